@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: first the normal build, then the
+# same tests under AddressSanitizer + UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+./scripts/setup.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+./scripts/build.sh build -DTILEBRAWL_WERROR=ON
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
+
+if [ "${TILEBRAWL_SKIP_SANITIZE:-0}" != 1 ]; then
+  ./scripts/build.sh build-asan -DTILEBRAWL_SANITIZE=ON -DTILEBRAWL_BENCH=OFF -DTILEBRAWL_WERROR=ON \
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+fi
+echo "test.sh: all tests passed"

@@ -1,0 +1,100 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace tb {
+namespace {
+
+bool ToInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: tilebrawl [options]\n"
+         "  --headless            run without a window or audio device\n"
+         "  --frames N            run N frames, then exit\n"
+         "  --seed S              seed the random source (deterministic runs)\n"
+         "  --scene NAME          open a tool scene (ui-demo, arena, viewer)\n"
+         "  --arena N             arena for --scene arena (0 = the tutorial)\n"
+         "  --skin S --weapon W --anim A   what --scene viewer shows\n"
+         "  --screenshot FILE     render offscreen and write FILE (PNG) after --frames\n"
+         "  --data-dir DIR        keep the profile in DIR\n"
+         "  --assets DIR          read assets from DIR\n"
+         "  --size WxH            window size (default 1280x720)\n"
+         "  --fullscreen          start in full screen\n"
+         "  --help                show this text\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLine cl;
+  auto fail = [](std::string why) {
+    ParseResult r;
+    r.exitCode = 2;
+    r.error = std::move(why);
+    return r;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto number = [&](long long& out) -> bool {
+      std::string v;
+      return value(v) && ToInt(v, out);
+    };
+    long long n = 0;
+    if (a == "--help" || a == "-h") {
+      return ParseResult{};
+    } else if (a == "--headless") {
+      cl.headless = true;
+    } else if (a == "--fullscreen") {
+      cl.fullscreen = true;
+    } else if (a == "--frames") {
+      if (!number(n) || n < 0) return fail("--frames needs a number of frames");
+      cl.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!number(n)) return fail("--seed needs a number");
+      cl.seed = static_cast<uint64_t>(n);
+      cl.seedGiven = true;
+    } else if (a == "--arena") {
+      if (!number(n) || n < 0) return fail("--arena needs an arena number");
+      cl.arena = static_cast<int>(n);
+    } else if (a == "--size") {
+      std::string v;
+      if (!value(v)) return fail("--size needs WxH");
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 320 || h < 180)
+        return fail("--size needs WxH, at least 320x180");
+      cl.width = static_cast<int>(w);
+      cl.height = static_cast<int>(h);
+    } else if (a == "--scene") {
+      if (!value(cl.scene)) return fail("--scene needs a name");
+    } else if (a == "--screenshot") {
+      if (!value(cl.screenshot)) return fail("--screenshot needs a file name");
+    } else if (a == "--data-dir") {
+      if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
+    } else if (a == "--assets") {
+      if (!value(cl.assetDir)) return fail("--assets needs a folder");
+    } else if (a == "--skin") {
+      if (!value(cl.skin)) return fail("--skin needs a name");
+    } else if (a == "--weapon") {
+      if (!value(cl.weapon)) return fail("--weapon needs a name");
+    } else if (a == "--anim") {
+      if (!value(cl.anim)) return fail("--anim needs a name");
+    } else {
+      return fail("unknown option '" + a + "'");
+    }
+  }
+  if (!cl.screenshot.empty() && cl.frames < 0) cl.frames = 1;
+  ParseResult r;
+  r.options = cl;
+  return r;
+}
+
+}  // namespace tb

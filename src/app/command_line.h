@@ -1,0 +1,35 @@
+#pragma once
+// The game's command line: flags, their values, and the usage text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tb {
+
+struct CommandLine {
+  bool headless = false;
+  int frames = -1;               // -1: run until the window closes
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  std::string scene;             // a tool scene to open instead of the game
+  std::string screenshot;        // write a PNG after `frames` frames, then exit
+  std::string dataDir;           // profile folder override
+  std::string assetDir;          // assets folder override
+  int arena = -1;
+  std::string skin, weapon, anim;
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+};
+
+struct ParseResult {
+  std::optional<CommandLine> options;  // empty: print usage, exit with `exitCode`
+  int exitCode = 0;
+  std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace tb

@@ -1,0 +1,31 @@
+// Tilebrawl: start-up, the command line, and the main loop.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  tb::ParseResult parsed = tb::ParseCommandLine(args);
+  if (!parsed.options) {
+    if (!parsed.error.empty()) std::fprintf(stderr, "tilebrawl: %s\n", parsed.error.c_str());
+    std::fputs(tb::UsageText().c_str(), parsed.exitCode ? stderr : stdout);
+    return parsed.exitCode;
+  }
+  const tb::CommandLine& cl = *parsed.options;
+
+  tb::EngineDef def;
+  def.headless = true;
+  def.seed = cl.seedGiven ? cl.seed : 1;
+  tb::Engine engine(std::move(def));
+  engine.scenes().Register("Empty", [](tb::Engine&) {});
+  engine.scenes().LoadScene("Empty");
+  int frames = cl.frames < 0 ? 60 : cl.frames;
+  engine.RunFrames(frames);
+  tb::Log::Info("tilebrawl: ran " + std::to_string(frames) + " frames");
+  return 0;
+}

@@ -1,0 +1,32 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+
+namespace tb {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Engine& Component::engine() const { return owner_->engine(); }
+const std::string& Component::name() const { return owner_->name(); }
+bool Component::CompareTag(std::string_view tag) const { return owner_->CompareTag(tag); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || owner_->pending_ || destroying_) return;
+  if (enabled && owner_->activeInHierarchy())
+    owner_->engine().Activate(*this);
+  else if (!enabled)
+    owner_->engine().Deactivate(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  return engine().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) { engine().routines().Stop(handle); }
+
+void Component::StopAllRoutines() { engine().routines().StopAll(*this); }
+
+}  // namespace tb
