@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "common/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,6 +24,8 @@ int main(int argc, char** argv) {
   def.headless = true;
   def.seed = cl.seedGiven ? cl.seed : 1;
   tb::Engine engine(std::move(def));
+  tb::Resources::SetRoot(cl.assetDir.empty() ? std::string(TILEBRAWL_ASSET_DIR) : cl.assetDir);
+  tb::Config::Reset();
   engine.scenes().Register("Empty", [](tb::Engine&) {});
   engine.scenes().LoadScene("Empty");
   int frames = cl.frames < 0 ? 60 : cl.frames;
