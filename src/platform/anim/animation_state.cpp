@@ -80,7 +80,7 @@ void TrackEntry::SetComplete(CompleteHandler handler) const {
   s->records_[static_cast<size_t>(s->current_)].onComplete = std::move(handler);
 }
 
-void TrackEntry::SetEvent(EventHandler handler) const {
+void TrackEntry::SetEvent(AnimEventHandler handler) const {
   if (!IsCurrent()) return;
   AnimationState* s = State();
   s->records_[static_cast<size_t>(s->current_)].onEvent = std::move(handler);

@@ -30,7 +30,7 @@ class Skeleton;
 class TrackEntry;
 
 using CompleteHandler = std::function<void(TrackEntry entry)>;
-using EventHandler = std::function<void(TrackEntry entry, const EventData& event)>;
+using AnimEventHandler = std::function<void(TrackEntry entry, const EventData& event)>;
 
 class TrackEntry {
  public:
@@ -53,7 +53,7 @@ class TrackEntry {
   // Sets the entry's own handler (replacing the one set before). Ignored when the entry is
   // no longer current. Set them right after SetAnimation, before the next update.
   void SetComplete(CompleteHandler handler) const;
-  void SetEvent(EventHandler handler) const;
+  void SetEvent(AnimEventHandler handler) const;
 
   // The same entry (one SetAnimation call).
   bool operator==(const TrackEntry& o) const {
@@ -97,7 +97,7 @@ class AnimationState {
   // Handlers for every entry, called after the entry's own handler. Set them outside
   // callbacks (at creation).
   void SetCompleteListener(CompleteHandler handler) { completeListener_ = std::move(handler); }
-  void SetEventListener(EventHandler handler) { eventListener_ = std::move(handler); }
+  void SetEventListener(AnimEventHandler handler) { eventListener_ = std::move(handler); }
 
   // Advances by `delta` seconds and fires the callbacks due. Calls from inside a handler
   // of this state are ignored.
@@ -119,7 +119,7 @@ class AnimationState {
     float time = 0;          // within the current pass
     float trackTime = 0;     // since the start
     CompleteHandler onComplete;
-    EventHandler onEvent;
+    AnimEventHandler onEvent;
   };
   static constexpr int kRecords = 4;  // current, previous, one in a handler, one free
 
@@ -152,7 +152,7 @@ class AnimationState {
   bool updating_ = false;
   bool resetPose_ = false;
   CompleteHandler completeListener_;
-  EventHandler eventListener_;
+  AnimEventHandler eventListener_;
   Pose mixFrom_, mixTo_;
   std::vector<std::string> reported_;
   std::string ownerName_;
