@@ -53,7 +53,7 @@ void SkeletonMesh::AddShape(const Attachment& a, const Matrix2D& m, Color fill, 
   if (outlinePass && (!a.hasOutline() || outline.a <= kInvisible)) return;
   if (!outlinePass && fill.a <= kInvisible && a.type != AttachmentType::Region) return;
   const float grow = outlinePass ? a.outlineWidth : 0.0f;
-  const Color c = outlinePass ? outline : fill;
+  const Color32 c = Color32::From(outlinePass ? outline : fill);
   // Under an opaque fill the outline can be the whole grown shape; a see-through fill needs
   // a band, or the outline colour would show through it.
   const bool band = outlinePass && fill.a < 0.99f;
@@ -79,7 +79,7 @@ void SkeletonMesh::AddShape(const Attachment& a, const Matrix2D& m, Color fill, 
 }
 
 void SkeletonMesh::AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float innerHalfWidth, const Matrix2D& m,
-                              Color c, float ppu) {
+                              Color32 c, float ppu) {
   Vector2 d = p2 - p1;
   float len = d.Magnitude();
   Vector2 dir = len > 1e-6f ? d / len : Vector2{1, 0};
@@ -94,7 +94,7 @@ void SkeletonMesh::AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float inn
       for (int k = 0; k <= half; ++k) {
         float t = Mathf::kPi * static_cast<float>(k) / static_cast<float>(half);
         Vector2 off = nrm * (std::cos(t) * sign) + dir * (std::sin(t) * sign);
-        vertices_.push_back({m.Apply(p + off * w), c});
+        vertices_.push_back({m.Apply(p + off * w), c, {}});
       }
     }
   };
@@ -106,7 +106,7 @@ void SkeletonMesh::AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float inn
     return;
   }
   const int center = static_cast<int>(vertices_.size());
-  vertices_.push_back({m.Apply((p1 + p2) * 0.5f), c});
+  vertices_.push_back({m.Apply((p1 + p2) * 0.5f), c, {}});
   outline(halfWidth);
   for (int k = 0; k < ring; ++k) {
     indices_.push_back(center);
@@ -115,12 +115,12 @@ void SkeletonMesh::AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float inn
   }
 }
 
-void SkeletonMesh::AddCircle(Vector2 center, float radius, float innerRadius, const Matrix2D& m, Color c, float ppu) {
+void SkeletonMesh::AddCircle(Vector2 center, float radius, float innerRadius, const Matrix2D& m, Color32 c, float ppu) {
   int segs = CircleSegments(radius * ScaleOf(m) * ppu);
   auto ring = [&](float r) {
     for (int k = 0; k < segs; ++k) {
       float t = 2 * Mathf::kPi * static_cast<float>(k) / static_cast<float>(segs);
-      vertices_.push_back({m.Apply(center + Vector2{std::cos(t), std::sin(t)} * r), c});
+      vertices_.push_back({m.Apply(center + Vector2{std::cos(t), std::sin(t)} * r), c, {}});
     }
   };
   if (innerRadius >= 0) {
@@ -131,7 +131,7 @@ void SkeletonMesh::AddCircle(Vector2 center, float radius, float innerRadius, co
     return;
   }
   const int mid = static_cast<int>(vertices_.size());
-  vertices_.push_back({m.Apply(center), c});
+  vertices_.push_back({m.Apply(center), c, {}});
   ring(radius);
   for (int k = 0; k < segs; ++k) {
     indices_.push_back(mid);
@@ -141,11 +141,11 @@ void SkeletonMesh::AddCircle(Vector2 center, float radius, float innerRadius, co
 }
 
 void SkeletonMesh::AddBand(const std::vector<Vector2>& inner, const std::vector<Vector2>& outer, const Matrix2D& m,
-                           Color c) {
+                           Color32 c) {
   const int n = static_cast<int>(inner.size());
   const int o = static_cast<int>(vertices_.size());
-  for (const Vector2& p : outer) vertices_.push_back({m.Apply(p), c});
-  for (const Vector2& p : inner) vertices_.push_back({m.Apply(p), c});
+  for (const Vector2& p : outer) vertices_.push_back({m.Apply(p), c, {}});
+  for (const Vector2& p : inner) vertices_.push_back({m.Apply(p), c, {}});
   AddStrip(o, o + n, n);
 }
 
@@ -157,9 +157,9 @@ void SkeletonMesh::AddStrip(int outer, int inner, int n) {
 }
 
 void SkeletonMesh::AddPolygon(const std::vector<Vector2>& points, const std::vector<uint16_t>& triangles,
-                              const Matrix2D& m, Color c) {
+                              const Matrix2D& m, Color32 c) {
   const int base = static_cast<int>(vertices_.size());
-  for (const Vector2& p : points) vertices_.push_back({m.Apply(p), c});
+  for (const Vector2& p : points) vertices_.push_back({m.Apply(p), c, {}});
   for (uint16_t t : triangles) indices_.push_back(base + t);
 }
 

@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/render/render_backend.h"
 
 namespace tb {
 
 class Skeleton;
 struct Attachment;
-
-struct MeshVertex {
-  Vector2 position;  // target space (world, or interface pixels)
-  Color color;
-};
 
 class SkeletonMesh {
  public:
@@ -33,7 +29,8 @@ class SkeletonMesh {
   // space; `pixelsPerUnit` (target units to pixels) sets how finely curves are cut.
   void Build(const Skeleton& skeleton, const Matrix2D& toTarget, Color tint, float pixelsPerUnit);
 
-  const std::vector<MeshVertex>& vertices() const { return vertices_; }
+  // Positions in target space (world, or a widget's own space).
+  const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<int>& indices() const { return indices_; }
   const std::vector<RegionDraw>& regions() const { return regions_; }
   size_t triangleCount() const { return indices_.size() / 3; }
@@ -43,13 +40,13 @@ class SkeletonMesh {
  private:
   void AddShape(const Attachment& a, const Matrix2D& m, Color fill, Color outline, bool outlinePass, float ppu);
   // With an inner size of 0 or more, only the band between the two outlines.
-  void AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float innerHalfWidth, const Matrix2D& m, Color c, float ppu);
-  void AddCircle(Vector2 center, float radius, float innerRadius, const Matrix2D& m, Color c, float ppu);
-  void AddBand(const std::vector<Vector2>& inner, const std::vector<Vector2>& outer, const Matrix2D& m, Color c);
+  void AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float innerHalfWidth, const Matrix2D& m, Color32 c, float ppu);
+  void AddCircle(Vector2 center, float radius, float innerRadius, const Matrix2D& m, Color32 c, float ppu);
+  void AddBand(const std::vector<Vector2>& inner, const std::vector<Vector2>& outer, const Matrix2D& m, Color32 c);
   void AddStrip(int outer, int inner, int n);
-  void AddPolygon(const std::vector<Vector2>& points, const std::vector<uint16_t>& triangles, const Matrix2D& m, Color c);
+  void AddPolygon(const std::vector<Vector2>& points, const std::vector<uint16_t>& triangles, const Matrix2D& m, Color32 c);
 
-  std::vector<MeshVertex> vertices_;
+  std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<RegionDraw> regions_;
 };
