@@ -10,14 +10,44 @@ namespace tb {
 namespace {
 
 constexpr float kInvisible = 0.002f;
+constexpr int kMaxSegments = 80;
 
 Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 float ScaleOf(const Matrix2D& m) { return std::sqrt(std::fabs(m.Determinant())); }
 
-// Points on a quarter turn per this many pixels of radius: round enough at any zoom, few
-// triangles for small pieces.
-int CircleSegments(float radiusPx) { return std::clamp(static_cast<int>(radiusPx * 0.7f) + 10, 10, 48); }
+// Sides of a circle whose edges stray at most about half a pixel from the true curve:
+// round at any zoom, and few triangles for small pieces (the software renderer pays per
+// triangle). Looked up by radius in half pixels.
+int CircleSegments(float radiusPx) {
+  constexpr int kSteps = 512;
+  static const std::vector<uint8_t> table = [] {
+    std::vector<uint8_t> t(kSteps);
+    constexpr double kTolerance = 0.6;
+    for (int i = 0; i < kSteps; ++i) {
+      double r = (i + 1) * 0.5;
+      int n = r <= kTolerance * 2 ? 6 : static_cast<int>(std::ceil(3.14159265358979 / std::acos(1 - kTolerance / r)));
+      t[static_cast<size_t>(i)] = static_cast<uint8_t>(std::clamp(n, 6, kMaxSegments / 2));
+    }
+    return t;
+  }();
+  int i = static_cast<int>(radiusPx * 2);
+  return table[static_cast<size_t>(std::clamp(i, 0, kSteps - 1))];
+}
+
+// Unit vectors at k/n of a full turn, for every n up to kMaxSegments, made once.
+const Vector2* UnitCircle(int n) {
+  static const std::vector<std::vector<Vector2>> table = [] {
+    std::vector<std::vector<Vector2>> t(kMaxSegments + 1);
+    for (int n = 1; n <= kMaxSegments; ++n)
+      for (int k = 0; k <= n; ++k) {
+        double a = 2 * 3.14159265358979323846 * k / n;
+        t[static_cast<size_t>(n)].push_back({static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))});
+      }
+    return t;
+  }();
+  return table[static_cast<size_t>(n)].data();
+}
 
 }  // namespace
 
@@ -28,6 +58,8 @@ void SkeletonMesh::Build(const Skeleton& skeleton, const Matrix2D& toTarget, Col
   const auto& slots = skeleton.data().slots();
   const auto& pose = skeleton.pose().slots;
   const size_t n = slots.size();
+  shown_.resize(n);
+  for (size_t k = 0; k < n; ++k) shown_[k] = skeleton.GetAttachment(static_cast<int>(k));
   for (size_t i = 0; i < n;) {
     // A run of slots of one group: outlines of all of them, then the fills.
     size_t end = i + 1;
@@ -35,7 +67,7 @@ void SkeletonMesh::Build(const Skeleton& skeleton, const Matrix2D& toTarget, Col
       while (end < n && slots[end].group == slots[i].group) ++end;
     for (int pass = 0; pass < 2; ++pass) {
       for (size_t k = i; k < end; ++k) {
-        const Attachment* a = skeleton.GetAttachment(static_cast<int>(k));
+        const Attachment* a = shown_[k];
         if (!a) continue;
         Color slotColor = Times(pose[k].color, tint);
         if (slotColor.a <= kInvisible) continue;
@@ -84,60 +116,70 @@ void SkeletonMesh::AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float inn
   float len = d.Magnitude();
   Vector2 dir = len > 1e-6f ? d / len : Vector2{1, 0};
   Vector2 nrm{-dir.y, dir.x};
-  int half = std::max(3, CircleSegments(halfWidth * ScaleOf(m) * ppu) / 2);
+  int half = std::max(2, CircleSegments(halfWidth * ScaleOf(m) * ppu) / 2);
   const int ring = 2 * (half + 1);
   // Round end at p2 from +normal through +dir to -normal, then at p1 back to +normal.
-  auto outline = [&](float w) {
+  const Vector2* unit = UnitCircle(2 * half);  // k = 0..half: a half turn
+  // Writes one outline of `ring` points: the round end at p2 from +normal through +dir to
+  // -normal, then the one at p1 back to +normal.
+  auto outline = [&](Vertex* out, float w) {
     for (int end = 0; end < 2; ++end) {
       Vector2 p = end == 0 ? p2 : p1;
-      float sign = end == 0 ? 1.0f : -1.0f;
+      float sign = end == 0 ? w : -w;
       for (int k = 0; k <= half; ++k) {
-        float t = Mathf::kPi * static_cast<float>(k) / static_cast<float>(half);
-        Vector2 off = nrm * (std::cos(t) * sign) + dir * (std::sin(t) * sign);
-        vertices_.push_back({m.Apply(p + off * w), c, {}});
+        Vector2 off = nrm * (unit[k].x * sign) + dir * (unit[k].y * sign);
+        *out++ = {m.Apply(p + off), c, {}};
       }
     }
   };
+  const int first = static_cast<int>(vertices_.size());
   if (innerHalfWidth >= 0) {
-    const int outer = static_cast<int>(vertices_.size());
-    outline(halfWidth);
-    outline(innerHalfWidth);
-    AddStrip(outer, outer + ring, ring);
+    vertices_.resize(static_cast<size_t>(first + 2 * ring));
+    outline(&vertices_[static_cast<size_t>(first)], halfWidth);
+    outline(&vertices_[static_cast<size_t>(first + ring)], innerHalfWidth);
+    AddStrip(first, first + ring, ring);
     return;
   }
-  const int center = static_cast<int>(vertices_.size());
-  vertices_.push_back({m.Apply((p1 + p2) * 0.5f), c, {}});
-  outline(halfWidth);
-  for (int k = 0; k < ring; ++k) {
-    indices_.push_back(center);
-    indices_.push_back(center + 1 + k);
-    indices_.push_back(center + 1 + (k + 1) % ring);
+  // Each round end fans from its own centre and a quad joins them: the same number of
+  // triangles as one fan from the middle, with much smaller ones (cheaper to fill).
+  vertices_.resize(static_cast<size_t>(first + ring + 2));
+  outline(&vertices_[static_cast<size_t>(first)], halfWidth);
+  const int c2 = first + ring, c1 = c2 + 1;
+  vertices_[static_cast<size_t>(c2)] = {m.Apply(p2), c, {}};
+  vertices_[static_cast<size_t>(c1)] = {m.Apply(p1), c, {}};
+  const int r2 = first, r1 = first + half + 1;
+  const size_t at = indices_.size();
+  indices_.resize(at + static_cast<size_t>(6 * half + 6));
+  int* ix = &indices_[at];
+  for (int k = 0; k < half; ++k) {
+    *ix++ = c2, *ix++ = r2 + k, *ix++ = r2 + k + 1;
+    *ix++ = c1, *ix++ = r1 + k, *ix++ = r1 + k + 1;
   }
+  *ix++ = r2, *ix++ = r2 + half, *ix++ = r1;
+  *ix++ = r2, *ix++ = r1, *ix++ = r1 + half;
 }
 
 void SkeletonMesh::AddCircle(Vector2 center, float radius, float innerRadius, const Matrix2D& m, Color32 c, float ppu) {
-  int segs = CircleSegments(radius * ScaleOf(m) * ppu);
-  auto ring = [&](float r) {
-    for (int k = 0; k < segs; ++k) {
-      float t = 2 * Mathf::kPi * static_cast<float>(k) / static_cast<float>(segs);
-      vertices_.push_back({m.Apply(center + Vector2{std::cos(t), std::sin(t)} * r), c, {}});
-    }
+  const int segs = CircleSegments(radius * ScaleOf(m) * ppu);
+  const Vector2* unit = UnitCircle(segs);
+  auto ring = [&](Vertex* out, float r) {
+    for (int k = 0; k < segs; ++k) *out++ = {m.Apply(center + unit[k] * r), c, {}};
   };
+  const int first = static_cast<int>(vertices_.size());
   if (innerRadius >= 0) {
-    const int outer = static_cast<int>(vertices_.size());
-    ring(radius);
-    ring(innerRadius);
-    AddStrip(outer, outer + segs, segs);
+    vertices_.resize(static_cast<size_t>(first + 2 * segs));
+    ring(&vertices_[static_cast<size_t>(first)], radius);
+    ring(&vertices_[static_cast<size_t>(first + segs)], innerRadius);
+    AddStrip(first, first + segs, segs);
     return;
   }
-  const int mid = static_cast<int>(vertices_.size());
-  vertices_.push_back({m.Apply(center), c, {}});
-  ring(radius);
-  for (int k = 0; k < segs; ++k) {
-    indices_.push_back(mid);
-    indices_.push_back(mid + 1 + k);
-    indices_.push_back(mid + 1 + (k + 1) % segs);
-  }
+  vertices_.resize(static_cast<size_t>(first + 1 + segs));
+  vertices_[static_cast<size_t>(first)] = {m.Apply(center), c, {}};
+  ring(&vertices_[static_cast<size_t>(first + 1)], radius);
+  const size_t at = indices_.size();
+  indices_.resize(at + static_cast<size_t>(3 * segs));
+  int* ix = &indices_[at];
+  for (int k = 0; k < segs; ++k) *ix++ = first, *ix++ = first + 1 + k, *ix++ = first + 1 + (k + 1) % segs;
 }
 
 void SkeletonMesh::AddBand(const std::vector<Vector2>& inner, const std::vector<Vector2>& outer, const Matrix2D& m,
@@ -150,17 +192,26 @@ void SkeletonMesh::AddBand(const std::vector<Vector2>& inner, const std::vector<
 }
 
 void SkeletonMesh::AddStrip(int outer, int inner, int n) {
+  const size_t at = indices_.size();
+  indices_.resize(at + static_cast<size_t>(6 * n));
+  int* ix = &indices_[at];
   for (int k = 0; k < n; ++k) {
     int k2 = (k + 1) % n;
-    indices_.insert(indices_.end(), {outer + k, outer + k2, inner + k, inner + k, outer + k2, inner + k2});
+    *ix++ = outer + k, *ix++ = outer + k2, *ix++ = inner + k;
+    *ix++ = inner + k, *ix++ = outer + k2, *ix++ = inner + k2;
   }
 }
 
 void SkeletonMesh::AddPolygon(const std::vector<Vector2>& points, const std::vector<uint16_t>& triangles,
                               const Matrix2D& m, Color32 c) {
   const int base = static_cast<int>(vertices_.size());
-  for (const Vector2& p : points) vertices_.push_back({m.Apply(p), c, {}});
-  for (uint16_t t : triangles) indices_.push_back(base + t);
+  vertices_.resize(vertices_.size() + points.size());
+  Vertex* v = &vertices_[static_cast<size_t>(base)];
+  for (const Vector2& p : points) *v++ = {m.Apply(p), c, {}};
+  const size_t at = indices_.size();
+  indices_.resize(at + triangles.size());
+  int* ix = &indices_[at];
+  for (uint16_t t : triangles) *ix++ = base + t;
 }
 
 Rect SkeletonMesh::bounds() const {

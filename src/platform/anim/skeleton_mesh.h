@@ -49,6 +49,7 @@ class SkeletonMesh {
   std::vector<Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<RegionDraw> regions_;
+  std::vector<const Attachment*> shown_;  // per slot, this build
 };
 
 }  // namespace tb
