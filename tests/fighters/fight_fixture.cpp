@@ -76,6 +76,7 @@ void ScriptedFighter::FixedUpdate() {
     default:
       break;
   }
+  if (anchored) targetVel = {0, std::min(vy, 0.0f)};
   Character::FixedUpdate();
 }
 

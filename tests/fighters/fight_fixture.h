@@ -33,6 +33,7 @@ class ScriptedFighter final : public Character {
   void Jump();
   void AttackOnce() { Attack(); }
   Character* target = nullptr;  // the bot's preferred victim
+  bool anchored = false;        // never moves: knockback and walking are ignored
   Character* GetTargetAttackChar() override { return target; }
 
  private:
@@ -56,6 +57,11 @@ class FightFixture {
   Player& AddPlayer(Vector2 at, bool faceRight = true);
   ScriptedFighter& AddBot(Vector2 at, bool faceRight = false);
 
+  // A fighter with this much health (maximum and current).
+  static void SetHealth(Character& c, int hp) {
+    c.hp = hp;
+    c.currentHp = hp;
+  }
   // The fighters join the match and it starts (the state becomes Playing).
   void StartMatch();
   void Step(int frames = 1);
