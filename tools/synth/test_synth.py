@@ -38,14 +38,14 @@ def burst(seconds, target_db, seed):
     """A faded noise burst at a given level: a stand-in effect."""
     rng = random.Random(seed)
     sig = dsp.mul(dsp.noise(seconds, rng), dsp.env_decay(seconds, seconds / 4))
-    return dsp.fade(dsp.master(sig, target_db), 0.002, 0.01)
+    return dsp.fade(dsp.master(sig, target_db, dsp.loudness), 0.002, 0.01)
 
 
 def loop_tone(seconds, cycles, target_db):
     """A sine loop; a whole number of cycles meets itself at the loop point."""
     n = dsp.count(seconds)
     sig = [math.sin(2 * math.pi * cycles * i / n) for i in range(n)]
-    return dsp.master(sig, target_db, dsp.rms, -6.0)
+    return dsp.master(sig, target_db, dsp.loudness_rms, -6.0)
 
 
 _TEMPLATE = {}
@@ -201,6 +201,10 @@ class SoundCheckTest(unittest.TestCase):
              lambda: fx.write("NormalClick", burst(0.04, -12, 4)), "NormalClick (file): level"),
             ("an effect far quieter than the others",
              lambda: fx.write("Slash_1", burst(0.25, -20, 3)), "Slash_1 (file): level"),
+            ("an effect that is all low thump",
+             lambda: fx.write("Jump", dsp.fade(dsp.master(dsp.mul(
+                 dsp.osc("sine", 60, 0.2), dsp.env_decay(0.2, 0.06)), -12), 0.002, 0.01)),
+             "would all but vanish on a phone speaker"),
             ("table volume pushing the music over the effects",
              lambda: [edit("Jump", volume=0.2)(), edit("Slash_1", volume=0.2)()],
              "Background_1 (with volume)"),
