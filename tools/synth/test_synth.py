@@ -306,7 +306,8 @@ class MusicTest(unittest.TestCase):
     def test_malformed_patterns_are_refused(self):
         cases = [
             ("bad note name", lambda: music.parse_line("H5:2")),
-            ("lead shorter than the loop", lambda: music.render(self.tiny("C5:4"), random.Random())),
+            ("lead shorter than the loop",
+             lambda: music.render(self.tiny("C5:4"), random.Random())),
             ("drum bar of 15 steps", lambda: music.render(
                 music.Track(name="t", bpm=240, chords=["C"], lead=".:16", bass=[], stabs=[],
                             drums={"kick": "x" * 15}, fill={}), random.Random())),
