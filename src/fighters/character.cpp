@@ -51,7 +51,9 @@ void Character::Awake() {
   }
 
   if (anim) {
-    if (!anim->valid() && !anim->skeletonPath.empty()) anim->Initialize(anim->skeletonPath);
+    if (!anim->valid() && !anim->skeletonPath.empty() && anim->Initialize(anim->skeletonPath) &&
+        !anim->initialSkin.empty())
+      anim->SetSkin(anim->initialSkin);
     if (anim->valid()) skinName = anim->skeleton().skinName();
     track0 = Play(idle_anim(), true);
   }

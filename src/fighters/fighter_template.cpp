@@ -49,6 +49,7 @@ FighterParts BuildParts(GameObject& root) {
   GameObject& skeleton = engine.CreateObject("Skeleton", &visual.transform());
   auto& anim = skeleton.AddComponent<SkeletonAnimation>();
   anim.skeletonPath = kSkeletonPath;
+  anim.initialSkin = "Red";  // dressed by InitInfo; never drawn bare before that
   anim.SetTimeScale(2.0f);  // the fighters' normal playback rate
   p.skeleton = &anim;
   GameObject& hat = engine.CreateObject("Hat", &visual.transform());

@@ -79,18 +79,19 @@ TEST_F(AnimTest, ReleasingDuringTheFirstChargeAnimationEndsWithNoBlow) {
 
 TEST_F(AnimTest, FirstChargeWindsThreeTimesThenHoldsAndTheReleaseStrikes) {
   p->AttackBtnClicked();
-  std::vector<std::string> seen;
+  std::vector<std::string> starts;  // every charge animation started, repeats included
+  TrackEntry last;
   ASSERT_TRUE(f.StepUntil(
       [&] {
-        const std::string& a = p->CurrentAnimName();
-        if (a.rfind("power", 0) == 0 && (seen.empty() || seen.back() != a || a == "power_2")) {
-          if (seen.empty() || seen.back() != a || p->track0.trackTime() < 0.03f) seen.push_back(a);
+        if (!(p->track0 == last)) {
+          last = p->track0;
+          if (p->CurrentAnimName().rfind("power", 0) == 0) starts.push_back(p->CurrentAnimName());
         }
-        return a == "power_3";
+        return p->CurrentAnimName() == "power_3";
       },
       400));
+  EXPECT_EQ(starts, (std::vector<std::string>{"power_1", "power_2", "power_2", "power_2", "power_3"}));
   EXPECT_EQ(p->power2Cnt, 3);
-  EXPECT_EQ(seen.front(), "power_1");
   int hp = bot->currentHp;
   p->AttackBtnUp();
   f.Step(1);
@@ -100,6 +101,7 @@ TEST_F(AnimTest, FirstChargeWindsThreeTimesThenHoldsAndTheReleaseStrikes) {
   EXPECT_EQ(bot->attackedTh, 0);  // a knockdown
 
   // A later charge winds once only: power2Cnt is never reset.
+  ASSERT_TRUE(f.StepUntil([&] { return p->CanAction(); }));
   p->AttackBtnClicked();
   ASSERT_TRUE(f.StepUntil([&] { return p->CurrentAnimName() == "power_3"; }, 400));
   EXPECT_EQ(p->power2Cnt, 4);

@@ -134,12 +134,14 @@ GameObject* FightFixture::Spawn(const Template& t, Vector2 at) { return &t.Insta
 
 Player& FightFixture::AddPlayer(Vector2 at, bool faceRight) {
   Player& p = *Spawn(PlayerTemplate(), at)->GetComponent<Player>();
+  p.InitInfo("Red", "Player", false, nullptr);
   Face(p, faceRight);
   return p;
 }
 
 ScriptedFighter& FightFixture::AddBot(Vector2 at, bool faceRight) {
   ScriptedFighter& b = *Spawn(BotTemplate(), at)->GetComponent<ScriptedFighter>();
+  b.InitInfo("Blue", "Bot", true, nullptr);
   Face(b, faceRight);
   return b;
 }
