@@ -1,0 +1,72 @@
+#include "platform/render/render_system.h"
+
+#include <algorithm>
+
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/drawable.h"
+#include "platform/render/screen.h"
+
+namespace tb {
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend)
+    : backend_(std::move(backend)), context_(*backend_) {
+  world_.reserve(512);
+  screen_.reserve(32);
+}
+
+RenderSystem::~RenderSystem() = default;
+
+RenderSystem* RenderSystem::Current() {
+  Engine* e = Engine::CurrentOrNull();
+  return e ? e->GetSystem<RenderSystem>() : nullptr;
+}
+
+void RenderSystem::Collect(Engine& engine) {
+  world_.clear();
+  screen_.clear();
+  for (Drawable* d : Drawable::All()) {
+    if (!d->isActiveAndEnabled() || d->isDestroying() || &d->engine() != &engine) continue;
+    Item item{d->sortingLayerIndex(), d->sortingOrder(), d->transform().position().z, d->creationSerial(), d};
+    (d->drawSpace() == DrawSpace::World ? world_ : screen_).push_back(item);
+  }
+  auto less = [](const Item& a, const Item& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.z != b.z) return a.z > b.z;
+    return a.serial < b.serial;
+  };
+  std::sort(world_.begin(), world_.end(), less);
+  std::sort(screen_.begin(), screen_.end(), less);
+}
+
+void RenderSystem::OnRender() {
+  Engine& engine = Engine::Current();
+  Vector2Int size = backend_->outputSize();
+  Screen::SetSize(size.x, size.y);
+  Collect(engine);
+  backend_->stats().Reset();
+
+  Camera* camera = Camera::main();
+  backend_->BeginFrame(camera ? camera->backgroundColor : clearColor);
+  if (camera) {
+    const Matrix2D view = camera->WorldToPixelMatrix();
+    for (const Item& item : world_) {
+      context_.SetView(view);
+      if (item.drawable->isActiveAndEnabled()) item.drawable->Draw(context_);
+    }
+  }
+  for (const Item& item : screen_) {
+    context_.SetView({});
+    if (item.drawable->isActiveAndEnabled()) item.drawable->Draw(context_);
+  }
+  backend_->SetClip(nullptr);
+  last_ = backend_->stats();
+  if (capture_) {
+    captureOk_ = backend_->ReadPixels(*capture_);
+    capture_ = nullptr;
+  }
+  backend_->EndFrame();
+}
+
+}  // namespace tb

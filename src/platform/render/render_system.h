@@ -1,0 +1,57 @@
+#pragma once
+// RenderSystem: draws the frame in the engine's OnRender. Every live Drawable of the engine
+// is drawn in sorting order (see drawable.h): the world through Camera::main() (cleared to
+// its background colour; without a camera no world is drawn), then the screen drawables
+// (widget canvases) over it. The backend decides where the pixels go.
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/render_backend.h"
+
+namespace tb {
+
+class Drawable;
+
+class RenderSystem final : public EngineSystem {
+ public:
+  explicit RenderSystem(std::unique_ptr<RenderBackend> backend);
+  ~RenderSystem() override;
+
+  void OnRender() override;
+  int order() const override { return 1000; }
+
+  RenderBackend& backend() { return *backend_; }
+  DrawContext& context() { return context_; }
+  // Colour behind everything when there is no camera.
+  Color clearColor{0, 0, 0, 1};
+  // Counts of the last frame drawn.
+  const RenderStats& lastFrame() const { return last_; }
+  // Copies the next frame's pixels into `out` before it is shown (false later if the
+  // backend keeps none).
+  void CaptureNextFrame(Bitmap* out) { capture_ = out; }
+  bool lastCaptureOk() const { return captureOk_; }
+
+  // The render system of the current engine, or null.
+  static RenderSystem* Current();
+
+ private:
+  struct Item {
+    int layer, order;
+    float z;
+    uint64_t serial;
+    Drawable* drawable;
+  };
+  void Collect(Engine& engine);
+
+  std::unique_ptr<RenderBackend> backend_;
+  DrawContext context_;
+  std::vector<Item> world_, screen_;
+  RenderStats last_;
+  Bitmap* capture_ = nullptr;
+  bool captureOk_ = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,299 @@
+#include "platform/render/sdl_render_backend.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/render/text_style.h"
+#include "platform/render/texture.h"
+
+namespace tb {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, uv) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+// How many frames a text block stays cached after its last use, and the most kept.
+constexpr int64_t kTextKeepFrames = 240;
+constexpr size_t kTextMaxEntries = 1024;
+
+uint64_t Fnv(uint64_t h, const void* data, size_t n) {
+  auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+
+uint64_t TextKey(const TextRequest& r) {
+  uint64_t h = 1469598103934665603ull;
+  h = Fnv(h, r.font.data(), r.font.size());
+  int nums[4] = {r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align)};
+  h = Fnv(h, nums, sizeof nums);
+  h = Fnv(h, r.text.data(), r.text.size());
+  return h ? h : 1;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool software, std::string* error) {
+  std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+  b->window_ = window;
+  if (!software) b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!b->renderer_) {
+    if (!software) Log::Info(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!b->renderer_) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  if (!b->Init(error)) return nullptr;
+  return b;
+}
+
+std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Offscreen(int width, int height, std::string* error) {
+  std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
+  b->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!b->surface_) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  b->renderer_ = SDL_CreateSoftwareRenderer(b->surface_);
+  if (!b->renderer_) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  if (!b->Init(error)) return nullptr;
+  return b;
+}
+
+bool SdlRenderBackend::Init(std::string* error) {
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  name_ = std::string("sdl-") + (info.name ? info.name : "?") + (surface_ ? "-offscreen" : "");
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  if (TTF_Init() != 0) {
+    if (error) *error = TTF_GetError();
+    Log::Error(std::string("Text: SDL_ttf failed to start: ") + TTF_GetError());
+  } else {
+    ttf_ = true;
+  }
+  gpu_.reserve(256);
+  texts_.reserve(256);
+  evict_.reserve(64);
+  return true;
+}
+
+SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& [key, t] : texts_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& g : gpu_)
+    if (g.texture) SDL_DestroyTexture(g.texture);
+  for (auto& f : fonts_) TTF_CloseFont(f.font);
+  if (ttf_) TTF_Quit();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+Vector2Int SdlRenderBackend::outputSize() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {w, h};
+}
+
+void SdlRenderBackend::BeginFrame(Color c) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  Color32 k = Color32::From(c);
+  SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
+  SDL_RenderClear(renderer_);
+}
+
+SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
+  if (texture.id() >= gpu_.size()) gpu_.resize(texture.id() + 64);
+  Gpu& g = gpu_[texture.id()];
+  if (g.texture && g.version == texture.version()) return g.texture;
+  const Bitmap& px = texture.pixels();
+  if (px.empty()) return nullptr;
+  if (g.texture) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(g.texture, nullptr, nullptr, &w, &h);
+    if (w != px.width() || h != px.height()) {
+      SDL_DestroyTexture(g.texture);
+      g.texture = nullptr;
+    }
+  }
+  if (!g.texture) {
+    g.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width(), px.height());
+    if (!g.texture) {
+      Log::Error("Texture '" + texture.name() + "' could not be made: " + SDL_GetError());
+      return nullptr;
+    }
+    SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(g.texture, SDL_ScaleModeLinear);
+  }
+  SDL_UpdateTexture(g.texture, nullptr, px.data(), px.width() * 4);
+  g.version = texture.version();
+  return g.texture;
+}
+
+void SdlRenderBackend::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                    const int* indices, int indexCount) {
+  SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
+  if (texture && !tex) return;
+  SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+  ++stats_.meshes;
+  stats_.triangles += indexCount / 3;
+}
+
+void SdlRenderBackend::Copy(SDL_Texture* tex, int tw, int th, const TexturedQuad& q) {
+  SDL_SetTextureColorMod(tex, q.tint.r, q.tint.g, q.tint.b);
+  SDL_SetTextureAlphaMod(tex, q.tint.a);
+  const Vector2 p0 = q.corners[0];
+  const Vector2 u = q.corners[1] - p0, v = q.corners[3] - p0;
+  const float w = u.Magnitude(), h = v.Magnitude();
+  if (w < 0.01f || h < 0.01f) return;
+  const float cross = u.x * v.y - u.y * v.x;
+  if (std::fabs(Vector2::Dot(u, v)) <= 1e-3f * w * h) {
+    // A rectangle, maybe rotated or mirrored: a plain copy.
+    SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)), static_cast<int>(std::lround(q.v0 * th)), 0, 0};
+    src.w = static_cast<int>(std::lround(q.u1 * tw)) - src.x;
+    src.h = static_cast<int>(std::lround(q.v1 * th)) - src.y;
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    if (src.w < 0) {
+      src.x += src.w, src.w = -src.w;
+      flip = static_cast<SDL_RendererFlip>(flip ^ SDL_FLIP_HORIZONTAL);
+    }
+    if (src.h < 0) {
+      src.y += src.h, src.h = -src.h;
+      flip = static_cast<SDL_RendererFlip>(flip ^ SDL_FLIP_VERTICAL);
+    }
+    if (cross < 0) flip = static_cast<SDL_RendererFlip>(flip ^ SDL_FLIP_VERTICAL);
+    const Vector2 c = p0 + (u + v) * 0.5f;
+    SDL_FRect dst{c.x - w * 0.5f, c.y - h * 0.5f, w, h};
+    double angle = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979;
+    if (std::fabs(angle) < 0.01 && flip == SDL_FLIP_NONE)
+      SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    else
+      SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, flip);
+    ++stats_.quads;
+    return;
+  }
+  SDL_Color col{255, 255, 255, 255};
+  SDL_Vertex vs[4] = {{{q.corners[0].x, q.corners[0].y}, col, {q.u0, q.v0}},
+                      {{q.corners[1].x, q.corners[1].y}, col, {q.u1, q.v0}},
+                      {{q.corners[2].x, q.corners[2].y}, col, {q.u1, q.v1}},
+                      {{q.corners[3].x, q.corners[3].y}, col, {q.u0, q.v1}}};
+  for (auto& x : vs) x.color = {q.tint.r, q.tint.g, q.tint.b, q.tint.a};
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  static const int idx[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, tex, vs, 4, idx, 6);
+  ++stats_.meshes;
+  stats_.triangles += 2;
+}
+
+void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad) {
+  if (SDL_Texture* tex = Upload(texture)) Copy(tex, texture.width(), texture.height(), quad);
+}
+
+TTF_Font* SdlRenderBackend::Font(std::string_view path, int pixelSize, int outline) {
+  for (auto& f : fonts_)
+    if (f.size == pixelSize && f.outline == outline && f.path == path) return f.font;
+  if (std::find(missingFonts_.begin(), missingFonts_.end(), path) != missingFonts_.end()) return nullptr;
+  auto file = Resources::Path(path);
+  TTF_Font* font = file.empty() ? nullptr : TTF_OpenFont(file.string().c_str(), pixelSize);
+  if (!font) {
+    Log::Error("Font not found: " + std::string(path) + " (" + TTF_GetError() + ")");
+    missingFonts_.emplace_back(path);
+    return nullptr;
+  }
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  fonts_.push_back({std::string(path), pixelSize, outline, font});
+  return font;
+}
+
+TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
+  if (!ttf_ || r.text.empty() || r.pixelSize < 1) return {};
+  const uint64_t key = TextKey(r);
+  auto it = texts_.find(key);
+  if (it != texts_.end() && it->second.text == r.text && it->second.font == r.font &&
+      it->second.size == r.pixelSize && it->second.outline == r.outline && it->second.wrap == r.wrapWidth &&
+      it->second.align == static_cast<int>(r.align)) {
+    it->second.lastUsed = frame_;
+    return {key, it->second.width, it->second.height};
+  }
+  TTF_Font* font = Font(r.font, r.pixelSize, r.outline);
+  if (!font && r.font != Fonts::kBold) font = Font(Fonts::kBold, r.pixelSize, r.outline);
+  if (!font) return {};
+  scratch_.assign(r.text.data(), r.text.size());
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* s = nullptr;
+  if (r.wrapWidth > 0 || scratch_.find('\n') != std::string::npos) {
+    TTF_SetFontWrappedAlign(font, r.align == TextHAlign::Center  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : r.align == TextHAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                 : TTF_WRAPPED_ALIGN_LEFT);
+    s = TTF_RenderUTF8_Blended_Wrapped(font, scratch_.c_str(), white, static_cast<Uint32>(std::max(0, r.wrapWidth)));
+  } else {
+    s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), white);
+  }
+  if (!s) return {};
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+  TextEntry entry{scratch_, std::string(r.font), r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align),
+                  tex, s->w, s->h, frame_};
+  SDL_FreeSurface(s);
+  if (!tex) return {};
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  if (it != texts_.end()) {
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it->second = std::move(entry);
+  } else {
+    it = texts_.emplace(key, std::move(entry)).first;
+  }
+  return {key, it->second.width, it->second.height};
+}
+
+void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad) {
+  auto it = texts_.find(text.key);
+  if (it == texts_.end() || !it->second.texture) return;
+  it->second.lastUsed = frame_;
+  Copy(it->second.texture, it->second.width, it->second.height, quad);
+  ++stats_.texts;
+}
+
+void SdlRenderBackend::SetClip(const RectInt* clip) {
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{clip->x, clip->y, clip->w, clip->h};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlRenderBackend::EndFrame() {
+  SDL_RenderPresent(renderer_);
+  ++frame_;
+  evict_.clear();
+  const bool full = texts_.size() > kTextMaxEntries;
+  for (auto& [key, t] : texts_)
+    if (frame_ - t.lastUsed > kTextKeepFrames || (full && t.lastUsed < frame_ - 1)) evict_.push_back(key);
+  for (uint64_t key : evict_) {
+    auto it = texts_.find(key);
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    texts_.erase(it);
+  }
+}
+
+bool SdlRenderBackend::ReadPixels(Bitmap& out) {
+  Vector2Int size = outputSize();
+  if (out.width() != size.x || out.height() != size.y) out = Bitmap(size.x, size.y);
+  return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), size.x * 4) == 0;
+}
+
+}  // namespace tb

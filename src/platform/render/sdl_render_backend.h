@@ -1,0 +1,84 @@
+#pragma once
+// The SDL renderer backend: draws into a window (accelerated, software when no GPU is
+// there) or into a surface in memory with the software renderer (offscreen pictures and
+// benchmarks: no window, no video device). Keeps GPU copies of textures by texture id and a
+// cache of rasterised text blocks, dropped some frames after their last use.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/render_backend.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace tb {
+
+class SdlRenderBackend final : public RenderBackend {
+ public:
+  // A renderer for the window (which must outlive the backend). Null and `error` on failure.
+  static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool software, std::string* error = nullptr);
+  static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error = nullptr);
+  ~SdlRenderBackend() override;
+
+  const char* name() const override { return name_.c_str(); }
+  bool drawsPixels() const override { return true; }
+  Vector2Int outputSize() const override;
+
+  void BeginFrame(Color clear) override;
+  void DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount, const int* indices,
+                    int indexCount) override;
+  void DrawQuad(const Texture& texture, const TexturedQuad& quad) override;
+  TextHandle PrepareText(const TextRequest& request) override;
+  void DrawText(const TextHandle& text, const TexturedQuad& quad) override;
+  void SetClip(const RectInt* clip) override;
+  void EndFrame() override;
+  bool ReadPixels(Bitmap& out) override;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  size_t cachedTexts() const { return texts_.size(); }
+
+ private:
+  SdlRenderBackend() = default;
+  bool Init(std::string* error);
+  SDL_Texture* Upload(const Texture& texture);
+  TTF_Font* Font(std::string_view path, int pixelSize, int outline);
+  void Copy(SDL_Texture* texture, int width, int height, const TexturedQuad& quad);
+
+  struct Gpu {
+    SDL_Texture* texture = nullptr;
+    uint32_t version = 0;
+  };
+  struct FontEntry {
+    std::string path;
+    int size, outline;
+    TTF_Font* font;
+  };
+  struct TextEntry {
+    std::string text, font;
+    int size = 0, outline = 0, wrap = 0, align = 0;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    int64_t lastUsed = 0;
+  };
+
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target, owned
+  SDL_Window* window_ = nullptr;    // not owned
+  std::string name_;
+  bool ttf_ = false;
+  std::vector<Gpu> gpu_;
+  std::vector<FontEntry> fonts_;
+  std::vector<std::string> missingFonts_;
+  std::unordered_map<uint64_t, TextEntry> texts_;
+  std::vector<uint64_t> evict_;
+  std::string scratch_;
+  int64_t frame_ = 0;
+};
+
+}  // namespace tb

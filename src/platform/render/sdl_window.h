@@ -1,0 +1,38 @@
+#pragma once
+// The game window: landscape, resizable, high-DPI aware, full screen on request (the
+// desktop's resolution, no mode change). Starts SDL's video subsystem and stops it again.
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace tb {
+
+struct WindowDef {
+  std::string title = "Tilebrawl";
+  int width = 1280, height = 720;
+  bool fullScreen = false;
+  bool resizable = true;
+  bool highDpi = true;
+};
+
+class SdlWindow {
+ public:
+  // Null and `error` when SDL video or the window cannot be started.
+  static std::unique_ptr<SdlWindow> Create(const WindowDef& def, std::string* error = nullptr);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Window* sdl() const { return window_; }
+  uint32_t id() const;
+  bool fullScreen() const;
+  bool SetFullScreen(bool fullScreen);
+
+ private:
+  SdlWindow() = default;
+  SDL_Window* window_ = nullptr;
+};
+
+}  // namespace tb

@@ -1,0 +1,48 @@
+#include "platform/ui/button.h"
+
+#include <algorithm>
+
+#include "platform/core/object.h"
+
+namespace tb {
+
+void Button::Press() {
+  PointerEventData e;
+  e.pointerId = -1000;
+  e.over = true;
+  OnPointerDown(e);
+  OnPointerUp(e);
+  OnPointerClick(e);
+}
+
+void Button::OnPointerDown(const PointerEventData& e) {
+  if (!IsInteractable()) return;
+  accepted_.push_back(e.pointerId);
+  BeginPress();
+  onDown.Invoke();
+}
+
+void Button::OnPointerUp(const PointerEventData& e) {
+  auto it = std::find(accepted_.begin(), accepted_.end(), e.pointerId);
+  clickArmed_ = it != accepted_.end();
+  if (!clickArmed_) return;
+  accepted_.erase(it);
+  EndPress();
+  onUp.Invoke();
+}
+
+void Button::OnPointerClick(const PointerEventData&) {
+  if (!clickArmed_) return;
+  clickArmed_ = false;
+  if (IsInteractable() && isActiveAndEnabled()) onClick.Invoke();
+}
+
+void Button::OnDisable() {
+  // Presses cut short by hiding the button still end, so held controls are let go.
+  std::vector<int> pending;
+  pending.swap(accepted_);
+  Selectable::OnDisable();
+  for (size_t i = 0; i < pending.size(); ++i) onUp.Invoke();
+}
+
+}  // namespace tb

@@ -1,0 +1,57 @@
+#pragma once
+// Layout groups place the active children of their widget: in a row, in a column, or in a
+// grid of equal cells, with spacing between them and padding inside the edges, the whole
+// block aligned by childAlignment. Children keep their own sizes (grid cells set theirs).
+// They run when the canvas lays out, before anything is drawn.
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/render/text_style.h"
+
+namespace tb {
+
+class RectTransform;
+
+struct Padding {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+class LayoutGroup : public Component {
+ public:
+  Padding padding;
+  TextAnchor childAlignment = TextAnchor::UpperLeft;
+  // Places the children inside `rect` (own space of the group's widget).
+  virtual void Arrange(const Rect& rect) = 0;
+
+ protected:
+  // Active children with rectangles; sizes read before anchors are reset.
+  void Children(std::vector<RectTransform*>& out) const;
+  // Puts a child's rectangle with its top-left corner at `topLeft` (own space) and size.
+  static void Place(RectTransform& child, const Rect& parentRect, Vector2 topLeft, Vector2 size);
+  static float AlignX(TextAnchor a);  // 0 left, 0.5 centre, 1 right
+  static float AlignY(TextAnchor a);  // 0 top, 0.5 middle, 1 bottom
+};
+
+class HorizontalLayoutGroup final : public LayoutGroup {
+ public:
+  float spacing = 0;
+  void Arrange(const Rect& rect) override;
+};
+
+class VerticalLayoutGroup final : public LayoutGroup {
+ public:
+  float spacing = 0;
+  void Arrange(const Rect& rect) override;
+};
+
+class GridLayoutGroup final : public LayoutGroup {
+ public:
+  enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+  Vector2 cellSize{100, 100};
+  Vector2 spacing{0, 0};
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 2;
+  void Arrange(const Rect& rect) override;
+};
+
+}  // namespace tb

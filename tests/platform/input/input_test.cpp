@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/input/input.h"
+#include "platform/input/input_system.h"
+
+namespace tb {
+namespace {
+
+class InputTest : public ::testing::Test {
+ protected:
+  InputTest() : input(engine.AddSystem<InputSystem>()) {}
+  void Frame() { engine.RunFrames(1); }
+  Engine engine;
+  InputSystem& input;
+};
+
+TEST_F(InputTest, HorizontalAxisFromKeys) {
+  using K = KeyCode;
+  struct Case {
+    std::vector<K> held;
+    float raw;
+  } cases[] = {
+      {{}, 0},
+      {{K::A}, -1},
+      {{K::LeftArrow}, -1},
+      {{K::D}, 1},
+      {{K::RightArrow}, 1},
+      {{K::A, K::D}, 0},          // both sides cancel
+      {{K::A, K::LeftArrow}, -1},
+      {{K::W}, 0},                // not a horizontal key
+  };
+  for (const auto& c : cases) {
+    for (K k : c.held) input.InjectKey(k, true);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.raw) << c.held.size();
+    for (K k : c.held) input.InjectKey(k, false);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+  }
+  EXPECT_EQ(Input::GetAxisRaw("NoSuchAxis"), 0);
+}
+
+TEST_F(InputTest, JumpIsDownForOneFrameAcrossItsKeys) {
+  input.InjectKey(KeyCode::Space, true);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  Frame();
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  EXPECT_TRUE(Input::GetButton("Jump"));
+  input.InjectKey(KeyCode::UpArrow, true);  // a second key for a button already held
+  Frame();
+  EXPECT_FALSE(Input::GetButtonDown("Jump"));
+  input.InjectKey(KeyCode::Space, false);
+  Frame();
+  EXPECT_FALSE(Input::GetButtonUp("Jump"));  // Up still holds it
+  input.InjectKey(KeyCode::UpArrow, false);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+  EXPECT_FALSE(Input::GetButton("Jump"));
+  // A tap inside one frame still counts as a press and a release.
+  input.InjectKey(KeyCode::W, true);
+  input.InjectKey(KeyCode::W, false);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+  EXPECT_FALSE(Input::GetButton("Jump"));
+}
+
+TEST_F(InputTest, ControllerStickAndDpadFeedHorizontal) {
+  struct Case {
+    float stick;
+    bool dpadLeft;
+    float raw;
+  } cases[] = {{0.1f, false, 0}, {0.5f, false, 1}, {-0.9f, false, -1}, {0.9f, true, -1}, {0, true, -1}};
+  for (const auto& c : cases) {
+    input.InjectGamepadAxis(0, GamepadAxis::LeftX, c.stick);
+    input.InjectGamepadButton(0, GamepadButton::DpadLeft, c.dpadLeft);
+    Frame();
+    EXPECT_EQ(Input::GetAxisRaw("Horizontal"), c.raw) << c.stick;
+  }
+  input.InjectGamepadButton(0, GamepadButton::DpadLeft, false);
+  input.InjectGamepadAxis(0, GamepadAxis::LeftX, 0.65f);
+  Frame();
+  EXPECT_NEAR(Input::GetAxis("Horizontal"), 0.5f, 1e-5);  // analogue past the 0.3 dead zone
+  input.InjectKey(KeyCode::A, true);
+  Frame();
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), -1);  // keys win over the stick
+  input.InjectGamepadButton(0, GamepadButton::South, true);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonDown("Jump"));
+  InputEvent removed;
+  removed.type = InputEvent::Type::GamepadRemoved;
+  input.InjectKey(KeyCode::A, false);
+  input.Inject(removed);
+  Frame();
+  EXPECT_TRUE(Input::GetButtonUp("Jump"));
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+  EXPECT_FALSE(Input::anyGamepad());
+}
+
+TEST_F(InputTest, PointersTrackSeveralTouchesThroughTheirPhases) {
+  input.InjectPointer(InputEvent::Type::PointerDown, 1, {100, 100});
+  input.InjectPointer(InputEvent::Type::PointerDown, 2, {900, 200});
+  Frame();
+  ASSERT_EQ(Input::pointers().size(), 2u);
+  EXPECT_EQ(Input::pointers()[0].phase, PointerPhase::Began);
+  input.InjectPointer(InputEvent::Type::PointerMove, 2, {950, 210});
+  Frame();
+  EXPECT_EQ(Input::pointers()[0].phase, PointerPhase::Stationary);
+  EXPECT_EQ(Input::pointers()[1].phase, PointerPhase::Moved);
+  EXPECT_EQ(Input::pointers()[1].delta, (Vector2{50, 10}));
+  input.InjectPointer(InputEvent::Type::PointerUp, 1, {100, 100});
+  Frame();
+  ASSERT_EQ(Input::pointers().size(), 2u);
+  EXPECT_EQ(Input::pointers()[0].phase, PointerPhase::Ended);
+  EXPECT_EQ(Input::pointerEvents().size(), 1u);
+  Frame();
+  EXPECT_EQ(Input::pointers().size(), 1u);
+  EXPECT_TRUE(Input::pointerEvents().empty());
+}
+
+TEST_F(InputTest, LosingFocusReleasesWhatWasHeld) {
+  input.InjectKey(KeyCode::D, true);
+  input.InjectPointer(InputEvent::Type::PointerDown, kMousePointerId, {10, 10});
+  Frame();
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 1);
+  InputEvent lost;
+  lost.type = InputEvent::Type::FocusLost;
+  input.Inject(lost);
+  Frame();
+  EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::D));
+  EXPECT_FALSE(Input::GetMouseButton());
+  ASSERT_EQ(Input::pointerEvents().size(), 1u);
+  EXPECT_EQ(Input::pointerEvents()[0].type, InputEvent::Type::PointerCancel);
+}
+
+TEST_F(InputTest, TextAndKeyEventsLastOneFrame) {
+  input.InjectText("é");
+  input.InjectText("a");
+  input.InjectKey(KeyCode::Backspace, true);
+  Frame();
+  EXPECT_EQ(Input::inputString(), "éa");
+  ASSERT_EQ(Input::keyEvents().size(), 1u);
+  EXPECT_EQ(Input::keyEvents()[0].key, KeyCode::Backspace);
+  Frame();
+  EXPECT_TRUE(Input::inputString().empty());
+  EXPECT_TRUE(Input::keyEvents().empty());
+}
+
+}  // namespace
+}  // namespace tb
