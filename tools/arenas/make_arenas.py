@@ -95,9 +95,9 @@ LAYOUTS = {
             ".......f#######f................f#######f.......",
             "......##########................##########......",
             "..L..###########b..............b###########..R..",
-            "#^####################~~~~#####################^",
-            "######################~~~~######################",
-            "################################################",
+            "#^################..##~~~~####################^#",
+            "##################..##~~~~######################",
+            "##################..############################",
         ],
     },
     "Map3": {
@@ -179,7 +179,7 @@ LAYOUTS = {
             "######...........................................###",
             "#######..L....................................R.####",
             "#########....................................#######",
-            "###^##########~~~~####......#####~~~~###############",
+            "###########^##~~~~####......#####~~~~###############",
             "##############~~~~####......########################",
             "######################......########################",
         ],
@@ -248,24 +248,36 @@ def parse(name, layout):
     for x in range(x0, x1 + 1):
         for y in range(DIE_ROWS):
             layers["Die"][(x, y)] = "die"
-    # Holes: columns with nothing solid at all. Each run gets jump markers on both lips and a
-    # "Hole" area across its mouth.
-    hole_cols = [x for x in range(x0, x1 + 1) if not any(solid((x, y)) for y in range(DIE_ROWS, height))]
+    # Holes: columns with nothing solid on the ground's bottom row, so whatever falls there
+    # falls through (a platform above does not close a hole). Each run gets jump markers on
+    # both lips and a "Hole" area across its mouth.
+    base = min(y for _, y in layers["Ground"])
+    hole_cols = [x for x in range(x0, x1 + 1) if not solid((x, base))]
     runs = []
     for x in hole_cols:
         if runs and runs[-1][1] == x - 1:
             runs[-1][1] = x
         else:
             runs.append([x, x])
-    top = lambda x: max((y for y in range(DIE_ROWS, height) if solid((x, y))), default=None)
+
+    def surface(x):  # top of the stack standing on the bottom row
+        if not solid((x, base)):
+            return None
+        y = base
+        while solid((x, y + 1)):
+            y += 1
+        return y
+
     holes = []
     for a, b in runs:
-        lips = [top(a - 1), top(b + 1)]
+        lips = [surface(a - 1), surface(b + 1)]
         if None in lips:
             raise LayoutError(f"{name}: the hole at columns {a}..{b} has no ground on one side")
         for lip_x, lip_y in ((a - 1, lips[0]), (b + 1, lips[1])):
             layers["Jump"].setdefault((lip_x, lip_y + 1), "jump")
         holes.append((a, max(lips) + 1, b - a + 1))
+    if not holes:
+        raise LayoutError(f"{name}: no hole")
     return {
         "name": name, "title": layout["title"], "width": width, "height": height, "origin_x": origin_x,
         "layers": layers, "points": points, "holes": holes, "x0": x0, "x1": x1,
@@ -315,6 +327,16 @@ def check(a):
             if c in a["layers"]["Ground"]:
                 problems.append(f"spawn column {x} has no room above its ground")
                 break
+    # Hazards no one can touch are mistakes: every trap, and the top of every lava column,
+    # must be open to the air.
+    solid = {**a["layers"]["Ground"], **a["layers"]["Wall"], **a["layers"]["Lava"], **a["layers"]["Trap"]}
+    for (x, y) in a["layers"]["Trap"]:
+        if (x, y + 1) in solid:
+            problems.append(f"the trap at {x},{y} is buried")
+    for x in {x for x, _ in a["layers"]["Lava"]}:
+        top = max(y for lx, y in a["layers"]["Lava"] if lx == x)
+        if (x, top + 1) in solid:
+            problems.append(f"the lava in column {x} is buried")
     if problems:
         raise LayoutError(a["name"] + ": " + "; ".join(problems))
     return cols
