@@ -1,0 +1,491 @@
+#!/usr/bin/env python3
+"""Writes the arena content: tile pictures, sky pictures, the arena tileset and the arena
+maps (Tiled JSON), plus maps/arenas.json listing them. Standard library only.
+
+    python3 tools/arenas/make_arenas.py            # write everything under assets/
+    python3 tools/arenas/make_arenas.py --check    # only check the layouts, print a summary
+
+Each arena is drawn below as rows of characters, top row first, one character per cell:
+
+    #  ground (grass on top where open to the sky, dirt below)   =  wooden platform (ground)
+    W  wall                ~  lava            ^  trap (spikes)
+    j  bot jump marker     f  jump-or-fall    b  turn back       (navigation layer, in air)
+    L  R  left and right spawn limits (the "CharGenPoint" children)   A  advertisement weapon
+    .  air
+
+The generator adds the rest: full-height walls in the first and last column, two rows of the
+die layer under the whole map, jump markers at both edges of every hole, a "Hole" trigger
+area over every hole, and the camera limits (the map's corners). It refuses a layout whose
+spawn columns (worked out exactly as the game does) are fewer than six, include a column
+with a trap, lava or wall above its ground, or leave no column within -4..4 for the player.
+"""
+
+import json
+import os
+import sys
+
+import art
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+TILE_PX = art.TILE
+DIE_ROWS = 2
+TILED_VERSION = "1.10.2"
+
+# Tileset order: (file stem, tile name). Tile ids follow this order; gid = id + 1.
+TILESET = [(stem, name) for stem, (name, _) in art.TILES.items()]
+GID = {name: i + 1 for i, (_, name) in enumerate(TILESET)}
+
+LAYOUTS = {
+    "MapTut": {
+        "title": "Training Field",
+        "rows": [
+            "........................................",
+            "........................................",
+            "........................................",
+            "........................................",
+            "........................................",
+            "........................................",
+            "...................A....................",
+            "........................................",
+            "........................................",
+            "...........f=====f......................",
+            "........................................",
+            "........................................",
+            "..L..................................R..",
+            "#^###########################..###~~####",
+            "#############################..###~~####",
+            "#############################..#########",
+        ],
+    },
+    "Map1": {
+        "title": "Meadow",
+        "rows": [
+            "................................................",
+            "................................................",
+            "................................................",
+            "................................................",
+            "................................................",
+            "................................................",
+            "......................A.........................",
+            "........f....f....................f....f........",
+            "........======....................======........",
+            "................................................",
+            "................................................",
+            "................................................",
+            "..L...........................................R.",
+            "###^##################....##########~~~~########",
+            "######################....##########~~~~########",
+            "######################....######################",
+        ],
+    },
+    "Map2": {
+        "title": "Twin Hills",
+        "rows": [
+            "................................................",
+            "................................................",
+            "................................................",
+            "................................................",
+            "................................................",
+            "........................A.......................",
+            "................................................",
+            "...................f........f...................",
+            "...................==========...................",
+            "........#######..................#######........",
+            ".......f#######f................f#######f.......",
+            "......##########................##########......",
+            "..L..###########b..............b###########..R..",
+            "#^################..##~~~~####################^#",
+            "##################..##~~~~######################",
+            "##################..############################",
+        ],
+    },
+    "Map3": {
+        "title": "Three Islands",
+        "rows": [
+            "....................................................",
+            "....................................................",
+            "....................................................",
+            "....................................................",
+            "..........................A.........................",
+            "....................................................",
+            "..............f.....f..............f.....f..........",
+            "..............=======..............=======..........",
+            "....................................................",
+            "....................................................",
+            "....................................................",
+            "....................................................",
+            "..L..............................................R..",
+            "#^##############.....###~~###########.....#######^##",
+            "################.....################.....##########",
+            "################.....################.....##########",
+        ],
+    },
+    "Map4": {
+        "title": "Lava Works",
+        "rows": [
+            "..................................................",
+            "..................................................",
+            "..................................................",
+            "..................................................",
+            "..................................................",
+            "........................A.........................",
+            "..................................................",
+            ".........f====f.......................f====f......",
+            "..................................................",
+            "..................................................",
+            "........................W.........................",
+            "........................W.........................",
+            "..L.....................W.......................R.",
+            "###^#####~~~~######..##############~~~~#######^###",
+            "#########~~~~######..##############~~~~###########",
+            "###################..#############################",
+        ],
+    },
+    "Map5": {
+        "title": "Terraces",
+        "rows": [
+            "..................................................",
+            "..................................................",
+            "..................................................",
+            "..................................................",
+            "..................................................",
+            ".........................A........................",
+            "..................................................",
+            "......................f......f....................",
+            "..................f...########...f................",
+            "..............f...################...f............",
+            "..........f...########################...f........",
+            "..L.......################################....R...",
+            "#^###...###################################~~~~#^#",
+            "#####...###################################~~~~###",
+            "#####...##########################################",
+            "#####...##########################################",
+        ],
+    },
+    "Map6": {
+        "title": "The Bowl",
+        "rows": [
+            "....................................................",
+            "....................................................",
+            "....................................................",
+            "....................................................",
+            "..........................A.........................",
+            "....................................................",
+            "...........f======f..............f======f...........",
+            "....................................................",
+            "##.................................................#",
+            "####b............................................b##",
+            "######...........................................###",
+            "#######..L....................................R.####",
+            "#########....................................#######",
+            "###########^##~~~~####......#####~~~~###############",
+            "##############~~~~####......########################",
+            "######################......########################",
+        ],
+    },
+}
+
+# Sky pictures in the order MapManager draws from.
+SKY_ORDER = ["sky_day", "sky_sunset", "sky_night", "sky_dawn"]
+
+
+class LayoutError(Exception):
+    pass
+
+
+def parse(name, layout):
+    rows = layout["rows"]
+    width = len(rows[0])
+    for i, r in enumerate(rows):
+        if len(r) != width:
+            raise LayoutError(f"{name}: row {i} is {len(r)} wide, row 0 is {width}")
+    height = len(rows) + DIE_ROWS
+    origin_x = -(width // 2)
+
+    def cell_of(col, row):  # row counted from the top of the ASCII, which sits above the die rows
+        return col + origin_x, height - 1 - row
+
+    layers = {k: {} for k in ("Die", "Ground", "Lava", "Trap", "Wall", "Jump")}
+    points = {}
+    for row, text in enumerate(rows):
+        for col, ch in enumerate(text):
+            x, y = cell_of(col, row)
+            if ch == "#":
+                layers["Ground"][(x, y)] = "ground"
+            elif ch == "=":
+                layers["Ground"][(x, y)] = "platform"
+            elif ch == "W":
+                layers["Wall"][(x, y)] = "wall"
+            elif ch == "~":
+                layers["Lava"][(x, y)] = "lava"
+            elif ch == "^":
+                layers["Trap"][(x, y)] = "trap"
+            elif ch in "jfb":
+                layers["Jump"][(x, y)] = {"j": "jump", "f": "jump_fall", "b": "back"}[ch]
+            elif ch in "LRA":
+                if ch in points:
+                    raise LayoutError(f"{name}: two '{ch}' marks")
+                points[ch] = (x, y)
+            elif ch != ".":
+                raise LayoutError(f"{name}: unknown mark '{ch}' at row {row}, column {col}")
+    for ch in "LRA":
+        if ch not in points:
+            raise LayoutError(f"{name}: no '{ch}' mark")
+
+    solid = lambda c: c in layers["Ground"] or c in layers["Wall"] or c in layers["Lava"] or c in layers["Trap"]
+    x0, x1 = origin_x, origin_x + width - 1
+    # Grass where the ground is open to the sky.
+    for (x, y), tile in list(layers["Ground"].items()):
+        if tile == "ground" and not solid((x, y + 1)):
+            layers["Ground"][(x, y)] = "ground_top"
+    # Walls up the sides, from the ground to the top of the map.
+    for x in (x0, x1):
+        for y in range(DIE_ROWS, height):
+            if not solid((x, y)):
+                layers["Wall"][(x, y)] = "wall"
+    # The die layer under everything.
+    for x in range(x0, x1 + 1):
+        for y in range(DIE_ROWS):
+            layers["Die"][(x, y)] = "die"
+    # Holes: columns with nothing solid on the ground's bottom row, so whatever falls there
+    # falls through (a platform above does not close a hole). Each run gets jump markers on
+    # both lips and a "Hole" area across its mouth.
+    base = min(y for _, y in layers["Ground"])
+    hole_cols = [x for x in range(x0, x1 + 1) if not solid((x, base))]
+    runs = []
+    for x in hole_cols:
+        if runs and runs[-1][1] == x - 1:
+            runs[-1][1] = x
+        else:
+            runs.append([x, x])
+
+    def surface(x):  # top of the stack standing on the bottom row
+        if not solid((x, base)):
+            return None
+        y = base
+        while solid((x, y + 1)):
+            y += 1
+        return y
+
+    holes = []
+    for a, b in runs:
+        lips = [surface(a - 1), surface(b + 1)]
+        if None in lips:
+            raise LayoutError(f"{name}: the hole at columns {a}..{b} has no ground on one side")
+        for lip_x, lip_y in ((a - 1, lips[0]), (b + 1, lips[1])):
+            layers["Jump"].setdefault((lip_x, lip_y + 1), "jump")
+        holes.append((a, max(lips) + 1, b - a + 1))
+    if not holes:
+        raise LayoutError(f"{name}: no hole")
+    return {
+        "name": name, "title": layout["title"], "width": width, "height": height, "origin_x": origin_x,
+        "layers": layers, "points": points, "holes": holes, "x0": x0, "x1": x1,
+    }
+
+
+def spawn_columns(a):
+    """The spawn columns exactly as the arena's Map component works them out."""
+    ground = a["layers"]["Ground"]
+    lava_cols = {x for (x, _) in a["layers"]["Lava"]}
+    left = a["points"]["L"][0] + 0.5
+    right = a["points"]["R"][0] + 0.5
+    xs = [x for x, _ in ground]
+    ys = [y for _, y in ground]
+    recorded = [(x, y) for y in range(min(ys), max(ys) + 1) for x in range(min(xs), max(xs) + 1)
+                if (x, y) in ground and x not in lava_cols]
+    accepted, max_pos = [], {}
+    lo, hi = None, None
+    for x, y in recorded:
+        lo = x if lo is None else min(lo, x)
+        hi = x if hi is None else max(hi, x)
+        if any(abs(c - x) == 1 for c in accepted):
+            continue
+        if x not in accepted:
+            accepted.append(x)
+        if left < x < right and (x not in max_pos or y > max_pos[x]):
+            max_pos[x] = y
+    max_pos.pop(lo, None)
+    max_pos.pop(hi, None)
+    return max_pos
+
+
+def check(a):
+    cols = spawn_columns(a)
+    problems = []
+    if len(cols) < 6:
+        problems.append(f"only {len(cols)} spawn columns (4 fighters and 2 respawns need 6)")
+    if not any(-4 <= x <= 4 for x in cols):
+        problems.append("no spawn column within -4..4 for the player")
+    blocking = {**a["layers"]["Trap"], **a["layers"]["Lava"], **a["layers"]["Wall"], **a["layers"]["Ground"]}
+    for x, y in sorted(cols.items()):
+        for dy in range(1, 4):
+            c = (x, y + dy)
+            if c in a["layers"]["Trap"] or c in a["layers"]["Lava"] or c in a["layers"]["Wall"]:
+                problems.append(f"spawn column {x} has {blocking[c]} above its ground")
+                break
+            if c in a["layers"]["Ground"]:
+                problems.append(f"spawn column {x} has no room above its ground")
+                break
+    # Hazards no one can touch are mistakes: every trap, and the top of every lava column,
+    # must be open to the air.
+    solid = {**a["layers"]["Ground"], **a["layers"]["Wall"], **a["layers"]["Lava"], **a["layers"]["Trap"]}
+    for (x, y) in a["layers"]["Trap"]:
+        if (x, y + 1) in solid:
+            problems.append(f"the trap at {x},{y} is buried")
+    for x in {x for x, _ in a["layers"]["Lava"]}:
+        top = max(y for lx, y in a["layers"]["Lava"] if lx == x)
+        if (x, top + 1) in solid:
+            problems.append(f"the lava in column {x} is buried")
+    if problems:
+        raise LayoutError(a["name"] + ": " + "; ".join(problems))
+    return cols
+
+
+# ---- writing ---------------------------------------------------------------------------
+
+def write_png(path, pixels):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(art.png_bytes(len(pixels[0]), len(pixels), pixels))
+
+
+def prop(name, value):
+    kind = "bool" if isinstance(value, bool) else "int" if isinstance(value, int) else "string"
+    return {"name": name, "type": kind, "value": value}
+
+
+def tileset_json():
+    tiles = []
+    for i, (stem, name) in enumerate(TILESET):
+        tiles.append({"id": i, "image": f"../sprites/tiles/{stem}.png", "imageheight": TILE_PX,
+                      "imagewidth": TILE_PX, "properties": [prop("name", name)]})
+    return {"columns": 0, "grid": {"height": 1, "orientation": "orthogonal", "width": 1}, "margin": 0,
+            "name": "arena_tiles", "spacing": 0, "tilecount": len(TILESET), "tiledversion": TILED_VERSION,
+            "tileheight": TILE_PX, "tiles": tiles, "tilewidth": TILE_PX, "type": "tileset", "version": "1.10"}
+
+
+def map_json(a):
+    w, h, ox = a["width"], a["height"], a["origin_x"]
+    layer_id = 1
+    object_id = 1
+    layers = []
+
+    def tile_layer(name, cells, visible=True, props=()):
+        nonlocal layer_id
+        data = [0] * (w * h)
+        for (x, y), tile in cells.items():
+            col, row = x - ox, h - 1 - y
+            data[row * w + col] = GID[tile]
+        layer = {"data": data, "height": h, "id": layer_id, "name": name, "opacity": 1, "type": "tilelayer",
+                 "visible": visible, "width": w, "x": 0, "y": 0}
+        if props:
+            layer["properties"] = list(props)
+        layer_id += 1
+        return layer
+
+    def point(name, x, y):
+        nonlocal object_id
+        o = {"height": 0, "id": object_id, "name": name, "point": True, "rotation": 0, "type": "",
+             "visible": True, "width": 0, "x": (x - ox) * TILE_PX, "y": (h - y) * TILE_PX}
+        object_id += 1
+        return o
+
+    def rect(name, kind, x, y, rw, rh):
+        nonlocal object_id
+        o = {"height": rh * TILE_PX, "id": object_id, "name": name, "rotation": 0, "type": kind,
+             "visible": True, "width": rw * TILE_PX, "x": (x - ox) * TILE_PX, "y": (h - y - rh) * TILE_PX}
+        object_id += 1
+        return o
+
+    def object_layer(name, objects, props=()):
+        nonlocal layer_id
+        layer = {"draworder": "index", "id": layer_id, "name": name, "objects": objects, "opacity": 1,
+                 "type": "objectgroup", "visible": True, "x": 0, "y": 0}
+        if props:
+            layer["properties"] = list(props)
+        layer_id += 1
+        return layer
+
+    L = a["layers"]
+    layers.append(tile_layer("Die", L["Die"], visible=False))
+    layers.append(tile_layer("Ground", L["Ground"]))
+    layers.append(tile_layer("Lava", L["Lava"]))
+    layers.append(tile_layer("Trap", L["Trap"]))
+    layers.append(tile_layer("Wall", L["Wall"]))
+    layers.append(tile_layer("Jump", L["Jump"]))
+    p = a["points"]
+    layers.append(object_layer("Points", [point("minTf", a["x0"], 0), point("maxTf", a["x1"] + 1, h),
+                                          point("adRewardTf", p["A"][0] + 0.5, p["A"][1])]))
+    layers.append(object_layer("CharGenPoint", [point("Left", p["L"][0] + 0.5, p["L"][1]),
+                                                point("Right", p["R"][0] + 0.5, p["R"][1])]))
+    layers.append(object_layer("HoleAreas", [rect("hole", "Hole", x, y, n, 1) for x, y, n in a["holes"]],
+                               props=[prop("collider", True), prop("physicsLayer", "Marker")]))
+    return {
+        "compressionlevel": -1, "height": h, "infinite": False, "layers": layers, "nextlayerid": layer_id,
+        "nextobjectid": object_id, "orientation": "orthogonal",
+        "properties": [prop("originX", ox), prop("originY", 0), prop("title", a["title"])],
+        "renderorder": "right-down", "tiledversion": TILED_VERSION, "tileheight": TILE_PX,
+        "tilesets": [{"firstgid": 1, "source": "arena_tiles.tsj"}], "tilewidth": TILE_PX, "type": "map",
+        "version": "1.10", "width": w,
+    }
+
+
+def dump(path, data):
+    """JSON as Tiled writes it, except tile data: one map row per line, so diffs stay readable."""
+    rows = {}
+
+    def mark(node):
+        if isinstance(node, dict):
+            for k, v in node.items():
+                if k == "data" and isinstance(v, list):
+                    key = f"@@data{len(rows)}@@"
+                    w = node["width"]
+                    rows[key] = ",\n  ".join(",".join(str(g) for g in v[i:i + w]) for i in range(0, len(v), w))
+                    node[k] = key
+                else:
+                    mark(v)
+        elif isinstance(node, list):
+            for v in node:
+                mark(v)
+
+    mark(data)
+    text = json.dumps(data, indent=1)
+    for key, body in rows.items():
+        text = text.replace(f'"{key}"', "[\n  " + body + "]")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(text + "\n")
+
+
+def main(argv):
+    only_check = "--check" in argv
+    arenas = []
+    for name, layout in LAYOUTS.items():
+        a = parse(name, layout)
+        cols = check(a)
+        arenas.append(a)
+        print(f"{name:7} {a['title']:15} {a['width']}x{a['height']}  spawn columns {sorted(cols)}")
+    if only_check:
+        return 0
+    for stem, (_, draw) in art.TILES.items():
+        write_png(os.path.join(ASSETS, "sprites", "tiles", stem + ".png"), draw())
+    for stem in SKY_ORDER:
+        write_png(os.path.join(ASSETS, "sprites", "sky", stem + ".png"), art.SKIES[stem]())
+    dump(os.path.join(ASSETS, "maps", "arena_tiles.tsj"), tileset_json())
+    for a in arenas:
+        dump(os.path.join(ASSETS, "maps", a["name"] + ".tmj"), map_json(a))
+    dump(os.path.join(ASSETS, "maps", "arenas.json"), {
+        "tutorial": "maps/MapTut.tmj",
+        "arenas": [f"maps/{a['name']}.tmj" for a in arenas if a["name"] != "MapTut"],
+        "skies": [f"sprites/sky/{s}.png" for s in SKY_ORDER],
+    })
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main(sys.argv[1:]))
+    except LayoutError as e:
+        print("make_arenas: " + str(e), file=sys.stderr)
+        sys.exit(1)
