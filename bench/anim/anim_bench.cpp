@@ -76,7 +76,7 @@ void Populate(Engine& engine) {
     hat.Initialize("skeletons/hat.json");
     hat.SetSortingLayer("Character");
     hat.SetSortingOrder(1);
-    char id[4];
+    char id[16];
     std::snprintf(id, sizeof id, "%02d", static_cast<int>(i * 5 + 3));
     hat.SetAnimation(0, id, true);
     auto& brawler = fighter.AddComponent<Brawler>();

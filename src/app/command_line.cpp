@@ -20,6 +20,7 @@ std::string UsageText() {
          "  --scene NAME          open a tool scene (ui-demo, arena, viewer)\n"
          "  --arena N             arena for --scene arena (0 = the tutorial)\n"
          "  --skin S --weapon W --anim A   what --scene viewer shows\n"
+         "  --hat N               the hat --scene viewer shows (a hat id)\n"
          "  --screenshot FILE     render offscreen and write FILE (PNG) after --frames\n"
          "  --data-dir DIR        keep the profile in DIR\n"
          "  --assets DIR          read assets from DIR\n"
@@ -61,6 +62,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!number(n)) return fail("--seed needs a number");
       cl.seed = static_cast<uint64_t>(n);
       cl.seedGiven = true;
+    } else if (a == "--hat") {
+      if (!number(n) || n < 0) return fail("--hat needs a hat id");
+      cl.hat = static_cast<int>(n);
     } else if (a == "--arena") {
       if (!number(n) || n < 0) return fail("--arena needs an arena number");
       cl.arena = static_cast<int>(n);

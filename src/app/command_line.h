@@ -18,6 +18,7 @@ struct CommandLine {
   std::string dataDir;           // profile folder override
   std::string assetDir;          // assets folder override
   int arena = -1;
+  int hat = -1;                  // --scene viewer: -1 none
   std::string skin, weapon, anim;
   bool fullscreen = false;
   int width = 1280, height = 720;

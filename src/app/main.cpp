@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/profile_startup.h"
+#include "app/viewer_scene.h"
 #include "common/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const tb::CommandLine& cl = *parsed.options;
+  if (cl.scene == "viewer") return tb::RunViewer(cl);
 
   tb::EngineDef def;
   def.headless = true;

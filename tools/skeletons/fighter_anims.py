@@ -87,7 +87,7 @@ def aura(anim, keys):
 
 def hide_weapon(anim, at):
     for slot in ('weapon', 'weapon_1', 'weapon_2', 'weapon_3', 'weapon_4', 'glove_front', 'glove_back',
-                 'glove_detail_front', 'glove_detail_back', 'arm_band_front', 'arm_band_back'):
+                 'glove_detail_front', 'glove_detail_back', 'cuff_front', 'cuff_back'):
         anim.attachment(slot, at, None)
 
 

@@ -145,7 +145,7 @@ def ninja(p):
         'hair_back_2': on_head(polygon(thick_path([(-0.24, 0.14), (-0.4, 0.0), (-0.55, -0.05)], 0.07, 0.5),
                                        shade(band, 0.8), **o)),
         'belt': on_hip(segment((-0.14, 0.06), (0.15, 0.06), 0.09, band, **o)),
-        'arm_band': segment((0.12, 0), (0.24, 0), 0.16, shade(p.main, 1.35), **o),
+        'arm_band': segment((0.12, 0), (0.24, 0), 0.16, band, **o),
     }
 
 
@@ -437,8 +437,8 @@ def gloves(main, cuff, detail=None, outline=0x14161C):
     parts = {
         'glove_front': polygon(mitt, main, **o),
         'glove_back': polygon(mitt, shade(main, 0.82), **o),
-        'arm_band_front': segment((rig.FOREARM - 0.06, 0), (rig.FOREARM - 0.01, 0), 0.19, cuff, **o),
-        'arm_band_back': segment((rig.FOREARM - 0.06, 0), (rig.FOREARM - 0.01, 0), 0.19, shade(cuff, 0.85), **o),
+        'cuff_front': segment((rig.FOREARM - 0.1, 0), (rig.FOREARM - 0.04, 0), 0.2, cuff, **o),
+        'cuff_back': segment((rig.FOREARM - 0.1, 0), (rig.FOREARM - 0.04, 0), 0.2, shade(cuff, 0.85), **o),
     }
     if detail is not None:
         parts['glove_detail_front'] = detail
@@ -456,21 +456,21 @@ def weapon_skins():
     gloves, whose slots show the attachments "glove" and "glove_detail")."""
     return {
         'wood_sword': sword(0xC08A52, 0xE0B27E, 0x7A4E25, 0x5A3A1E, length=0.9, width=0.14, tip=0.1,
-                            slash=0xF3D9B1, outline=0x3E240E),
+                            slash=0xF8E8CC, outline=0x3E240E),
         'iron_sword': sword(0xA3ACB6, 0x6F7882, 0x4D545C, 0x6B4423, length=1.0, slash=0xDDE3E8),
         'knife': sword(0xD5DBE1, 0x9AA4AE, 0x202225, 0x202225, length=0.5, width=0.11, tip=0.12,
                        slash=0xFFFFFF),
         'steel_sword': sword(0xEEF3F7, 0xA9C4DB, 0x2F6FD6, 0x1F3A6B, length=1.15, width=0.12, pommel=0xF2C14E,
                              slash=0xCFE6FF),
         'ura_sword': sword(0x3B2453, 0xE040FB, 0x111111, 0xB0182A, length=1.12, width=0.1, tip=0.2, curve=0.14,
-                           slash=0xE96BFF, glow=polygon(sh.translate(sh.ellipse(0.0, 0.0, 0.62, 0.12, 18), 0.75, 0.06),
+                           slash=0xF3B3FF, glow=polygon(sh.translate(sh.ellipse(0.0, 0.0, 0.62, 0.12, 18), 0.75, 0.06),
                                                         0xE040FB, alpha=0.35)),
-        'fire_sword': sword(0xFF5A1F, 0xFFD23F, 0x6E1008, 0x2B0C06, length=1.05, width=0.14, slash=0xFF9A2E,
+        'fire_sword': sword(0xFF5A1F, 0xFFD23F, 0x6E1008, 0x2B0C06, length=1.05, width=0.14, slash=0xFFD27A,
                             glow=fire_glow(1.05), outline=0x5A1003),
         'diamond_sword': sword(0x4FE3F0, 0x1FA7C0, 0x138A9E, 0x0E3B47, length=1.1, width=0.17, tip=0.18,
-                               slash=0x8FF3FF, outline=0x0C4F5C,
+                               slash=0xC8FAFF, outline=0x0C4F5C,
                                detail=polygon([(0.2, 0.0), (0.6, 0.065), (1.0, 0.0), (0.6, -0.06)], 0xB8F6FF)),
-        'golden_sword': sword(0xFFD046, 0xFFF1A8, 0xC8901A, 0x7A1F1F, length=1.1, width=0.13, slash=0xFFE27A,
+        'golden_sword': sword(0xFFD046, 0xFFF1A8, 0xC8901A, 0x7A1F1F, length=1.1, width=0.13, slash=0xFFF0A8,
                               outline=0x6B4A00, detail=circle((0.12, 0.0), 0.05, 0xE0282E)),
         'ak47': rifle(0x3A3D42, 0x9B5A2B, 0x2B2D31, 0x2B2D31,
                       accent=polygon([(0.3, 0.02), (0.5, 0.02), (0.5, 0.12), (0.3, 0.12)], 0x9B5A2B)),

@@ -33,10 +33,10 @@ def band_at(y0, y1, r=0.3):
 def headband():
     red = 0xE53935
     return {
-        'hat_1': polygon(band_at(-0.2, -0.1), red, **o()),
-        'hat_back': polygon(thick_path([(-0.26, -0.15), (-0.42, -0.22), (-0.55, -0.16)], 0.08, 0.5), shade(red, 0.8), **o()),
-        'hat_2': polygon(thick_path([(-0.26, -0.15), (-0.4, -0.3), (-0.5, -0.36)], 0.07, 0.5), red, **o()),
-        'hat_3': circle((-0.27, -0.15), 0.055, shade(red, 0.85), **o()),
+        'hat_1': polygon(band_at(-0.1, -0.015), red, **o()),
+        'hat_back': polygon(thick_path([(-0.24, -0.06), (-0.4, -0.13), (-0.53, -0.07)], 0.08, 0.5), shade(red, 0.8), **o()),
+        'hat_2': polygon(thick_path([(-0.24, -0.06), (-0.38, -0.21), (-0.48, -0.27)], 0.07, 0.5), red, **o()),
+        'hat_3': circle((-0.25, -0.06), 0.055, shade(red, 0.85), **o()),
     }, None
 
 

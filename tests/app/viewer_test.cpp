@@ -1,0 +1,126 @@
+// The skeleton viewer: what a selection dresses and plays, and stepping through skins,
+// weapons, animations and hats with the keyboard.
+
+#include <gtest/gtest.h>
+
+#include "app/viewer_scene.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/input/input_system.h"
+#include "platform/render/headless_render_backend.h"
+#include "platform/render/render_system.h"
+#include "support/temp_dir.h"
+
+namespace tb {
+namespace {
+
+class ViewerTest : public ::testing::Test {
+ protected:
+  ViewerTest() : input(engine.AddSystem<InputSystem>()) {
+    Resources::SetRoot(test::AssetDir());
+    engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>());
+    viewer = &BuildViewerScene(engine, {});
+    engine.RunFrames(1);
+  }
+  void Press(KeyCode key) {
+    input.InjectKey(key, true);
+    engine.RunFrames(1);
+    input.InjectKey(key, false);
+    engine.RunFrames(1);
+  }
+  // Whether the worn skin draws something in the weapon slot (a blade, a gun).
+  bool HoldsWeapon() const {
+    const Skeleton& s = viewer->fighter().skeleton();
+    int slot = s.data().FindSlot("weapon");
+    return s.GetAttachment(slot, s.data().FindAttachmentName("weapon")) != nullptr;
+  }
+
+  Engine engine;
+  InputSystem& input;
+  SkeletonViewer* viewer = nullptr;
+};
+
+TEST_F(ViewerTest, ASelectionDressesTheFighterAndPlaysTheWeaponsVersion) {
+  std::string error;
+  ASSERT_TRUE(viewer->Select({"Jinx", "diamond_sword", "attack_1", 5}, &error)) << error;
+  EXPECT_EQ(viewer->animation(), "attack_1_sword");
+  EXPECT_EQ(viewer->fighter().GetCurrent().animationName(), "attack_1_sword");
+  EXPECT_EQ(viewer->fighter().skeleton().skinName(), "character-combined");
+  EXPECT_TRUE(HoldsWeapon());
+  // A catalogue weapon id works as well as its skin name; a full name is played as given.
+  ASSERT_TRUE(viewer->Select({"Red", "sword", "run_sword", -1}, &error)) << error;
+  EXPECT_EQ(viewer->weapon().skin, "steel_sword");
+  EXPECT_EQ(viewer->animation(), "run_sword");
+
+  struct Bad {
+    ViewerSelection s;
+    const char* says;
+  } bad[] = {{{"Green", "", "idle", -1}, "no skin 'Green'"},
+             {{"Red", "bazooka", "idle", -1}, "no weapon 'bazooka'"},
+             {{"Red", "", "moonwalk", -1}, "no animation 'moonwalk'"},
+             {{"Red", "", "idle", 99}, "no hat 99"}};
+  for (const auto& b : bad) {
+    EXPECT_FALSE(viewer->Select(b.s, &error));
+    EXPECT_NE(error.find(b.says), std::string::npos) << error;
+  }
+  EXPECT_EQ(viewer->animation(), "run_sword");  // a refused selection changes nothing
+}
+
+TEST_F(ViewerTest, KeysStepThroughAnimationsWeaponsSkinsAndHats) {
+  ASSERT_TRUE(viewer->Select({"Blue", "", "idle", -1}));
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(viewer->animation(), "walk");
+  Press(KeyCode::LeftArrow);
+  Press(KeyCode::LeftArrow);  // round to the end of the list
+  EXPECT_EQ(viewer->animation(), viewer->animations().back());
+  Press(KeyCode::RightArrow);
+  EXPECT_EQ(viewer->animation(), "idle");
+
+  // A new weapon keeps the move, in that weapon's version, and shows the weapon.
+  Press(KeyCode::E);
+  EXPECT_EQ(viewer->weapon().id, "wood_sword");
+  EXPECT_EQ(viewer->animation(), "idle_sword");
+  EXPECT_EQ(viewer->fighter().GetCurrent().animationName(), "idle_sword");
+  EXPECT_TRUE(HoldsWeapon());
+  Press(KeyCode::Q);
+  EXPECT_EQ(viewer->animation(), "idle");
+  EXPECT_FALSE(HoldsWeapon());
+
+  std::string first = viewer->skin();
+  Press(KeyCode::DownArrow);
+  EXPECT_NE(viewer->skin(), first);
+  Press(KeyCode::UpArrow);
+  EXPECT_EQ(viewer->skin(), first);
+
+  // The hat appears and sits on the fighter's hat bone.
+  EXPECT_EQ(viewer->hat(), -1);
+  Press(KeyCode::H);
+  EXPECT_EQ(viewer->hat(), 0);
+  GameObject* hat = engine.Find("hat");
+  ASSERT_TRUE(hat);
+  Vector3 tip;
+  ASSERT_TRUE(viewer->fighter().TryGetBoneWorldPosition("hat_tip", tip));
+  EXPECT_NEAR(hat->transform().position().x, tip.x, 1e-3f);
+  EXPECT_NEAR(hat->transform().position().y, tip.y, 1e-3f);
+  Press(KeyCode::G);
+  EXPECT_EQ(viewer->hat(), -1);
+  EXPECT_EQ(engine.Find("hat"), nullptr);  // hidden
+}
+
+TEST_F(ViewerTest, SpacePausesAndTabStepsOneFrame) {
+  ASSERT_TRUE(viewer->Select({"Blue", "", "run", -1}));
+  Press(KeyCode::Space);
+  ASSERT_TRUE(viewer->paused());
+  float t = viewer->fighter().GetCurrent().trackTime();
+  engine.RunFrames(10);
+  EXPECT_EQ(viewer->fighter().GetCurrent().trackTime(), t);
+  Press(KeyCode::Tab);
+  EXPECT_NEAR(viewer->fighter().GetCurrent().trackTime(), t + 1.0f / 60, 1e-4f);
+  Press(KeyCode::Space);
+  engine.RunFrames(6);
+  EXPECT_GT(viewer->fighter().GetCurrent().trackTime(), t + 0.1f);
+}
+
+}  // namespace
+}  // namespace tb
