@@ -43,18 +43,18 @@ def headband():
 def baseball_cap():
     blue = 0x1E88E5
     return {
-        'hat_1': polygon(dome(0.3, 5, 175), blue, **o()),
-        'hat_2': polygon([(0.18, -0.2), (0.52, -0.2), (0.5, -0.14), (0.2, -0.1)], shade(blue, 0.75), **o()),
+        'hat_1': polygon(dome(0.3, 28, 158), blue, **o()),
+        'hat_2': polygon([(0.18, -0.11), (0.5, -0.11), (0.48, -0.05), (0.2, -0.02)], shade(blue, 0.75), **o()),
         'hat_3': circle((0.0, 0.06), 0.04, 0xFFFFFF, **o()),
-        'hat_4': polygon(sh.star(0.08, -0.08, 0.07, 0.03), 0xFFFFFF),
+        'hat_4': polygon(sh.star(0.06, -0.03, 0.06, 0.025), 0xFFFFFF),
     }, None
 
 
 def beanie():
     green = 0x43A047
     return {
-        'hat_1': polygon(dome(0.31, 0, 180), green, **o()),
-        'hat_2': polygon(sh.rounded_rect(-0.33, -0.3, 0.33, -0.17, 0.05), shade(green, 1.25), **o()),
+        'hat_1': polygon(dome(0.31, 30, 170), green, **o()),
+        'hat_2': polygon(sh.rounded_rect(-0.32, -0.1, 0.32, 0.01, 0.05), shade(green, 1.25), **o()),
         'hat_3': circle((0.0, 0.1), 0.09, 0xFAFAFA, **o()),
     }, None
 
@@ -95,12 +95,12 @@ def crown():
 def viking_helmet():
     grey, horn = 0x9EA7B0, 0xF5F0E1
     return {
-        'hat_1': polygon(dome(0.31, 0, 180), grey, **o()),
-        'hat_2': segment((-0.31, -0.24), (0.31, -0.24), 0.08, 0x795548, **o()),
+        'hat_1': polygon(dome(0.31, 30, 170), grey, **o()),
+        'hat_2': segment((-0.28, -0.07), (0.28, -0.07), 0.07, 0x795548, **o()),
         'hat_3': polygon(thick_path([(0.24, -0.12), (0.42, -0.08), (0.5, 0.12), (0.46, 0.3)], 0.12, 0.2), horn, **o()),
         'hat_back': polygon(thick_path([(-0.24, -0.12), (-0.42, -0.08), (-0.5, 0.12), (-0.46, 0.3)], 0.12, 0.2),
                             shade(horn, 0.85), **o()),
-        'hat_4': segment((0.0, -0.22), (0.0, 0.04), 0.06, shade(grey, 0.8)),
+        'hat_4': segment((0.0, -0.06), (0.0, 0.04), 0.06, shade(grey, 0.8)),
     }, None
 
 
@@ -212,16 +212,16 @@ def halo():
 def devil_horns():
     red = 0xC62828
     return {
-        'hat_1': polygon(thick_path([(0.1, -0.12), (0.2, -0.02), (0.24, 0.16)], 0.13, 0.1), red, **o()),
-        'hat_back': polygon(thick_path([(-0.1, -0.1), (-0.18, 0.0), (-0.2, 0.15)], 0.12, 0.1), shade(red, 0.8), **o()),
+        'hat_1': polygon(thick_path([(0.1, -0.04), (0.19, 0.04), (0.23, 0.2)], 0.13, 0.1), red, **o()),
+        'hat_back': polygon(thick_path([(-0.1, -0.03), (-0.18, 0.05), (-0.2, 0.19)], 0.12, 0.1), shade(red, 0.8), **o()),
     }, None
 
 
 def propeller_cap():
     parts = {
-        'hat_1': polygon(dome(0.3, 0, 180), 0xE53935, **o()),
-        'hat_2': polygon([(0.1, -0.22)] + dome(0.3, 65, 115, n=6) + [(-0.1, -0.22)], 0xFFEB3B),
-        'hat_3': polygon([(0.2, -0.2), (0.46, -0.2), (0.44, -0.15), (0.22, -0.12)], 0x1E88E5, **o()),
+        'hat_1': polygon(dome(0.3, 28, 158), 0xE53935, **o()),
+        'hat_2': polygon([(0.1, -0.1)] + dome(0.3, 68, 112, n=6) + [(-0.1, -0.1)], 0xFFEB3B),
+        'hat_3': polygon([(0.2, -0.11), (0.46, -0.11), (0.44, -0.06), (0.22, -0.03)], 0x1E88E5, **o()),
         'hat_4': segment((0.0, 0.04), (0.0, 0.14), 0.04, 0x616161),
         'spin_1': polygon(sh.ccw(sh.ellipse(0.0, 0.0, 0.26, 0.04, 14)), 0x26C6DA, **o()),
         'spin_2': circle((0.0, 0.0), 0.035, 0xE53935, **o()),
@@ -249,7 +249,7 @@ def sombrero():
 def graduation_cap():
     black, gold = 0x212121, 0xFFC107
     parts = {
-        'hat_1': polygon(dome(0.29, 10, 170), black, **o(0x000000)),
+        'hat_1': polygon(dome(0.29, 28, 152), black, **o(0x000000)),
         'hat_2': polygon([(-0.42, 0.05), (0.0, -0.02), (0.42, 0.05), (0.0, 0.13)], shade(black, 1.4), **o(0x000000)),
         'hat_3': circle((0.0, 0.06), 0.03, gold),
         'tassel_1': segment((0.0, 0.0), (0.0, -0.22), 0.025, gold),
@@ -276,11 +276,11 @@ def knight_helmet():
 
 
 def flower_crown():
-    parts = {'hat_1': segment((-0.27, -0.12), (0.27, -0.1), 0.05, 0x66BB6A, **o(0x2E7D32))}
+    parts = {'hat_1': segment((-0.26, -0.05), (0.26, -0.03), 0.05, 0x66BB6A, **o(0x2E7D32))}
     colors = [0xF48FB1, 0xFFF176, 0xFFFFFF, 0xCE93D8, 0xFFB74D]
     for i, x in enumerate((-0.24, -0.12, 0.0, 0.12, 0.24)):
-        parts['hat_%d' % (i + 2)] = circle((x, -0.1 + 0.02 * (i % 2)), 0.06, colors[i], **o(0x8E5A7A))
-    parts['hat_7'] = circle((0.0, -0.08), 0.025, 0xFFA000)
+        parts['hat_%d' % (i + 2)] = circle((x, -0.03 + 0.02 * (i % 2)), 0.06, colors[i], **o(0x8E5A7A))
+    parts['hat_7'] = circle((0.0, -0.01), 0.025, 0xFFA000)
     return parts, None
 
 
@@ -288,10 +288,10 @@ def samurai_helmet():
     lacquer, gold = 0x2B2D42, 0xF2B134
     return {
         'hat_back': polygon([(-0.3, -0.3), (-0.05, -0.22), (-0.16, -0.5), (-0.44, -0.46)], shade(lacquer, 1.3), **o()),
-        'hat_1': polygon(dome(0.315, -10, 190), lacquer, **o(0x0D0E14)),
-        'hat_2': polygon(thick_path([(0.16, -0.1), (0.24, 0.1), (0.42, 0.3)], 0.07, 0.4), gold, **o()),
-        'hat_3': polygon(thick_path([(0.14, -0.1), (0.1, 0.14), (0.14, 0.38)], 0.07, 0.4), gold, **o()),
-        'hat_4': circle((0.17, -0.1), 0.05, 0xC62828, **o()),
+        'hat_1': polygon(dome(0.315, 26, 160), lacquer, **o(0x0D0E14)),
+        'hat_2': polygon(thick_path([(0.16, -0.04), (0.24, 0.14), (0.42, 0.32)], 0.07, 0.4), gold, **o()),
+        'hat_3': polygon(thick_path([(0.14, -0.04), (0.1, 0.18), (0.14, 0.4)], 0.07, 0.4), gold, **o()),
+        'hat_4': circle((0.17, -0.05), 0.05, 0xC62828, **o()),
     }, None
 
 
@@ -332,9 +332,81 @@ def antlers():
     return {'hat_1': f['main'], 'hat_2': f['tine'], 'hat_back': b['main'], 'hat_3': b['tine']}, None
 
 
-HATS = [headband, baseball_cap, beanie, top_hat, cowboy_hat, crown, viking_helmet, chef_hat, party_hat, pirate_hat,
-        wizard_hat, santa_hat, bunny_ears, cat_ears, halo, devil_horns, propeller_cap, sombrero, graduation_cap,
+def lifted(make, dy):
+    """The hat `make` draws, moved up by dy so its brim clears the eyes."""
+    def run():
+        parts, extra = make()
+        return {k: _lift(v, dy) for k, v in parts.items()}, extra
+    run.__name__ = make.__name__
+    return run
+
+
+def _lift(shape, dy):
+    s = dict(shape)
+    if s['type'] == 'segment':
+        s['y1'] += dy
+        s['y2'] += dy
+    elif s['type'] == 'circle':
+        s['y'] += dy
+    else:
+        pts = list(s['points'])
+        for i in range(1, len(pts), 2):
+            pts[i] += dy
+        s['points'] = pts
+    return s
+
+
+HATS = [headband, baseball_cap, beanie, top_hat, lifted(cowboy_hat, 0.05), crown, viking_helmet, chef_hat, party_hat,
+        lifted(pirate_hat, 0.03), lifted(wizard_hat, 0.04), lifted(santa_hat, 0.04), bunny_ears, cat_ears, halo, devil_horns, propeller_cap, lifted(sombrero, 0.07), graduation_cap,
         knight_helmet, flower_crown, samurai_helmet, fez, bowler_hat, antlers]
+
+
+# Slots on bones of their own (not the hat bone), which the hat animations move.
+MOVING_SLOTS = {'halo': 'float', 'spin_1': 'spin', 'spin_2': 'spin', 'tassel_1': 'tassel', 'tassel_2': 'tassel',
+                'ear_b': 'ear_b', 'ear_b_in': 'ear_b', 'ear_f': 'ear_f', 'ear_f_in': 'ear_f'}
+
+# The fighter's eye in hat space (an ellipse, less its top rim a brim may touch): hats other
+# than full helmets leave it visible.
+EYE = (0.12, -0.21, 0.075, 0.08)
+
+
+def _in_eye(x, y):
+    cx, cy, rx, ry = EYE
+    return ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2 < 1.0
+
+
+def _outline_points(shape):
+    """Points along a shape's edge (outline included), closely enough spaced for the check."""
+    t = shape['type']
+    grow = 0.0
+    if t == 'circle':
+        r = shape['radius'] + grow
+        return sh.ellipse(shape['x'], shape['y'], r, r, 24)
+    if t == 'segment':
+        r = shape['width'] / 2 + grow
+        (x1, y1), (x2, y2) = (shape['x1'], shape['y1']), (shape['x2'], shape['y2'])
+        pts = []
+        for i in range(11):
+            u = i / 10
+            x, y = x1 + (x2 - x1) * u, y1 + (y2 - y1) * u
+            pts += [(x, y - r), (x, y + r)]
+        return pts + sh.ellipse(x1, y1, r, r, 12) + sh.ellipse(x2, y2, r, r, 12)
+    p = shape['points']
+    ring = [(p[i], p[i + 1]) for i in range(0, len(p), 2)]
+    pts = []
+    for i, (ax, ay) in enumerate(ring):
+        bx, by = ring[(i + 1) % len(ring)]
+        pts += [(ax + (bx - ax) * k / 10, ay + (by - ay) * k / 10) for k in range(10)]
+    return pts
+
+
+def _check_clear_of_eye(name, parts):
+    for slot, shape in parts.items():
+        if slot in MOVING_SLOTS:
+            continue  # on bones the animation moves (ears, halo, propeller, tassels)
+        for x, y in _outline_points(shape):
+            if _in_eye(x, y):
+                raise ValueError('hat %s %s covers the eye near (%.2f, %.2f)' % (name, slot, x, y))
 
 
 def build():
@@ -347,8 +419,7 @@ def build():
     s.bone('tassel', 'hat')
     s.bone('ear_b', 'hat')
     s.bone('ear_f', 'hat')
-    bones = {'halo': 'float', 'spin_1': 'spin', 'spin_2': 'spin', 'tassel_1': 'tassel', 'tassel_2': 'tassel',
-             'ear_b': 'ear_b', 'ear_b_in': 'ear_b', 'ear_f': 'ear_f', 'ear_f_in': 'ear_f'}
+    bones = MOVING_SLOTS
     order = ['hat_back', 'ear_b', 'ear_b_in', 'tassel_1', 'tassel_2', 'hat_1', 'hat_2', 'hat_3', 'hat_4', 'hat_5',
              'hat_6', 'hat_7', 'hat_8', 'spin_1', 'spin_2', 'halo', 'ear_f', 'ear_f_in']
     for slot in order:
@@ -356,6 +427,8 @@ def build():
     for hat_id, make in enumerate(HATS):
         name = content.hat_anim_name(hat_id)
         parts, extra = make()
+        if make is not knight_helmet:
+            _check_clear_of_eye(name, parts)
         animated = extra is not None
         anim = Anim(duration=2.0 if animated else 1.0)
         for slot, shape in sorted(parts.items()):
