@@ -68,6 +68,7 @@ void Populate(Engine& engine) {
     auto& body = fighter.AddComponent<SkeletonAnimation>();
     body.Initialize("skeletons/fighter.json");
     body.SetSortingLayer("Character");
+    body.SetTimeScale(2);  // the game's rate for fighters
     std::string_view parts[2] = {d.body, d.weapon};
     body.SetCombinedSkin("character-combined", std::span<const std::string_view>(parts, *d.weapon ? 2 : 1));
     GameObject& hatObject = engine.CreateObject("hat");

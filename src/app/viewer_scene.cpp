@@ -33,6 +33,8 @@ namespace {
 
 constexpr const char* kFighter = "skeletons/fighter.json";
 constexpr const char* kHats = "skeletons/hat.json";
+// The rate the game plays fighters at; the viewer's speeds are multiples of it.
+constexpr float kFighterRate = 2.0f;
 
 const std::vector<std::string> kBases = {
     "idle", "walk", "run", "jump_1", "jump_2", "jump_3", "jump_4", "attack_1", "attack_2", "attack_3", "attack_4",
@@ -260,8 +262,8 @@ void SkeletonViewer::Update() {
   if (Input::GetKeyDown(KeyCode::Escape)) engine().RequestQuit();
   // Tab while paused: one frame forward.
   bool step = paused_ && Input::GetKeyDown(KeyCode::Tab);
-  fighter_->SetTimeScale(paused_ && !step ? 0 : rate_);
-  if (step) fighter_->SetTimeScale(1.0f / (60 * std::max(Time::DeltaTime(), 1e-4f)));
+  fighter_->SetTimeScale(paused_ && !step ? 0 : rate_ * kFighterRate);
+  if (step) fighter_->SetTimeScale(kFighterRate / (60 * std::max(Time::DeltaTime(), 1e-4f)));
   hatAnim_->SetTimeScale(paused_ ? 0 : 1);
   flash_ = std::max(0.0f, flash_ - Time::DeltaTime());
 }
@@ -276,9 +278,11 @@ void SkeletonViewer::ShowInfo() {
   if (!info_) return;
   const TrackEntry e = fighter_->GetCurrent();
   char line[512];
+  // Times on screen at the game's rate, not the file's.
   std::snprintf(line, sizeof line, "%s  |  %s  |  %s  %.2f / %.2f s  |  hat %s  |  x%.2g%s  |  events %d  loops %d%s%s",
                 skins_[skin_].c_str(), weapons_[weapon_].skin.empty() ? "bare hands" : weapons_[weapon_].skin.c_str(),
-                animation().c_str(), e.animationTime(), e.animation() ? e.animation()->duration() : 0.0f,
+                animation().c_str(), e.animationTime() / kFighterRate,
+                e.animation() ? e.animation()->duration() / kFighterRate : 0.0f,
                 hat_ < 0 ? "none" : std::to_string(hat_).c_str(), rate_, paused_ ? " (paused)" : "", events_,
                 completions_, flash_ > 0 ? "  " : "", flash_ > 0 ? lastEvent_.c_str() : "");
   info_->SetText(line);

@@ -4,7 +4,8 @@
 // keyboard steps through them. With --screenshot it renders offscreen and writes a PNG.
 //
 // Keys: Left/Right animation, Up/Down skin, Q/E weapon, G/H hat, F facing, Space pause,
-// Tab one frame while paused, 1/2/3 playback rate 0.25/1/2, Z/X zoom, Escape quits.
+// Tab one frame while paused, 1/2/3 a quarter, the game's and double speed, Z/X zoom,
+// Escape quits. Fighters play at the game's rate (twice the speed of their files).
 
 #include <string>
 #include <vector>

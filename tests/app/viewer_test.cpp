@@ -115,8 +115,8 @@ TEST_F(ViewerTest, SpacePausesAndTabStepsOneFrame) {
   float t = viewer->fighter().GetCurrent().trackTime();
   engine.RunFrames(10);
   EXPECT_EQ(viewer->fighter().GetCurrent().trackTime(), t);
-  Press(KeyCode::Tab);
-  EXPECT_NEAR(viewer->fighter().GetCurrent().trackTime(), t + 1.0f / 60, 1e-4f);
+  Press(KeyCode::Tab);  // one frame of play: 1/60 s at the fighters' rate of 2
+  EXPECT_NEAR(viewer->fighter().GetCurrent().trackTime(), t + 2.0f / 60, 1e-4f);
   Press(KeyCode::Space);
   engine.RunFrames(6);
   EXPECT_GT(viewer->fighter().GetCurrent().trackTime(), t + 0.1f);

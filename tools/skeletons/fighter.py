@@ -6,6 +6,11 @@ import fighter_skins
 import rig
 import skel
 
+# The game plays fighters at twice the speed of their files (slowing them to a quarter during
+# a skill's freeze), so the file holds every time at twice the seconds it takes on screen;
+# fighter_anims.py writes on-screen seconds.
+PLAYBACK_RATE = 2.0
+
 
 def attachment_name(slot):
     for name, _bone, setup, _group in rig.SLOTS:
@@ -34,5 +39,6 @@ def build():
             dress(skin, weapons[skin])
 
     for name, anim in fighter_anims.all_animations().items():
+        anim.scale_time(PLAYBACK_RATE)
         s.animation(name, anim)
     return s

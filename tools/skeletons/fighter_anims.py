@@ -169,7 +169,8 @@ def air_arms(kind, up):
 def jump_1(kind):
     crouch = guard(kind, hip=(0.0, -0.26), torso=72, head=82, leg_f=on_ground(0.24), leg_b=on_ground(-0.22),
                    **air_arms(kind, -0.6))
-    return keyed([(0, guard(kind), EASE_OUT), (0.07, crouch, EASE_IN), (0.12, crouch.but(hip=(0.0, -0.18)), None)])
+    # Short: the jump leaves the ground when this completes.
+    return keyed([(0, guard(kind), EASE_OUT), (0.05, crouch, EASE_IN), (0.08, crouch.but(hip=(0.0, -0.18)), None)])
 
 
 def tuck(kind, up=1.0):
@@ -189,7 +190,8 @@ def fall_pose(kind, spread=1.0):
 
 
 def jump_3(kind):
-    return keyed([(0, tuck(kind, 0.8), EASE_IN_OUT), (0.2, fall_pose(kind), None)])
+    # The turn at the top of a jump, quick: a whole jump lasts about half a second.
+    return keyed([(0, tuck(kind, 0.8), EASE_IN_OUT), (0.1, fall_pose(kind), None)])
 
 
 def jump_4(kind):

@@ -215,6 +215,17 @@ class Anim:
         keys.append([time] + values + ([curve] if curve is not None else []))
         keys.sort(key=lambda k: k[0])
 
+    def scale_time(self, factor):
+        """Stretches every key, event and the duration by `factor`."""
+        for tls in list(self.bone_tl.values()) + list(self.slot_tl.values()):
+            for keys in tls.values():
+                for k in keys:
+                    k[0] = round(k[0] * factor, 4)
+        for e in self.events:
+            e[0] = round(e[0] * factor, 4)
+        if self.duration is not None:
+            self.duration = round(self.duration * factor, 4)
+
     def to_json(self):
         d = {}
         if self.bone_tl:

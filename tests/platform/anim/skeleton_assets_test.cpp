@@ -110,12 +110,15 @@ TEST_F(SkeletonAssets, BlowsShotsThrowsAndSkillsLandAtShootKeys) {
 }
 
 TEST_F(SkeletonAssets, SwordBlowsOfOneAnimationAreFarEnoughApartToAllCount) {
-  // The game drops a sword animation's blow that follows the one before within 0.25 s.
+  // The game drops a sword animation's blow that follows the one before within 0.25 s of
+  // play; fighters play their files at twice their speed.
+  constexpr float kFighterRate = 2;
   for (const auto& anim : fighter().animations()) {
     if (anim->name().find("sword") == std::string::npos) continue;
     std::vector<float> times;
     ShootKeys(*anim, fighter(), &times);
-    for (size_t i = 1; i < times.size(); ++i) EXPECT_GT(times[i] - times[i - 1], 0.25f) << anim->name();
+    for (size_t i = 1; i < times.size(); ++i)
+      EXPECT_GT((times[i] - times[i - 1]) / kFighterRate, 0.25f) << anim->name();
   }
 }
 
