@@ -133,17 +133,8 @@ void AnimationState::Retire(int record) {
   Record& r = records_[static_cast<size_t>(record)];
   r.animation = nullptr;
   r.serial = 0;
-  // A handler that is running keeps its captures until it returns.
-  if (record != dispatching_) {
-    r.onComplete = nullptr;
-    r.onEvent = nullptr;
-  }
-}
-
-void AnimationState::ReleaseReplaced(int record) {
-  // A handler replaced its own entry: now that it has returned, drop what it captured,
-  // unless the entry lives on as the one being faded out.
-  if (record != current_ && record != previous_) Retire(record);
+  r.onComplete = nullptr;
+  r.onEvent = nullptr;
 }
 
 std::string AnimationState::OwnerName() const { return ownerName_.empty() ? data_->name() : ownerName_; }
@@ -278,6 +269,26 @@ void AnimationState::UpdateCurrent(float delta) {
   r.time = std::fmod(remaining, dur);  // a backlog past the cap is dropped
 }
 
+// A handler runs from a local copy moved out of its slot (no allocation), so it may replace
+// itself, set a new animation or clear the track while it runs; it goes back to its slot
+// afterwards unless something new took the slot or the entry ended.
+template <class Handler, class... Args>
+void AnimationState::Call(Handler& slot, int record, uint32_t serial, const char* what, Args&&... args) {
+  Handler running = std::move(slot);
+  slot = nullptr;
+  Guarded(OwnerName(), what, [&] { running(std::forward<Args>(args)...); });
+  Record& r = records_[static_cast<size_t>(record)];
+  if (r.serial == serial && !slot) slot = std::move(running);
+}
+
+template <class Handler, class... Args>
+void AnimationState::CallListener(Handler& slot, const char* what, Args&&... args) {
+  Handler running = std::move(slot);
+  slot = nullptr;
+  Guarded(OwnerName(), what, [&] { running(std::forward<Args>(args)...); });
+  if (!slot) slot = std::move(running);
+}
+
 bool AnimationState::FireEvents(int record, uint32_t serial, float from, float to, bool includeEnd) {
   Record& r = records_[static_cast<size_t>(record)];
   int first = 0, last = 0;
@@ -288,14 +299,11 @@ bool AnimationState::FireEvents(int record, uint32_t serial, float from, float t
     TrackEntry entry = MakeEntry(record);
     int outer = dispatching_;
     dispatching_ = record;
-    if (r.onEvent) Guarded(OwnerName(), "Animation event handler", [&] { r.onEvent(entry, ev); });
+    if (r.onEvent) Call(r.onEvent, record, serial, "Animation event handler", entry, ev);
     if (StillCurrent(record, serial) && eventListener_)
-      Guarded(OwnerName(), "Animation event listener", [&] { eventListener_(entry, ev); });
+      CallListener(eventListener_, "Animation event listener", entry, ev);
     dispatching_ = outer;
-    if (!StillCurrent(record, serial)) {
-      ReleaseReplaced(record);
-      return false;
-    }
+    if (!StillCurrent(record, serial)) return false;
   }
   return true;
 }
@@ -305,15 +313,11 @@ bool AnimationState::FireComplete(int record, uint32_t serial) {
   TrackEntry entry = MakeEntry(record);
   int outer = dispatching_;
   dispatching_ = record;
-  if (r.onComplete) Guarded(OwnerName(), "Animation completion handler", [&] { r.onComplete(entry); });
+  if (r.onComplete) Call(r.onComplete, record, serial, "Animation completion handler", entry);
   if (StillCurrent(record, serial) && completeListener_)
-    Guarded(OwnerName(), "Animation completion listener", [&] { completeListener_(entry); });
+    CallListener(completeListener_, "Animation completion listener", entry);
   dispatching_ = outer;
-  if (!StillCurrent(record, serial)) {
-    ReleaseReplaced(record);
-    return false;
-  }
-  return true;
+  return StillCurrent(record, serial);
 }
 
 void AnimationState::Apply(Skeleton& skeleton) {

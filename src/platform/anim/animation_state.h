@@ -50,8 +50,9 @@ class TrackEntry {
   // Seconds into the current pass; 0 when not current.
   float animationTime() const;
 
-  // Sets the entry's own handler (replacing the one set before). Ignored when the entry is
-  // no longer current. Set them right after SetAnimation, before the next update.
+  // Sets the entry's own handler (replacing the one set before, also from inside that
+  // handler). Ignored when the entry is no longer current. Set them right after
+  // SetAnimation, before the next update.
   void SetComplete(CompleteHandler handler) const;
   void SetEvent(AnimEventHandler handler) const;
 
@@ -94,8 +95,8 @@ class AnimationState {
   // (0: it takes over at once). Events and completions come from the new entry only.
   float defaultMix = 0;
 
-  // Handlers for every entry, called after the entry's own handler. Set them outside
-  // callbacks (at creation).
+  // Handlers for every entry, called after the entry's own handler. A listener may replace
+  // itself while it runs.
   void SetCompleteListener(CompleteHandler handler) { completeListener_ = std::move(handler); }
   void SetEventListener(AnimEventHandler handler) { eventListener_ = std::move(handler); }
 
@@ -126,7 +127,10 @@ class AnimationState {
   TrackEntry MakeEntry(int record) const;
   int FreeRecord() const;
   void Retire(int record);
-  void ReleaseReplaced(int record);
+  template <class Handler, class... Args>
+  void Call(Handler& slot, int record, uint32_t serial, const char* what, Args&&... args);
+  template <class Handler, class... Args>
+  void CallListener(Handler& slot, const char* what, Args&&... args);
   bool StillCurrent(int record, uint32_t serial) const {
     return current_ == record && records_[static_cast<size_t>(record)].serial == serial;
   }

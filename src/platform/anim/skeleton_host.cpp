@@ -39,7 +39,7 @@ void SkeletonHost::HostAwake(Component& self) {
   if (!HostInitialize(self, skeletonPath)) return;
   if (!initialSkin.empty()) SetSkin(initialSkin);
   if (!initialAnimation.empty()) SetAnimation(0, initialAnimation, initialLoop);
-  player_->Pose();
+  player_->ApplyPose();
 }
 
 void SkeletonHost::HostEnable(Component& self) {

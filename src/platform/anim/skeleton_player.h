@@ -29,10 +29,10 @@ class SkeletonPlayer {
   void Advance(float delta) {
     float d = delta * timeScale;
     state.Update(d > 0 ? d : 0);
-    Pose();
+    ApplyPose();
   }
   // Poses the skeleton from the state as it is now, without advancing.
-  void Pose() {
+  void ApplyPose() {
     state.Apply(skeleton);
     skeleton.UpdateWorldTransform();
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,27 @@ TEST_F(StateTest, ACompletionHandlerMayReplaceItsEntryTwiceAndKeepsItsOwnCapture
   player.Advance(1.0f);
   EXPECT_EQ(log.back(), "done@swing");
   EXPECT_EQ(Count("step@walk"), 0);  // the entry replaced inside the handler never ran
+}
+
+TEST_F(StateTest, HandlersMayReplaceThemselvesWhileTheyRun) {
+  // Each loop's handler hands over to a new one; their captures are big enough to live on
+  // the heap, so freeing one while it runs would show.
+  std::string tag(48, 'a');
+  TrackEntry e = player.state.SetAnimation(0, "hold", true);
+  std::function<void(TrackEntry)> next;
+  next = [&, tag](TrackEntry self) {
+    self.SetComplete(next);
+    log.push_back(tag.substr(0, 1) + std::to_string(log.size()));  // still its own captures
+  };
+  e.SetComplete(next);
+  player.state.SetEventListener([&, tag](TrackEntry, const EventData&) {});
+  player.state.SetCompleteListener([&, tag](TrackEntry) {
+    player.state.SetCompleteListener([&, tag](TrackEntry) { log.push_back("second listener"); });
+    EXPECT_EQ(tag.size(), 48u);
+  });
+  player.Advance(0.6f);  // one pass of 0.5 s
+  player.Advance(0.5f);
+  EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "second listener"}));
 }
 
 TEST_F(StateTest, StaleEntriesAreSafeToKeepAndToUse) {
