@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/sdl_app.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,14 +18,5 @@ int main(int argc, char** argv) {
   }
   const tb::CommandLine& cl = *parsed.options;
 
-  tb::EngineDef def;
-  def.headless = true;
-  def.seed = cl.seedGiven ? cl.seed : 1;
-  tb::Engine engine(std::move(def));
-  engine.scenes().Register("Empty", [](tb::Engine&) {});
-  engine.scenes().LoadScene("Empty");
-  int frames = cl.frames < 0 ? 60 : cl.frames;
-  engine.RunFrames(frames);
-  tb::Log::Info("tilebrawl: ran " + std::to_string(frames) + " frames");
-  return 0;
+  return tb::RunApp(cl, [](tb::Engine& engine) { engine.scenes().Register("Empty", [](tb::Engine&) {}); }, "Empty");
 }
