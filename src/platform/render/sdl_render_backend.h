@@ -78,6 +78,9 @@ class SdlRenderBackend final : public RenderBackend {
   std::unordered_map<uint64_t, TextEntry> texts_;
   std::vector<uint64_t> evict_;
   std::string scratch_;
+  std::vector<uint8_t> convert_;
+  uint32_t textureFormat_ = 0;
+  bool software_ = false;
   int64_t frame_ = 0;
 };
 
