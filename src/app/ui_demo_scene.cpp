@@ -222,6 +222,7 @@ void BuildUiDemoScene(Engine& engine) {
   Text& hint = Label(root, Ui::kBottomLeft, {24, 30}, {520, 36}, "F11 or Alt+Enter: full screen", 22);
   hint.alignment = TextAnchor::MiddleLeft;
   Tweens::Fade(hint, 0.35f, 1.2f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+  popup.transform().SetAsLastSibling();  // drawn, and hit, above everything else
 }
 
 }  // namespace tb
