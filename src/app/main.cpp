@@ -6,6 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/sdl_app.h"
+#include "common/config.h"
 #include "platform/core/engine.h"
 
 int main(int argc, char** argv) {
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
   }
   const tb::CommandLine& cl = *parsed.options;
 
+  tb::Config::Reset();
   return tb::RunApp(cl, [](tb::Engine& engine) { engine.scenes().Register("Empty", [](tb::Engine&) {}); }, "Empty");
 }

@@ -26,6 +26,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_manager.h"
+#include "platform/core/time.h"
 
 namespace tb {
 

@@ -1,0 +1,52 @@
+#pragma once
+// PhysicsWorld: the engine system that owns the Box2D world of an engine. Each fixed step
+// it moves bodies to transforms scripts changed, steps the world (velocity 8, position 3
+// iterations), writes body poses to the transforms, and then delivers the step's trigger
+// and collision callbacks. Added to the current engine on first use (the first collider or
+// body enabled, the first query), or explicitly with engine.AddSystem<PhysicsWorld>().
+//
+// Callbacks may destroy, deactivate or move anything: they run after the step, against
+// objects that still exist, and a collider that leaves the world during delivery gets no
+// more enter or stay calls.
+
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace tb {
+
+namespace physics_detail {
+class WorldImpl;
+}
+
+class PhysicsWorld final : public EngineSystem {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  // The world of the current engine, added when it has none.
+  static PhysicsWorld& Current();
+  static PhysicsWorld* CurrentOrNull();
+
+  void OnFixedStep(float fixedDelta) override;
+  // One step of `dt` seconds with callbacks, as the engine does it.
+  void Step(float dt);
+  void SyncTransforms();
+
+  Vector2 gravity() const;
+  void SetGravity(Vector2 gravity);
+  int velocityIterations = 8;
+  int positionIterations = 3;
+
+  int bodyCount() const;     // Rigidbody2D bodies in the world
+  int colliderCount() const;
+  int contactCount() const;  // touching pairs after the last step
+
+  physics_detail::WorldImpl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<physics_detail::WorldImpl> impl_;
+};
+
+}  // namespace tb

@@ -1,0 +1,215 @@
+#include "platform/services/embedded_remote_config.h"
+
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <system_error>
+
+#include "platform/core/log.h"
+#include "platform/services/http_client.h"
+#include "platform/services/main_thread_queue.h"
+
+namespace tb {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+bool ReadFile(const fs::path& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return static_cast<bool>(in) || in.eof();
+}
+
+}  // namespace
+
+EmbeddedRemoteConfig::EmbeddedRemoteConfig(EmbeddedRemoteConfigDef def)
+    : def_(std::move(def)),
+      queue_(def_.queue ? def_.queue : &MainThreadQueue::Instance()),
+      self_(std::make_shared<EmbeddedRemoteConfig*>(this)) {}
+
+EmbeddedRemoteConfig::~EmbeddedRemoteConfig() {
+  cancel_ = true;
+  if (worker_.joinable()) worker_.join();
+  self_.reset();
+}
+
+bool EmbeddedRemoteConfig::ParseValues(std::string_view json, Values& out, std::string& error,
+                                       std::vector<std::string>* skipped) {
+  Json doc = Json::parse(json, nullptr, false);
+  if (doc.is_discarded()) {
+    error = "not valid JSON";
+    return false;
+  }
+  if (!doc.is_object()) {
+    error = "not a JSON object of values";
+    return false;
+  }
+  out.clear();
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_string()) {
+      out[key] = value.get<std::string>();
+    } else if (value.is_boolean()) {
+      out[key] = value.get<bool>() ? "true" : "false";
+    } else if (value.is_number()) {
+      out[key] = value.dump();
+    } else if (skipped) {
+      skipped->push_back(key);
+    }
+  }
+  return true;
+}
+
+void EmbeddedRemoteConfig::Post(std::function<void()> callback) {
+  queue_->Post([weak = std::weak_ptr<EmbeddedRemoteConfig*>(self_), callback = std::move(callback)] {
+    if (weak.lock()) callback();
+  });
+}
+
+void EmbeddedRemoteConfig::SetDefaultsAsync(const std::map<std::string, RemoteDefault>& defaults,
+                                            std::function<void()> done) {
+  defaults_.clear();
+  for (const auto& [key, value] : defaults) defaults_[key] = RemoteDefaultText(value);
+  RebuildKeys();
+  if (done) Post(std::move(done));
+}
+
+void EmbeddedRemoteConfig::FetchAsync(TimeSpan maxCacheAge, std::function<void()> done) {
+  if (done) waiting_.push_back(std::move(done));
+  if (fetching_) return;  // the fetch in flight answers this call too
+  fetching_ = true;
+  status_ = FetchStatus::Pending;
+  if (def_.url.empty()) {
+    FetchLocalFile();
+  } else if (!ServeFromCache(maxCacheAge)) {
+    StartHttpFetch();
+  }
+}
+
+void EmbeddedRemoteConfig::FetchLocalFile() {
+  Result result;
+  fs::path file = def_.dataFolder / kLocalFile;
+  std::string text;
+  std::error_code ec;
+  if (!fs::exists(file, ec)) {
+    result.error = "no server address and no " + std::string(kLocalFile);
+  } else if (!ReadFile(file, text)) {
+    result.error = "cannot read " + file.string();
+  } else if (!ParseValues(text, result.values, result.error, &result.skipped)) {
+    result.error = file.string() + ": " + result.error;
+  } else {
+    result.ok = true;
+  }
+  Post([this, result = std::move(result)]() mutable { Finish(std::move(result), false); });
+}
+
+bool EmbeddedRemoteConfig::ServeFromCache(TimeSpan maxCacheAge) {
+  std::string text;
+  if (!ReadFile(def_.dataFolder / kCacheFile, text)) return false;
+  Json doc = Json::parse(text, nullptr, false);
+  if (!doc.is_object() || doc.value("url", "") != def_.url || !doc.contains("fetchedAt") ||
+      !doc["fetchedAt"].is_number_integer() || !doc.contains("values"))
+    return false;
+  int64_t age = Now() - doc["fetchedAt"].get<int64_t>();
+  // A copy from the future (the clock was set back) is not trusted either.
+  if (age < 0 || static_cast<double>(age) >= maxCacheAge.TotalSeconds()) return false;
+  Result result;
+  if (!ParseValues(doc["values"].dump(), result.values, result.error, &result.skipped)) return false;
+  result.ok = true;
+  Post([this, result = std::move(result)]() mutable { Finish(std::move(result), false); });
+  return true;
+}
+
+void EmbeddedRemoteConfig::StartHttpFetch() {
+  if (worker_.joinable()) worker_.join();  // the previous fetch has already reported
+  cancel_ = false;
+  HttpRequest request{def_.url, def_.timeoutSeconds, def_.maxBytes, &cancel_};
+  worker_ = std::thread([request, queue = queue_, weak = std::weak_ptr<EmbeddedRemoteConfig*>(self_)] {
+    HttpResponse response = HttpGet(request);
+    Result result;
+    if (!response.ok) {
+      result.error = request.url + ": " + response.error;
+    } else if (!ParseValues(response.body, result.values, result.error, &result.skipped)) {
+      result.error = request.url + ": " + result.error;
+    } else {
+      result.ok = true;
+      result.rawReply = std::move(response.body);
+    }
+    queue->Post([weak, result = std::move(result)]() mutable {
+      if (auto self = weak.lock()) (*self)->Finish(std::move(result), true);
+    });
+  });
+}
+
+void EmbeddedRemoteConfig::Finish(Result result, bool fromNetwork) {
+  fetching_ = false;
+  for (const auto& key : result.skipped)
+    Log::Error("RemoteConfig: value of \"" + key + "\" is not a number, boolean or text; ignored");
+  if (result.ok) {
+    fetched_ = std::move(result.values);
+    hasFetched_ = true;
+    status_ = FetchStatus::Success;
+    if (fromNetwork) WriteCache(result.rawReply);
+  } else {
+    status_ = FetchStatus::Failure;
+    Log::Error("RemoteConfig: fetch failed: " + result.error);
+  }
+  auto waiting = std::move(waiting_);
+  waiting_.clear();
+  for (auto& done : waiting) done();
+}
+
+void EmbeddedRemoteConfig::WriteCache(const std::string& reply) {
+  Json doc = {{"url", def_.url}, {"fetchedAt", Now()}, {"values", Json::parse(reply, nullptr, false)}};
+  // Written beside and renamed over, so a crash never leaves half a cache.
+  fs::path file = def_.dataFolder / kCacheFile;
+  fs::path temp = file;
+  temp += ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << doc.dump(2);
+    if (!out) {
+      Log::Error("RemoteConfig: cannot write " + temp.string());
+      return;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, file, ec);
+  if (ec) Log::Error("RemoteConfig: cannot write " + file.string() + ": " + ec.message());
+}
+
+void EmbeddedRemoteConfig::ActivateAsync(std::function<void(bool changed)> done) {
+  Post([this, done = std::move(done)] {
+    bool changed = false;
+    if (hasFetched_) {
+      changed = active_ != fetched_;
+      active_ = fetched_;
+      hasFetched_ = false;
+      RebuildKeys();
+    }
+    if (done) done(changed);
+  });
+}
+
+std::string EmbeddedRemoteConfig::GetValue(std::string_view key) const {
+  if (auto it = active_.find(key); it != active_.end()) return it->second;
+  if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;
+  return {};
+}
+
+void EmbeddedRemoteConfig::RebuildKeys() {
+  keys_.clear();
+  for (const auto& [key, value] : defaults_) keys_.insert(key);
+  for (const auto& [key, value] : active_) keys_.insert(key);
+}
+
+int64_t EmbeddedRemoteConfig::Now() const {
+  if (def_.nowUnixSeconds) return def_.nowUnixSeconds();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace tb

@@ -1,0 +1,97 @@
+#include "progression/hat_data.h"
+
+#include <optional>
+
+#include "platform/core/random.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/catalogue_loader.h"
+#include "progression/color_data.h"
+#include "progression/equipment_util.h"
+#include "progression/game_data.h"
+#include "progression/skin_data.h"
+#include "progression/string_define.h"
+
+namespace tb {
+namespace {
+
+constexpr int kNothingSaved = -100;
+
+std::optional<std::vector<HatData>>& Catalogue() {
+  static std::optional<std::vector<HatData>> catalogue;
+  return catalogue;
+}
+
+}  // namespace
+
+std::vector<HatData>& HatData::All() {
+  auto& c = Catalogue();
+  if (!c) c = CatalogueLoader::LoadHats();
+  return *c;
+}
+
+void HatData::Unload() { Catalogue().reset(); }
+
+bool HatData::Unlocked() {
+  std::string key = StringDefine::Key(StringDefine::UNLOCKED_HAT, id);
+  int value = PlayerPrefs::GetInt(key, 0);
+  if (value == 0 && (price == -1 || defaultHat)) {
+    PlayerPrefs::SetInt(key, 1);
+    value = 1;
+  }
+  unlock = value == 1;
+  return unlock;
+}
+
+void HatData::SetUnlocked(bool value) {
+  unlock = value;
+  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::UNLOCKED_HAT, id), value ? 1 : 0);
+}
+
+int HatData::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id), 0); }
+void HatData::SetCurrentAd(int value) { PlayerPrefs::SetInt(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id), value); }
+
+bool HatData::Picked() {
+  int saved = PlayerPrefs::GetInt(StringDefine::PICKED_HAT, kNothingSaved);
+  if (saved == kNothingSaved) {
+    picked = defaultHat;
+    if (defaultHat) PlayerPrefs::SetInt(StringDefine::PICKED_HAT, id);
+  } else {
+    picked = saved == id;
+  }
+  return picked;
+}
+
+void HatData::SetPicked(bool /*value*/) {
+  std::string weaponId = GameData::instance ? GameData::instance->GetCurWeaponId() : std::string();
+  EquipmentUtil::CalRankPointFromChangeEquipment(ColorData::GetCurSkinColor(), SkinData::CurrentPickedSkinId(), id,
+                                                 weaponId);
+  picked = true;
+  PlayerPrefs::SetInt(StringDefine::PICKED_HAT, id);
+}
+
+int HatData::CurrentPickedHatId() {
+  const HatData* hat = CurrentPickedHat();
+  return hat ? hat->id : -1;
+}
+
+HatData* HatData::CurrentPickedHat() {
+  for (auto& h : All())
+    if (h.Picked()) return &h;
+  return nullptr;
+}
+
+HatData* HatData::GetHatByName(int hatId) {
+  for (auto& h : All())
+    if (h.id == hatId) return &h;
+  return nullptr;
+}
+
+HatData* HatData::NotUnlocked() {
+  std::vector<HatData*> prizes;
+  for (auto& h : All())
+    if (h.otherWay == OtherWay::WinStreak && !h.Unlocked()) prizes.push_back(&h);
+  if (prizes.empty()) return nullptr;
+  return prizes[static_cast<size_t>(Random::Range(0, static_cast<int>(prizes.size())))];
+}
+
+}  // namespace tb

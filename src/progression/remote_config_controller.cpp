@@ -1,0 +1,149 @@
+#include "progression/remote_config_controller.h"
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/log.h"
+#include "platform/services/number_format.h"
+#include "platform/services/remote_config_service.h"
+#include "progression/string_define.h"
+
+namespace tb {
+namespace {
+
+using RC = StringDefine::RemoteConfig;
+
+std::unique_ptr<RemoteConfigController>& Slot() {
+  static std::unique_ptr<RemoteConfigController> instance;
+  return instance;
+}
+
+RemoteConfigService*& ServiceSlot() {
+  static RemoteConfigService* service = nullptr;
+  return service;
+}
+
+bool Known(const RemoteConfigService* service, std::string_view key) {
+  return service && service->keys().contains(key);
+}
+
+void ReportUnparsable(std::string_view key, const std::string& text) {
+  Log::Error("RemoteConfigController: \"" + text + "\" of " + std::string(key) + " does not parse; using 0");
+}
+
+}  // namespace
+
+RemoteConfigController& RemoteConfigController::instance() {
+  auto& slot = Slot();
+  if (!slot) slot = std::make_unique<RemoteConfigController>();
+  return *slot;
+}
+
+void RemoteConfigController::ResetInstance() { Slot().reset(); }
+void RemoteConfigController::SetService(RemoteConfigService* service) { ServiceSlot() = service; }
+RemoteConfigService* RemoteConfigController::service() { return ServiceSlot(); }
+
+void RemoteConfigController::Init() {
+  Log::Info("RemoteConfigController Init");
+  RemoteConfigService* svc = service();
+  if (!svc) return;
+  const std::map<std::string, RemoteDefault> defaults = {
+      {std::string(RC::ENEMY_SCALE_AI), int64_t{1}},
+      {std::string(RC::FIND_PLAYER_RATE_BASE), int64_t{10}},
+      {std::string(RC::ATTACK_BOT_RATE_BASE), int64_t{10}},
+      {std::string(RC::AVOID_TRAP_LAVA_RATE_BASE), int64_t{10}},
+      {std::string(RC::AVOID_DIE_LAYER_RATE_BASE), int64_t{10}},
+      {std::string(RC::HP_BONUS_RATE_BASE), int64_t{0}},
+      {std::string(RC::ATK_BONUS_RATE_BASE), int64_t{0}},
+      {std::string(RC::HAVE_SKILL_RATE_BASE), int64_t{0}},
+      {std::string(RC::HAVE_WEAPON_RATE_BASE), int64_t{0}},
+      {std::string(RC::FIND_WEAPON_RATE_BASE), int64_t{0}},
+      {std::string(RC::FIND_HP_ITEM_RATE_BASE), int64_t{0}},
+      {std::string(RC::KILL_ONE_BOT_RP), int64_t{50}},
+      {std::string(RC::WIN_MATCH_RP), int64_t{100}},
+      {std::string(RC::WIN_STREAK_RP), int64_t{100}},
+      {std::string(RC::TimePlayToShowAd), int64_t{15}},
+      {std::string(RC::TimePlayToShowAdRecuce), int64_t{15}},
+      {std::string(RC::ShowInterOnGameComplete), true},
+  };
+  svc->SetDefaultsAsync(defaults);
+}
+
+void RemoteConfigController::FetchData() {
+  Log::Info("RemoteConfigController FetchData");
+  RemoteConfigService* svc = service();
+  if (!svc) return;
+  // The controller lives for the whole process, so `this` outlives the callback.
+  svc->FetchAsync(TimeSpan::FromSeconds(6 * 3600), [this] { FetchComplete(); });
+}
+
+void RemoteConfigController::FetchComplete() {
+  RemoteConfigService* svc = service();
+  if (!svc) return;
+  FetchStatus status = svc->lastFetchStatus();
+  std::string name(FetchStatusName(status));
+  Log::Info("FetchComplete info.LastFetchStatus:" + name);
+  if (status != FetchStatus::Success) return;
+  svc->ActivateAsync([this, name](bool) {
+    ReadFields();
+    Log::Info("FetchComplete info.LastFetchStatus:" + name + " complete");
+  });
+}
+
+void RemoteConfigController::ReadFields() {
+  enemyScaleAI = GetFloat(RC::ENEMY_SCALE_AI, 1);
+  findPlayerRateBase = GetFloat(RC::FIND_PLAYER_RATE_BASE, 10);
+  attackBotRateBase = GetFloat(RC::ATTACK_BOT_RATE_BASE, 10);
+  avoidTrapLavaRateBase = GetFloat(RC::AVOID_TRAP_LAVA_RATE_BASE, 10);
+  avoidDieLayerRateBase = GetFloat(RC::AVOID_DIE_LAYER_RATE_BASE, 10);
+  hpBonusRateBase = GetFloat(RC::HP_BONUS_RATE_BASE, 0);
+  atkBonusRateBase = GetFloat(RC::ATK_BONUS_RATE_BASE, 0);
+  haveSkillRateBase = GetFloat(RC::HAVE_SKILL_RATE_BASE, 0);
+  haveWeaponRateBase = GetFloat(RC::HAVE_WEAPON_RATE_BASE, 0);
+  findWeaponRateBase = GetFloat(RC::FIND_WEAPON_RATE_BASE, 0);
+  findHpItemRateBase = GetFloat(RC::FIND_HP_ITEM_RATE_BASE, 0);
+  killOneBotRp = GetInt(RC::KILL_ONE_BOT_RP, 50);
+  winMatchRp = GetInt(RC::WIN_MATCH_RP, 100);
+  winStreakRp = GetInt(RC::WIN_STREAK_RP, 100);
+  timePlayToShowAd = GetInt(RC::TimePlayToShowAd, 100);
+  timePlayToShowAdRecuce = GetInt(RC::TimePlayToShowAdRecuce, 100);
+  showInterOnGameComplete = GetBool(RC::ShowInterOnGameComplete, true);
+}
+
+float RemoteConfigController::GetFloat(std::string_view key, float defaultValue) const {
+  const RemoteConfigService* svc = service();
+  if (!Known(svc, key)) return defaultValue;
+  std::string text = svc->GetValue(key);
+  float value = 0;
+  if (NumberFormat::Device().TryParseFloat(text, value)) return value;
+  ReportUnparsable(key, text);
+  return 0;
+}
+
+int RemoteConfigController::GetInt(std::string_view key, int defaultValue) const {
+  const RemoteConfigService* svc = service();
+  if (!Known(svc, key)) return defaultValue;
+  std::string text = svc->GetValue(key);
+  int value = 0;
+  if (NumberFormat::Device().TryParseInt(text, value)) return value;
+  ReportUnparsable(key, text);
+  return 0;
+}
+
+bool RemoteConfigController::GetBool(std::string_view key, bool defaultValue) const {
+  const RemoteConfigService* svc = service();
+  if (!Known(svc, key)) return defaultValue;
+  std::string text = svc->GetValue(key);
+  // The words true and false in any letter case, blanks around them allowed.
+  size_t first = text.find_first_not_of(" \t\r\n");
+  size_t last = text.find_last_not_of(" \t\r\n");
+  std::string word = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  for (char& c : word)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (word == "true") return true;
+  if (word != "false") Log::Error("RemoteConfigController: \"" + text + "\" of " + std::string(key) + " is not true or false; using false");
+  return false;
+}
+
+}  // namespace tb

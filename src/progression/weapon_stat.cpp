@@ -1,0 +1,51 @@
+#include "progression/weapon_stat.h"
+
+#include "platform/storage/player_prefs.h"
+#include "progression/color_data.h"
+#include "progression/equipment_util.h"
+#include "progression/hat_data.h"
+#include "progression/skin_data.h"
+#include "progression/string_define.h"
+
+namespace tb {
+
+bool WeaponStat::Unlocked() {
+  std::string key = StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id);
+  int value = PlayerPrefs::GetInt(key, 0);
+  if (value == 0 && (price == -1 || defaultSword)) {
+    PlayerPrefs::SetInt(key, 1);
+    value = 1;
+  }
+  unlock = value == 1;
+  return unlock;
+}
+
+void WeaponStat::SetUnlocked(bool value) {
+  unlock = value;
+  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id), value ? 1 : 0);
+}
+
+int WeaponStat::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id), 0); }
+void WeaponStat::SetCurrentAd(int value) {
+  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id), value);
+}
+
+bool WeaponStat::Picked() {
+  std::string saved = PlayerPrefs::GetString(StringDefine::PICKED_WEAPON, "");
+  if (saved.empty()) {
+    picked = defaultSword;
+    if (defaultSword) PlayerPrefs::SetString(StringDefine::PICKED_WEAPON, id);
+  } else {
+    picked = saved == id;
+  }
+  return picked;
+}
+
+void WeaponStat::SetPicked(bool value) {
+  EquipmentUtil::CalRankPointFromChangeEquipment(ColorData::GetCurSkinColor(), SkinData::CurrentPickedSkinId(),
+                                                 HatData::CurrentPickedHatId(), id);
+  picked = value;
+  PlayerPrefs::SetString(StringDefine::PICKED_WEAPON, id);
+}
+
+}  // namespace tb
