@@ -18,7 +18,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/layout_group.h"
+#include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
@@ -174,10 +176,21 @@ void BuildUiDemoScene(Engine& engine) {
                                   i % 2 ? Color::FromRgb(0x56CCF2) : Color::FromRgb(0x6FCF97));
     cell.cornerRadius = 8;
   }
-  RectTransform& column = Ui::CreateRect(layouts.transform(), "Column", Ui::kBottomRight, {-20, 14}, {160, 110});
+  // A scroll list: a column of rows inside a masked viewport.
+  Image& view = Ui::CreateImage(layouts.transform(), "List", Ui::kBottomRight, {-20, 14}, {160, 110},
+                                Color{0, 0, 0, 0.25f});
+  view.gameObject().AddComponent<RectMask>();
+  auto& scroll = view.gameObject().AddComponent<ScrollRect>();
+  RectTransform& column = Ui::CreateRect(view.transform(), "Rows", Ui::kTopLeft, {0, 0}, {160, 10});
   auto& v = column.gameObject().AddComponent<VerticalLayoutGroup>();
   v.spacing = 4;
-  for (const char* line : {"first", "second", "third"}) Label(column.transform(), Ui::kCenter, {0, 0}, {160, 32}, line, 22);
+  v.fitHeight = true;
+  scroll.content = &column;
+  for (int i = 1; i <= 12; ++i) {
+    Button& row = Ui::CreateButton(column.transform(), "Row", Ui::kCenter, {0, 0}, {160, 34}, "Row " + std::to_string(i),
+                                   Color::FromRgb(0x34495E));
+    row.GetComponent<Image>()->cornerRadius = 6;
+  }
 
   // Joystick with its read-out.
   Image& stickPanel = Panel(root, "Stick", Ui::kTopRight, {-24, -96}, {400, 500});
