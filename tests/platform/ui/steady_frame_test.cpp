@@ -91,7 +91,8 @@ TEST(SteadyFrameTest, BusyFramesAllocateNothing) {
   engine.RunFrames(120);
   // The counter itself sees allocations.
   counting = true;
-  delete new int(7);
+  void* volatile probe = ::operator new(16);  // a direct call the compiler may not drop
+  ::operator delete(probe);
   counting = false;
   ASSERT_EQ(allocations.load(), 1);
   allocations = 0;
