@@ -114,12 +114,19 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 Vector2Int SdlRenderBackend::outputSize() const {
+  // Asked for every sprite: read once a frame (a resized window shows from the next).
+  if (size_.x == 0) RefreshSize();
+  return size_;
+}
+
+void SdlRenderBackend::RefreshSize() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return {w, h};
+  size_ = {w, h};
 }
 
 void SdlRenderBackend::BeginFrame(Color c) {
+  RefreshSize();
   SDL_RenderSetClipRect(renderer_, nullptr);
   Color32 k = Color32::From(c);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
@@ -317,7 +324,8 @@ void SdlRenderBackend::EndFrame() {
 }
 
 bool SdlRenderBackend::ReadPixels(Bitmap& out) {
-  Vector2Int size = outputSize();
+  RefreshSize();
+  Vector2Int size = size_;
   if (out.width() != size.x || out.height() != size.y) out = Bitmap(size.x, size.y);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), size.x * 4) == 0;
 }
