@@ -1,10 +1,8 @@
 #include "app/viewer_scene.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "app/command_line.h"
 #include "platform/anim/skeleton_animation.h"
@@ -13,16 +11,9 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/input/input.h"
-#include "platform/input/input_system.h"
-#include "platform/input/sdl_input_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/draw_context.h"
 #include "platform/render/drawable.h"
-#include "platform/render/headless_render_backend.h"
-#include "platform/render/render_system.h"
-#include "platform/render/screen.h"
-#include "platform/render/sdl_render_backend.h"
-#include "platform/render/sdl_window.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
@@ -78,162 +69,156 @@ std::string Lower(std::string_view s) {
 
 }  // namespace
 
-// ---- the viewer ----------------------------------------------------------------------------
+// ---- what can be shown ---------------------------------------------------------------------
 
-void SkeletonViewer::Awake() {
+ViewerChoices ViewerChoices::Load() {
+  ViewerChoices c;
+  c.fighter = Skeletons::Load(kFighter);
+  if (const SkeletonData* hats = Skeletons::Load(kHats)) c.hatCount = static_cast<int>(hats->animations().size());
   // Bodies: the colours, then the sets, as the catalogues list them.
-  for (const auto& c : ReadCatalogue("data/Color/colors.json"))
-    if (c.contains("skinColor")) skins_.push_back(c["skinColor"].get<std::string>());
-  for (const auto& s : ReadCatalogue("data/Skin/skins.json"))
-    if (s.contains("name")) skins_.push_back(s["name"].get<std::string>());
-  weapons_.push_back({"default", "", ""});
+  for (const auto& e : ReadCatalogue("data/Color/colors.json"))
+    if (e.contains("skinColor")) c.skins.push_back(e["skinColor"].get<std::string>());
+  for (const auto& e : ReadCatalogue("data/Skin/skins.json"))
+    if (e.contains("name")) c.skins.push_back(e["name"].get<std::string>());
+  c.weapons.push_back({"default", "", ""});
   for (const auto& w : ReadCatalogue("data/weapons.json")) {
     std::string skin = w.value("SkinName", "");
-    if (!skin.empty()) weapons_.push_back({w.value("id", skin), skin, w.value("idleAnim", "")});
+    if (!skin.empty()) c.weapons.push_back({w.value("id", skin), skin, w.value("idleAnim", "")});
   }
-  if (const SkeletonData* data = fighter_ ? fighter_->skeletonData() : nullptr) {
-    // Without catalogues (or with skins they do not list), offer what the skeleton has.
-    for (const auto& s : data->skins()) {
+  if (c.fighter) {
+    // Body skins the catalogues do not list are offered too; names the skeleton lacks are not.
+    for (const auto& s : c.fighter->skins()) {
       const std::string& n = s->name();
-      bool weaponSkin = std::any_of(weapons_.begin(), weapons_.end(), [&](const Weapon& w) { return w.skin == n; });
-      if (n != "default" && !weaponSkin && std::find(skins_.begin(), skins_.end(), n) == skins_.end())
-        skins_.push_back(n);
+      bool weaponSkin = std::any_of(c.weapons.begin(), c.weapons.end(), [&](const Weapon& w) { return w.skin == n; });
+      if (n != "default" && !weaponSkin && std::find(c.skins.begin(), c.skins.end(), n) == c.skins.end())
+        c.skins.push_back(n);
     }
-    std::erase_if(skins_, [&](const std::string& n) { return !data->FindSkin(n); });
+    std::erase_if(c.skins, [&](const std::string& n) { return !c.fighter->FindSkin(n); });
+    std::erase_if(c.weapons, [&](const Weapon& w) { return !w.skin.empty() && !c.fighter->FindSkin(w.skin); });
   }
-  if (skins_.empty()) skins_.push_back("default");
-  if (hatAnim_ && hatAnim_->skeletonData()) hatCount_ = static_cast<int>(hatAnim_->skeletonData()->animations().size());
-  if (fighter_ && fighter_->valid()) {
-    fighter_->state().SetEventListener([this](TrackEntry, const EventData& ev) {
-      ++events_;
-      lastEvent_ = ev.name;
-      flash_ = 0.25f;
-    });
-    fighter_->state().SetCompleteListener([this](TrackEntry) { ++completions_; });
-  }
-  ListAnimations();
+  return c;
 }
 
-const std::string& SkeletonViewer::animation() const {
-  static const std::string kNone;
-  return anims_.empty() ? kNone : anims_[anim_];
-}
-
-std::vector<std::string> SkeletonViewer::AnimationsFor(size_t weapon) const {
+std::vector<std::string> ViewerChoices::AnimationsFor(size_t weapon) const {
   std::vector<std::string> out;
-  const SkeletonData* data = fighter_ ? fighter_->skeletonData() : nullptr;
-  if (!data) return out;
-  const std::string& suffix = weapons_[weapon].suffix;
+  if (!fighter) return out;
+  const std::string& suffix = weapons[weapon].suffix;
   for (const auto& b : kBases) {
-    if (data->FindAnimation(b + suffix)) out.push_back(b + suffix);
-    else if (data->FindAnimation(b)) out.push_back(b);
+    if (fighter->FindAnimation(b + suffix)) out.push_back(b + suffix);
+    else if (fighter->FindAnimation(b)) out.push_back(b);
   }
   for (const auto& p : kPlain)
-    if (data->FindAnimation(p)) out.push_back(p);
+    if (fighter->FindAnimation(p)) out.push_back(p);
   return out;
 }
 
-void SkeletonViewer::ListAnimations() {
-  // The move that plays now, without its weapon suffix, so a new weapon keeps the move.
-  std::string base = animation();
-  for (const auto& w : weapons_)
-    if (!w.suffix.empty() && base.size() > w.suffix.size() &&
-        base.compare(base.size() - w.suffix.size(), w.suffix.size(), w.suffix) == 0) {
-      base.resize(base.size() - w.suffix.size());
-      break;
-    }
-  anims_ = AnimationsFor(weapon_);
-  anim_ = 0;
-  const std::string composed = base + weapons_[weapon_].suffix;
-  for (size_t i = 0; i < anims_.size(); ++i)
-    if (anims_[i] == composed || anims_[i] == base) {
-      anim_ = i;
-      break;
-    }
-}
-
-bool SkeletonViewer::Select(const ViewerSelection& s, std::string* error) {
+bool ViewerChoices::Resolve(const ViewerSelection& s, Pick& out, std::string* error) const {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return false;
   };
-  // Everything is checked before anything changes.
-  auto skin = std::find_if(skins_.begin(), skins_.end(), [&](const std::string& n) { return Lower(n) == Lower(s.skin); });
-  if (skin == skins_.end()) return fail("no skin '" + s.skin + "'");
-  size_t weapon = 0;
+  if (!fighter) return fail(std::string("no fighter skeleton (") + kFighter + ")");
+  auto skin = std::find_if(skins.begin(), skins.end(), [&](const std::string& n) { return Lower(n) == Lower(s.skin); });
+  if (skin == skins.end()) return fail("no skin '" + s.skin + "'");
+  Pick p;
+  p.skin = static_cast<size_t>(skin - skins.begin());
   if (!s.weapon.empty()) {
-    auto w = std::find_if(weapons_.begin(), weapons_.end(),
+    auto w = std::find_if(weapons.begin(), weapons.end(),
                           [&](const Weapon& x) { return x.id == s.weapon || x.skin == s.weapon; });
-    if (w == weapons_.end()) return fail("no weapon '" + s.weapon + "' (a weapon id or weapon skin name)");
-    weapon = static_cast<size_t>(w - weapons_.begin());
+    if (w == weapons.end()) return fail("no weapon '" + s.weapon + "' (a weapon id or weapon skin name)");
+    p.weapon = static_cast<size_t>(w - weapons.begin());
   }
-  if (s.hat >= hatCount_) return fail("no hat " + std::to_string(s.hat));
-  std::vector<std::string> list = AnimationsFor(weapon);
-  auto a = std::find(list.begin(), list.end(), s.anim + weapons_[weapon].suffix);
-  if (a == list.end()) a = std::find(list.begin(), list.end(), s.anim);
-  if (a == list.end()) {
+  if (s.hat < -1 || s.hat >= hatCount) return fail("no hat " + std::to_string(s.hat));
+  p.hat = s.hat;
+  p.animations = AnimationsFor(p.weapon);
+  auto a = std::find(p.animations.begin(), p.animations.end(), s.anim + weapons[p.weapon].suffix);
+  if (a == p.animations.end()) a = std::find(p.animations.begin(), p.animations.end(), s.anim);
+  if (a == p.animations.end()) {
     // Any other animation of the skeleton can still be watched.
-    if (!fighter_->skeletonData() || !fighter_->skeletonData()->FindAnimation(s.anim))
-      return fail("no animation '" + s.anim + "'");
-    list.push_back(s.anim);
-    a = list.end() - 1;
+    if (!fighter->FindAnimation(s.anim)) return fail("no animation '" + s.anim + "'");
+    p.animations.push_back(s.anim);
+    a = p.animations.end() - 1;
   }
-  anim_ = static_cast<size_t>(a - list.begin());
-  anims_ = std::move(list);
-  skin_ = static_cast<size_t>(skin - skins_.begin());
-  weapon_ = weapon;
-  hat_ = s.hat;
+  p.anim = static_cast<size_t>(a - p.animations.begin());
+  out = std::move(p);
+  return true;
+}
+
+// ---- the viewer ----------------------------------------------------------------------------
+
+const std::string& SkeletonViewer::animation() const {
+  static const std::string kNone;
+  return pick_.animations.empty() ? kNone : pick_.animations[pick_.anim];
+}
+
+bool SkeletonViewer::Select(const ViewerSelection& s, std::string* error) {
+  ViewerChoices::Pick p;
+  if (!choices_.Resolve(s, p, error)) return false;
+  pick_ = std::move(p);
   Dress();
   Play();
   return true;
 }
 
 void SkeletonViewer::Dress() {
-  if (!fighter_) return;
-  std::string_view parts[2] = {skins_[skin_], weapons_[weapon_].skin};
+  std::string_view parts[2] = {skin(), weapon().skin};
   fighter_->SetCombinedSkin("character-combined", std::span<const std::string_view>(parts, parts[1].empty() ? 1 : 2));
   fighter_->SetSlotsToSetupPose();
-  if (hatAnim_) {
-    hatAnim_->gameObject().SetActive(hat_ >= 0);
-    if (hat_ >= 0) {
-      char name[16];
-      std::snprintf(name, sizeof name, "%02d", hat_);
-      hatAnim_->SetAnimation(0, name, true);
-    }
+  hatAnim_->gameObject().SetActive(pick_.hat >= 0);
+  if (pick_.hat >= 0) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d", pick_.hat);
+    hatAnim_->SetAnimation(0, name, true);
   }
 }
 
 void SkeletonViewer::Play() {
-  if (!fighter_ || anims_.empty()) return;
+  if (pick_.animations.empty()) return;
   // Everything loops here, so a one-shot can be watched again and again.
-  fighter_->SetAnimation(0, anims_[anim_], true);
+  fighter_->SetAnimation(0, animation(), true);
   events_ = completions_ = 0;
 }
 
+namespace {
+size_t Wrap(size_t index, int by, size_t count) {
+  const int n = static_cast<int>(count);
+  return static_cast<size_t>(((static_cast<int>(index) + by) % n + n) % n);
+}
+}  // namespace
+
 void SkeletonViewer::StepSkin(int by) {
-  const int n = static_cast<int>(skins_.size());
-  skin_ = static_cast<size_t>(((static_cast<int>(skin_) + by) % n + n) % n);
+  pick_.skin = Wrap(pick_.skin, by, choices_.skins.size());
   Dress();
 }
 
 void SkeletonViewer::StepWeapon(int by) {
-  const int n = static_cast<int>(weapons_.size());
-  weapon_ = static_cast<size_t>(((static_cast<int>(weapon_) + by) % n + n) % n);
-  ListAnimations();
+  // The same move in the new weapon's version.
+  std::string base = animation();
+  const std::string& old = weapon().suffix;
+  if (!old.empty() && base.size() > old.size() && base.compare(base.size() - old.size(), old.size(), old) == 0)
+    base.resize(base.size() - old.size());
+  pick_.weapon = Wrap(pick_.weapon, by, choices_.weapons.size());
+  pick_.animations = choices_.AnimationsFor(pick_.weapon);
+  pick_.anim = 0;
+  const std::string composed = base + weapon().suffix;
+  for (size_t i = 0; i < pick_.animations.size(); ++i)
+    if (pick_.animations[i] == composed || pick_.animations[i] == base) {
+      pick_.anim = i;
+      break;
+    }
   Dress();
   Play();
 }
 
 void SkeletonViewer::StepAnimation(int by) {
-  if (anims_.empty()) return;
-  const int n = static_cast<int>(anims_.size());
-  anim_ = static_cast<size_t>(((static_cast<int>(anim_) + by) % n + n) % n);
+  if (pick_.animations.empty()) return;
+  pick_.anim = Wrap(pick_.anim, by, pick_.animations.size());
   Play();
 }
 
 void SkeletonViewer::StepHat(int by) {
-  const int n = hatCount_ + 1;  // the extra step is "no hat"
-  hat_ = ((hat_ + 1 + by) % n + n) % n - 1;
+  // One step more than there are hats: "no hat".
+  pick_.hat = static_cast<int>(Wrap(static_cast<size_t>(pick_.hat + 1), by, static_cast<size_t>(choices_.hatCount + 1))) - 1;
   Dress();
 }
 
@@ -256,12 +241,13 @@ void SkeletonViewer::Update() {
   if (Input::GetKeyDown(KeyCode::Alpha2)) rate_ = 1;
   if (Input::GetKeyDown(KeyCode::Alpha3)) rate_ = 2;
   if (Camera* cam = Camera::main()) {
-    if (Input::GetKey(KeyCode::Z)) cam->orthographicSize = std::max(0.8f, cam->orthographicSize - 2 * Time::UnscaledDeltaTime());
-    if (Input::GetKey(KeyCode::X)) cam->orthographicSize = std::min(14.0f, cam->orthographicSize + 2 * Time::UnscaledDeltaTime());
+    const float zoom = 2 * Time::UnscaledDeltaTime();
+    if (Input::GetKey(KeyCode::Z)) cam->orthographicSize = std::max(0.8f, cam->orthographicSize - zoom);
+    if (Input::GetKey(KeyCode::X)) cam->orthographicSize = std::min(14.0f, cam->orthographicSize + zoom);
   }
   if (Input::GetKeyDown(KeyCode::Escape)) engine().RequestQuit();
   // Tab while paused: one frame forward.
-  bool step = paused_ && Input::GetKeyDown(KeyCode::Tab);
+  const bool step = paused_ && Input::GetKeyDown(KeyCode::Tab);
   fighter_->SetTimeScale(paused_ && !step ? 0 : rate_ * kFighterRate);
   if (step) fighter_->SetTimeScale(kFighterRate / (60 * std::max(Time::DeltaTime(), 1e-4f)));
   hatAnim_->SetTimeScale(paused_ ? 0 : 1);
@@ -270,27 +256,38 @@ void SkeletonViewer::Update() {
 
 void SkeletonViewer::LateUpdate() {
   Vector3 tip;
-  if (hatAnim_ && fighter_->TryGetBoneWorldPosition("hat_tip", tip)) hatAnim_->transform().SetPosition({tip.x, tip.y, 0});
+  if (fighter_->TryGetBoneWorldPosition("hat_tip", tip)) hatAnim_->transform().SetPosition({tip.x, tip.y, 0});
   ShowInfo();
 }
 
 void SkeletonViewer::ShowInfo() {
   if (!info_) return;
   const TrackEntry e = fighter_->GetCurrent();
+  char hat[16] = "none";
+  if (pick_.hat >= 0) std::snprintf(hat, sizeof hat, "%02d", pick_.hat);
   char line[512];
   // Times on screen at the game's rate, not the file's.
   std::snprintf(line, sizeof line, "%s  |  %s  |  %s  %.2f / %.2f s  |  hat %s  |  x%.2g%s  |  events %d  loops %d%s%s",
-                skins_[skin_].c_str(), weapons_[weapon_].skin.empty() ? "bare hands" : weapons_[weapon_].skin.c_str(),
-                animation().c_str(), e.animationTime() / kFighterRate,
-                e.animation() ? e.animation()->duration() / kFighterRate : 0.0f,
-                hat_ < 0 ? "none" : std::to_string(hat_).c_str(), rate_, paused_ ? " (paused)" : "", events_,
-                completions_, flash_ > 0 ? "  " : "", flash_ > 0 ? lastEvent_.c_str() : "");
+                skin().c_str(), weapon().skin.empty() ? "bare hands" : weapon().skin.c_str(), animation().c_str(),
+                e.animationTime() / kFighterRate, e.animation() ? e.animation()->duration() / kFighterRate : 0.0f, hat,
+                rate_, paused_ ? " (paused)" : "", events_, completions_, flash_ > 0 ? "  " : "",
+                flash_ > 0 ? lastEvent_.c_str() : "");
   info_->SetText(line);
 }
 
-// ---- building and running ------------------------------------------------------------------
+// ---- building ------------------------------------------------------------------------------
 
-SkeletonViewer& BuildViewerScene(Engine& engine, const ViewerSelection& start) {
+SkeletonViewer* BuildViewerScene(Engine& engine, const ViewerSelection& start) {
+  ViewerChoices choices = ViewerChoices::Load();
+  ViewerChoices::Pick pick;
+  std::string why;
+  if (!Skeletons::Load(kHats)) why = std::string("no hat skeleton (") + kHats + ")";
+  else if (!choices.Resolve(start, pick, &why)) {}
+  if (!why.empty()) {
+    Log::Error("Viewer: " + why);
+    return nullptr;
+  }
+
   GameObject& camObject = engine.CreateObject("Main Camera");
   camObject.SetTag("MainCamera");
   camObject.transform().SetPosition({0, 1.2f, 0});
@@ -321,131 +318,41 @@ SkeletonViewer& BuildViewerScene(Engine& engine, const ViewerSelection& start) {
   help.outlineWidth = 1.5f;
   help.outlineColor = Color::FromRgb(0x1B2A40);
 
-  GameObject& viewerObject = engine.CreateObject("viewer");
-  viewerObject.SetActive(false);
-  auto& viewer = viewerObject.AddComponent<SkeletonViewer>();
+  auto& viewer = engine.CreateObject("viewer").AddComponent<SkeletonViewer>();
   viewer.fighter_ = &fighter;
   viewer.hatAnim_ = &hat;
   viewer.info_ = &info;
-  viewerObject.SetActive(true);  // Awake now, with its parts in place
-  std::string why;
-  if (!viewer.Select(start, &why)) {
-    Log::Error("Viewer: " + why);
-    viewer.Select({});
-  }
-  return viewer;
+  viewer.choices_ = std::move(choices);
+  viewer.pick_ = std::move(pick);
+  fighter.state().SetEventListener([&viewer](TrackEntry, const EventData& ev) {
+    ++viewer.events_;
+    viewer.lastEvent_ = ev.name;
+    viewer.flash_ = 0.25f;
+  });
+  fighter.state().SetCompleteListener([&viewer](TrackEntry) { ++viewer.completions_; });
+  viewer.Dress();
+  viewer.Play();
+  return &viewer;
 }
 
-namespace {
-
-ViewerSelection FromCommandLine(const CommandLine& cl) {
-  ViewerSelection s;
-  if (!cl.skin.empty()) s.skin = cl.skin;
-  s.weapon = cl.weapon;
-  if (!cl.anim.empty()) s.anim = cl.anim;
-  s.hat = cl.hat;
-  return s;
-}
-
-int Screenshot(Engine& engine, const CommandLine& cl) {
-  std::string error;
-  auto backend = SdlRenderBackend::Offscreen(cl.width, cl.height, &error);
-  if (!backend) {
-    std::fprintf(stderr, "tilebrawl: no offscreen renderer: %s\n", error.c_str());
-    return 1;
+void RegisterViewerScene(Engine& engine, const CommandLine& cl) {
+  ViewerSelection start;
+  if (!cl.skin.empty()) start.skin = cl.skin;
+  start.weapon = cl.weapon;
+  if (!cl.anim.empty()) start.anim = cl.anim;
+  start.hat = cl.hat;
+  if (cl.scene == "viewer") {
+    // Checked now, before the first frame, so a picture of the wrong thing is never written.
+    ViewerChoices::Pick pick;
+    std::string why;
+    if (!ViewerChoices::Load().Resolve(start, pick, &why)) {
+      Log::Error("Viewer: " + why);
+      engine.RequestQuit();
+    }
   }
-  Screen::SetSize(cl.width, cl.height);
-  RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
-  SkeletonViewer& viewer = BuildViewerScene(engine, {});
-  if (!viewer.Select(FromCommandLine(cl), &error)) {
-    std::fprintf(stderr, "tilebrawl: viewer: %s\n", error.c_str());
-    return 2;
-  }
-  const int frames = cl.frames < 0 ? 1 : std::max(1, cl.frames);
-  engine.RunFrames(frames - 1);
-  Bitmap picture;
-  render.CaptureNextFrame(&picture);
-  engine.RunFrames(1);
-  if (!render.lastCaptureOk() || !picture.SavePng(cl.screenshot, &error)) {
-    std::fprintf(stderr, "tilebrawl: cannot write %s: %s\n", cl.screenshot.c_str(), error.c_str());
-    return 1;
-  }
-  Log::Info("Viewer: wrote " + cl.screenshot + " (" + viewer.skin() + ", " +
-            (viewer.weapon().skin.empty() ? "bare hands" : viewer.weapon().skin) + ", " + viewer.animation() + ")");
-  return 0;
-}
-
-// No window, no pixels: the scene runs its frames (checks and scripted runs).
-int Headless(Engine& engine, const CommandLine& cl) {
-  engine.AddSystem<InputSystem>();
-  engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(cl.width, cl.height));
-  SkeletonViewer& viewer = BuildViewerScene(engine, {});
-  std::string error;
-  if (!viewer.Select(FromCommandLine(cl), &error)) {
-    std::fprintf(stderr, "tilebrawl: viewer: %s\n", error.c_str());
-    return 2;
-  }
-  engine.RunFrames(cl.frames < 0 ? 60 : cl.frames);
-  return 0;
-}
-
-int Windowed(Engine& engine, const CommandLine& cl) {
-  WindowDef def;
-  def.title = "Tilebrawl - skeleton viewer";
-  def.width = cl.width;
-  def.height = cl.height;
-  def.fullScreen = cl.fullscreen;
-  std::string error;
-  auto window = SdlWindow::Create(def, &error);
-  if (!window) {
-    std::fprintf(stderr, "tilebrawl: no window: %s (try --screenshot FILE)\n", error.c_str());
-    return 1;
-  }
-  auto backend = SdlRenderBackend::ForWindow(window->sdl(), false, &error);
-  if (!backend) {
-    std::fprintf(stderr, "tilebrawl: no renderer: %s\n", error.c_str());
-    return 1;
-  }
-  auto source = std::make_unique<SdlInputSource>();
-  source->window = window->sdl();
-  source->onQuit = [&engine] { engine.RequestQuit(); };
-  source->onToggleFullScreen = [&window] { window->SetFullScreen(!window->fullScreen()); };
-  engine.AddSystem<InputSystem>(std::move(source));
-  engine.AddSystem<RenderSystem>(std::move(backend));
-  SkeletonViewer& viewer = BuildViewerScene(engine, {});
-  if (!viewer.Select(FromCommandLine(cl), &error)) Log::Error("Viewer: " + error);
-
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  int frames = 0;
-  while (!engine.quitRequested() && (cl.frames < 0 || frames < cl.frames)) {
-    auto now = Clock::now();
-    float dt = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine.Frame(std::clamp(dt, 0.0f, 0.1f));
-    ++frames;
-    // The renderer waits for the display when it can; this keeps a software one near 60 fps.
-    auto spent = Clock::now() - now;
-    if (spent < std::chrono::milliseconds(15)) std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
-  }
-  return 0;
-}
-
-}  // namespace
-
-int RunViewer(const CommandLine& cl) {
-  EngineDef def;
-  def.headless = !cl.screenshot.empty() || cl.headless;
-  def.seed = cl.seedGiven ? cl.seed : 1;
-  Engine engine(std::move(def));
-  Resources::SetRoot(cl.assetDir.empty() ? std::string(TILEBRAWL_ASSET_DIR) : cl.assetDir);
-  if (!Skeletons::Load(kFighter) || !Skeletons::Load(kHats)) {
-    std::fprintf(stderr, "tilebrawl: the viewer needs %s and %s\n", kFighter, kHats);
-    return 1;
-  }
-  if (!cl.screenshot.empty()) return Screenshot(engine, cl);
-  if (cl.headless) return Headless(engine, cl);
-  return Windowed(engine, cl);
+  engine.scenes().Register("viewer", [start](Engine& e) {
+    if (!BuildViewerScene(e, start)) e.RequestQuit();
+  });
 }
 
 }  // namespace tb

@@ -20,7 +20,7 @@ class ViewerTest : public ::testing::Test {
   ViewerTest() : input(engine.AddSystem<InputSystem>()) {
     Resources::SetRoot(test::AssetDir());
     engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>());
-    viewer = &BuildViewerScene(engine, {});
+    viewer = BuildViewerScene(engine, {});
     engine.RunFrames(1);
   }
   void Press(KeyCode key) {

@@ -421,13 +421,14 @@ def rifle(body_c, stock, mag, barrel, accent=None, flash=0xFFD54A, glow=None, ou
         'weapon': polygon([(-0.12, 0.02), (0.5, 0.02), (0.52, 0.14), (-0.1, 0.15)], body_c, **o),
         'weapon_1': polygon([(-0.12, 0.03), (-0.12, 0.14), (-0.46, 0.11), (-0.5, -0.05), (-0.4, -0.05)], stock, **o),
         'weapon_2': polygon([(0.16, 0.03), (0.3, 0.03), (0.34, -0.2), (0.22, -0.24)], mag, **o),
-        'weapon_3': segment((0.5, 0.08), (0.84 + long_barrel, 0.08), 0.05, barrel, **o),
+        'weapon_4': segment((0.45, 0.08), (0.84 + long_barrel, 0.08), 0.05, barrel, **o),  # behind the body
         'muzzle': polygon(sh.star(0.06, 0.0, 0.2, 0.07, 6, 0), flash, alpha=0.95),
     }
+    # Trims and glows go on top.
     if accent is not None:
-        parts['weapon_4'] = accent
+        parts['weapon_3'] = accent
     if glow is not None:
-        parts['weapon_4'] = glow
+        parts['weapon_3'] = glow
     return parts
 
 
@@ -473,7 +474,7 @@ def weapon_skins():
         'golden_sword': sword(0xFFD046, 0xFFF1A8, 0xC8901A, 0x7A1F1F, length=1.1, width=0.13, slash=0xFFF0A8,
                               outline=0x6B4A00, detail=circle((0.12, 0.0), 0.05, 0xE0282E)),
         'ak47': rifle(0x3A3D42, 0x9B5A2B, 0x2B2D31, 0x2B2D31,
-                      accent=polygon([(0.3, 0.02), (0.5, 0.02), (0.5, 0.12), (0.3, 0.12)], 0x9B5A2B)),
+                      accent=polygon([(0.3, 0.035), (0.49, 0.035), (0.49, 0.125), (0.3, 0.125)], 0x9B5A2B)),
         'laser_gun': rifle(0xE8EDF3, 0xC4CDD8, 0x2A3140, 0x2A3140, flash=0x5CF2FF, long_barrel=0.06,
                            glow=segment((-0.05, 0.09), (0.5, 0.09), 0.04, 0x30E3FF)),
         'golden_gun': rifle(0xF2C230, 0xB8860B, 0xB8860B, 0x8A6508, flash=0xFFB02E, outline=0x4F3A00,
