@@ -51,7 +51,9 @@ void GameManager::AdoptPlacedFighters() {
   characters.clear();
   std::vector<Character*> found;
   engine().FindObjectsOfType<Character>(found);
-  for (Character* c : found) characters.push_back(c);
+  // Only the living: a dead fighter flying off is destroyed later and must not stay listed.
+  for (Character* c : found)
+    if (c->IsLive()) characters.push_back(c);
   gameState = GameState::Playing;
 }
 
