@@ -7,7 +7,7 @@ import math
 
 import rig
 import shapes as sh
-from skel import circle, hex_color, mix, polygon, segment, shade, to_frame
+from skel import circle, hex_color, polygon, segment, shade, to_frame
 
 OUTLINE = 0.045
 

@@ -34,14 +34,6 @@ def shade(rgb, factor):
     return (max(0, min(255, r)) << 16) | (max(0, min(255, g)) << 8) | max(0, min(255, b))
 
 
-def mix(a, b, t):
-    """Blends two 0xRRGGBB colours."""
-    ca = [(a >> s) & 255 for s in (16, 8, 0)]
-    cb = [(b >> s) & 255 for s in (16, 8, 0)]
-    c = [int(round(x + (y - x) * t)) for x, y in zip(ca, cb)]
-    return (c[0] << 16) | (c[1] << 8) | c[2]
-
-
 # ---- attachments ---------------------------------------------------------------------------
 
 def _style(color, alpha, outline, outline_width):
