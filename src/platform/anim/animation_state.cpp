@@ -157,7 +157,8 @@ TrackEntry AnimationState::SetAnimation(int track, std::string_view name, bool l
 
 TrackEntry AnimationState::SetAnimation(int track, const Animation* animation, bool loop) {
   if (track != 0) {
-    ReportMissing("track " + std::to_string(track));
+    if (!reportedTrack_) Log::Error("Skeleton '" + data_->name() + "': only track 0 plays (" + OwnerName() + ")");
+    reportedTrack_ = true;
     return {};
   }
   if (!animation) return {};

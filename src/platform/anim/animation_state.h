@@ -155,6 +155,7 @@ class AnimationState {
   float mixDuration_ = 0;
   bool updating_ = false;
   bool resetPose_ = false;
+  bool reportedTrack_ = false;
   CompleteHandler completeListener_;
   AnimEventHandler eventListener_;
   Pose mixFrom_, mixTo_;
