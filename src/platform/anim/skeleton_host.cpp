@@ -99,25 +99,29 @@ void SkeletonHost::HostDraw(DrawContext& context, const Matrix2D& toSpace, Color
   mesh.Build(player_->skeleton, toSpace, tint, context.pixelsPerUnit());
   const auto& verts = mesh.vertices();
   const auto& idx = mesh.indices();
-  size_t drawn = 0;
-  auto flush = [&](size_t upTo) {
-    if (upTo > drawn)
-      context.DrawTriangles(verts.data(), static_cast<int>(verts.size()), idx.data() + drawn,
-                            static_cast<int>(upTo - drawn));
-    drawn = upTo;
-  };
-  if (!mesh.regions().empty()) {
-    const Matrix2D model = context.view().Inverse() * context.transform();
-    for (const auto& r : mesh.regions()) {
-      flush(r.firstIndex);
+  const auto& runs = mesh.runs();
+  const auto& regions = mesh.regions();
+  size_t region = 0;
+  const Matrix2D model = regions.empty() ? Matrix2D{} : context.view().Inverse() * context.transform();
+  auto drawRegionsBefore = [&](size_t index) {
+    for (; region < regions.size() && regions[region].firstIndex <= index; ++region) {
+      const auto& r = regions[region];
       const Sprite* sprite = Sprites::Load(r.attachment->spritePath);
       if (!sprite) continue;
       context.SetModel(model * r.transform);
       context.DrawSpriteRect(*sprite, {-0.5f, -0.5f, 1, 1}, r.color);
       context.SetModel(model);
     }
+  };
+  // One mesh per run, so the opaque ones can be filled without blending.
+  for (size_t i = 0; i < runs.size(); ++i) {
+    drawRegionsBefore(runs[i].firstIndex);
+    const size_t vEnd = i + 1 < runs.size() ? runs[i + 1].firstVertex : verts.size();
+    const size_t iEnd = i + 1 < runs.size() ? runs[i + 1].firstIndex : idx.size();
+    context.DrawTriangles(verts.data() + runs[i].firstVertex, static_cast<int>(vEnd - runs[i].firstVertex),
+                          idx.data() + runs[i].firstIndex, static_cast<int>(iEnd - runs[i].firstIndex));
   }
-  flush(idx.size());
+  drawRegionsBefore(idx.size());
 }
 
 }  // namespace tb

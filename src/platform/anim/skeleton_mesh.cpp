@@ -55,6 +55,8 @@ void SkeletonMesh::Build(const Skeleton& skeleton, const Matrix2D& toTarget, Col
   vertices_.clear();
   indices_.clear();
   regions_.clear();
+  runs_.clear();
+  newRun_ = true;
   const auto& slots = skeleton.data().slots();
   const auto& pose = skeleton.pose().slots;
   const size_t n = slots.size();
@@ -78,6 +80,18 @@ void SkeletonMesh::Build(const Skeleton& skeleton, const Matrix2D& toTarget, Col
     }
     i = end;
   }
+  // Indices count from their run's first vertex, so each run can be drawn on its own.
+  for (size_t r = 0; r < runs_.size(); ++r) {
+    const size_t endIndex = r + 1 < runs_.size() ? runs_[r + 1].firstIndex : indices_.size();
+    const int base = static_cast<int>(runs_[r].firstVertex);
+    for (size_t k = runs_[r].firstIndex; k < endIndex; ++k) indices_[k] -= base;
+  }
+}
+
+void SkeletonMesh::StartShape(Color32 c) {
+  const bool opaque = c.a == 255;
+  if (newRun_ || runs_.empty() || runs_.back().opaque != opaque) runs_.push_back({vertices_.size(), indices_.size(), opaque});
+  newRun_ = false;
 }
 
 void SkeletonMesh::AddShape(const Attachment& a, const Matrix2D& m, Color fill, Color outline, bool outlinePass,
@@ -86,6 +100,7 @@ void SkeletonMesh::AddShape(const Attachment& a, const Matrix2D& m, Color fill, 
   if (!outlinePass && fill.a <= kInvisible && a.type != AttachmentType::Region) return;
   const float grow = outlinePass ? a.outlineWidth : 0.0f;
   const Color32 c = Color32::From(outlinePass ? outline : fill);
+  if (a.type != AttachmentType::Region) StartShape(c);
   // Under an opaque fill the outline can be the whole grown shape; a see-through fill needs
   // a band, or the outline colour would show through it.
   const bool band = outlinePass && fill.a < 0.99f;
@@ -105,6 +120,7 @@ void SkeletonMesh::AddShape(const Attachment& a, const Matrix2D& m, Color fill, 
       {
         Matrix2D local = Matrix2D::TRS(a.center, a.rotation, a.size);
         regions_.push_back({&a, m * local, fill, indices_.size()});
+        newRun_ = true;  // triangles after the sprite draw after it
       }
       break;
   }

@@ -24,6 +24,14 @@ class SkeletonMesh {
     Color color;
     size_t firstIndex;   // draw the triangles before this index first
   };
+  // Consecutive triangles that are all opaque or all see-through (a renderer may fill
+  // opaque ones without blending, much faster in software). A run's indices count from its
+  // first vertex; it ends where the next begins.
+  struct Run {
+    size_t firstVertex;
+    size_t firstIndex;
+    bool opaque;
+  };
 
   // Rebuilds from the skeleton's current pose. `toTarget` maps skeleton space to the target
   // space; `pixelsPerUnit` (target units to pixels) sets how finely curves are cut.
@@ -31,13 +39,16 @@ class SkeletonMesh {
 
   // Positions in target space (world, or a widget's own space).
   const std::vector<Vertex>& vertices() const { return vertices_; }
+  // Three per triangle, counted from the first vertex of the triangle's run.
   const std::vector<int>& indices() const { return indices_; }
   const std::vector<RegionDraw>& regions() const { return regions_; }
+  const std::vector<Run>& runs() const { return runs_; }
   size_t triangleCount() const { return indices_.size() / 3; }
   // Bounds of every vertex in target space (w = h = 0 when empty).
   Rect bounds() const;
 
  private:
+  void StartShape(Color32 c);
   void AddShape(const Attachment& a, const Matrix2D& m, Color fill, Color outline, bool outlinePass, float ppu);
   // With an inner size of 0 or more, only the band between the two outlines.
   void AddCapsule(Vector2 p1, Vector2 p2, float halfWidth, float innerHalfWidth, const Matrix2D& m, Color32 c, float ppu);
@@ -50,6 +61,8 @@ class SkeletonMesh {
   std::vector<int> indices_;
   std::vector<RegionDraw> regions_;
   std::vector<const Attachment*> shown_;  // per slot, this build
+  std::vector<Run> runs_;
+  bool newRun_ = true;
 };
 
 }  // namespace tb

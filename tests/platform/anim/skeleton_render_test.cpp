@@ -7,6 +7,7 @@
 
 #include "platform/anim/skeleton_animation.h"
 #include "platform/anim/skeleton_graphic.h"
+#include "platform/anim/skeleton_mesh.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
@@ -45,7 +46,7 @@ const char* kLimbs = R"json({
   "skins": {"default": {
     "upper": {"limb": {"type": "segment", "x2": 1, "width": 0.4, "color": "ff0000", "outline": "000000", "outlineWidth": 0.15}},
     "lower": {"limb": {"type": "segment", "x2": 1, "width": 0.4, "color": "ff0000", "outline": "000000", "outlineWidth": 0.15}},
-    "glass": {"glass": {"type": "circle", "radius": 0.4, "color": "ffffff00", "outline": "000000", "outlineWidth": 0.1}}
+    "glass": {"glass": {"type": "circle", "radius": 0.4, "color": "ffffff40", "outline": "000000", "outlineWidth": 0.1}}
   }}
 })json";
 
@@ -113,9 +114,37 @@ TEST_F(RenderTest, GroupedPiecesShareOneOutlineAndSeeThroughFillsKeepTheirOutlin
   // each piece drew its own outline on top of the one before.
   EXPECT_TRUE(Near(At(frame, {-1 + 0.7f, 1}), kRed));
   EXPECT_TRUE(Near(At(frame, {-1 + 0.5f, 1 + 0.3f}), kBlack));  // the outline along the edge
-  // The see-through disc shows the sky inside its black rim.
-  EXPECT_TRUE(Near(At(frame, {-1, 0}), kSky));
+  // The see-through disc shows the sky through it, inside its black rim.
+  EXPECT_TRUE(Near(At(frame, {-1, 0}), {64, 64, 255, 255}));
   EXPECT_TRUE(Near(At(frame, {-1 + 0.45f, 0}), kBlack));
+}
+
+TEST_F(RenderTest, OpaqueAndSeeThroughShapesGoOutAsSeparateMeshesInDrawOrder) {
+  auto r = SkeletonLoader::Parse(kLimbs, "limbs.json");
+  ASSERT_TRUE(r.data) << r.error;
+  SkeletonAnimation& limbs = Place(*r.data, {-1, 1, 0});
+  Frame();
+  // Limb outlines and fills (opaque), then the glass's rim (opaque) and its see-through fill.
+  EXPECT_EQ(render->lastFrame().meshes, 2);
+  SkeletonMesh mesh;
+  mesh.Build(limbs.skeleton(), {}, Color::White(), 20);
+  ASSERT_EQ(mesh.runs().size(), 2u);
+  EXPECT_TRUE(mesh.runs()[0].opaque);
+  EXPECT_FALSE(mesh.runs()[1].opaque);
+  // Each run's indices stay within its own vertices.
+  for (size_t i = 0; i < mesh.runs().size(); ++i) {
+    size_t v0 = mesh.runs()[i].firstVertex;
+    size_t v1 = i + 1 < mesh.runs().size() ? mesh.runs()[i + 1].firstVertex : mesh.vertices().size();
+    size_t i1 = i + 1 < mesh.runs().size() ? mesh.runs()[i + 1].firstIndex : mesh.indices().size();
+    for (size_t k = mesh.runs()[i].firstIndex; k < i1; ++k) {
+      EXPECT_GE(mesh.indices()[k], 0);
+      EXPECT_LT(static_cast<size_t>(mesh.indices()[k]), v1 - v0);
+    }
+  }
+  // A tint that makes everything see-through leaves one mesh.
+  limbs.color.a = 0.5f;
+  Frame();
+  EXPECT_EQ(render->lastFrame().meshes, 1);
 }
 
 TEST_F(RenderTest, InterfacePictureSitsAtItsWidgetsPivotInCanvasUnits) {
