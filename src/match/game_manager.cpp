@@ -120,7 +120,9 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
 
 void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
   Character* const* gone = std::any_cast<Character*>(&param);
-  if (gone && *gone) engine().Destroy((*gone)->gameObject());
+  if (!gone || !*gone) return;
+  std::erase(characters, *gone);  // never keep a fighter whose object is going away
+  engine().Destroy((*gone)->gameObject());
 }
 
 void GameManager::StartGameEvent(Component*, const std::any&) { gameState = GameState::Playing; }
