@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/profile_startup.h"
 #include "common/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   tb::Engine engine(std::move(def));
   tb::Resources::SetRoot(cl.assetDir.empty() ? std::string(TILEBRAWL_ASSET_DIR) : cl.assetDir);
   tb::Config::Reset();
+  tb::ProfileStartup profile(engine, cl.dataDir);
   engine.scenes().Register("Empty", [](tb::Engine&) {});
   engine.scenes().LoadScene("Empty");
   int frames = cl.frames < 0 ? 60 : cl.frames;

@@ -58,8 +58,6 @@ class Entry {
   // A problem reported while the record is kept (a missing picture, an unknown field).
   void Note(std::string_view problem) { Report(file_, label_, problem); }
 
-  bool Has(const char* key) const { return json_.contains(key); }
-
   bool Int(const char* key, int& out, bool required = false) {
     const Json* v = Find(key, required);
     if (!v) return false;

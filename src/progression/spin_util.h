@@ -3,13 +3,17 @@
 // a weapon, and starts its idle pose. The body skin and the weapon's skin are combined into
 // one skin, "character-combined"; bare hands add no weapon skin.
 //
-// It works through SkeletonLook, the few operations it needs of a skeletal animation, so any
-// skeleton the runtime draws can be dressed.
+// It works through SkeletonLook, the few operations it needs of a skeleton; the overloads for
+// the runtime's SkeletonAnimation (world) and SkeletonPlayer (any skeleton, interface
+// pictures included) wrap it.
 
 #include <span>
 #include <string_view>
 
 namespace tb {
+
+class SkeletonAnimation;
+class SkeletonPlayer;
 
 class SkeletonLook {
  public:
@@ -29,6 +33,11 @@ class SpinUtil {
   // or, with a weapon other than bare hands, that weapon's idle ("idle" + its suffix).
   // Nothing happens for an empty skin name; an empty `animName` only dresses.
   static void LoadAnim(SkeletonLook& look, std::string_view charSkinName, std::string_view weaponId,
+                       std::string_view animName);
+  static void LoadAnim(SkeletonPlayer& player, std::string_view charSkinName, std::string_view weaponId,
+                       std::string_view animName);
+  // Does nothing while the component has no skeleton.
+  static void LoadAnim(SkeletonAnimation& anim, std::string_view charSkinName, std::string_view weaponId,
                        std::string_view animName);
 
  private:

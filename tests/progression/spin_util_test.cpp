@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "catalogue_fixture.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_loader.h"
 
 namespace tb {
 namespace {
@@ -53,6 +55,50 @@ TEST_F(SpinUtilTest, BareHandsPlayTheAskedAnimationAndWeaponsTheirOwnIdle) {
     EXPECT_EQ(look.skinParts, c.parts) << c.skin << " " << c.weapon;
     EXPECT_EQ(look.calls, c.calls) << c.skin << " " << c.weapon;
   }
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// Body and weapon skins on a two-slot skeleton, with the idle animations SpinUtil picks.
+const char* kDressSkeleton = R"json({
+  "bones": [{"name": "root"}, {"name": "hand", "parent": "root", "x": 1}],
+  "slots": [{"name": "body", "bone": "root", "attachment": "body"}, {"name": "weapon", "bone": "hand", "attachment": "blade"}],
+  "skins": {
+    "Ninja": {"body": {"body": {"type": "circle", "radius": 1, "color": "1e293b"}}},
+    "wood_sword": {"weapon": {"blade": {"type": "polygon", "points": [0, -0.1, 2, 0, 0, 0.1], "color": "a16207"}}}
+  },
+  "animations": {
+    "run": {"bones": {"root": {"rotate": [[0, 0], [1, 10]]}}},
+    "idle_sword": {"bones": {"hand": {"rotate": [[0, 0], [1, 20]]}}}
+  }
+})json";
+
+TEST_F(SpinUtilTest, DressesARuntimeSkeletonInBodyAndWeapon) {
+  MakeGameData();
+  SkeletonLoadResult loaded = SkeletonLoader::Parse(kDressSkeleton, "dress.json");
+  ASSERT_TRUE(loaded.data) << loaded.error;
+  SkeletonAnimation& anim = engine.CreateObject("fighter").AddComponent<SkeletonAnimation>();
+  anim.Initialize(*loaded.data);
+  int weaponSlot = loaded.data->FindSlot("weapon");
+
+  SpinUtil::LoadAnim(anim, "Ninja", "wood", "run");
+  EXPECT_EQ(anim.skeleton().skinName(), "character-combined");
+  EXPECT_NE(anim.skeleton().GetAttachment(weaponSlot), nullptr);  // the blade is drawn
+  EXPECT_EQ(anim.GetCurrent(0).animationName(), "idle_sword");
+
+  SpinUtil::LoadAnim(anim, "Ninja", "default", "run");
+  EXPECT_EQ(anim.skeleton().GetAttachment(weaponSlot), nullptr);  // bare hands: no weapon skin
+  EXPECT_EQ(anim.GetCurrent(0).animationName(), "run");
+
+  SkeletonAnimation& empty = engine.CreateObject("not loaded").AddComponent<SkeletonAnimation>();
+  SpinUtil::LoadAnim(empty, "Ninja", "wood", "run");  // no skeleton: nothing happens
+  EXPECT_FALSE(empty.valid());
+  engine.Destroy(anim.gameObject());  // before the skeleton data goes
+  engine.RunFrames(1);
 }
 
 }  // namespace

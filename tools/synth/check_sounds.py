@@ -171,14 +171,21 @@ def check(assets, names):
         f = [v / FULL_SCALE for v in x]
         row = {"audioType": name, "group": group, "clip": str(clip),
                "seconds": len(x) / dsp.SAMPLE_RATE, "peak": dsp.db(dsp.peak(f)),
-               "rms": dsp.db(dsp.rms(f)), "level": dsp.db(dsp.level(f)),
+               "rms": dsp.db(dsp.rms(f)), "level": dsp.db(dsp.loudness(f)),
                "volume": entry["volume"], "bytes": path.stat().st_size}
+        if group == "music":
+            row["music"] = dsp.db(dsp.loudness_rms(f))
+        else:
+            row["speaker"] = dsp.db(dsp.speaker_level(f))
         rows.append(row)
         if clipped:
             problems.append(f"{where}: {clipped} clipped sample(s)")
         elif row["peak"] > mixing.PEAK_CEILING:
             problems.append(f"{where}: peak {row['peak']:.2f} dBFS leaves less than "
                             f"{-mixing.PEAK_CEILING} dB of headroom")
+        if group != "music" and row["speaker"] < row["level"] - mixing.SPEAKER_GAP:
+            problems.append(f"{where}: {row['speaker']:.1f} dB above 300 Hz against a level "
+                            f"of {row['level']:.1f}; it would all but vanish on a phone speaker")
         shortest, longest = mixing.LENGTHS[group]
         if not shortest <= row["seconds"] <= longest:
             problems.append(f"{where}: {row['seconds']:.3f} s, a {group} lasts "
@@ -236,7 +243,7 @@ def check_balance(rows):
                 problems.append(f"{name} ({label}): level {loud[name]:.1f} dB, a {group} "
                                 f"belongs {mixing.QUIETER_THAN_EFFECTS} dB under the effects "
                                 f"({ref:.1f})")
-        music = {r["audioType"]: r["rms"] + trim(r) for r in rows if r["group"] == "music"}
+        music = {r["audioType"]: r["music"] + trim(r) for r in rows if r["group"] == "music"}
         for name, v in music.items():
             if v > ref - mixing.MUSIC_UNDER_EFFECTS:
                 problems.append(f"{name} ({label}): RMS {v:.1f} dB, music belongs "
@@ -267,12 +274,15 @@ def reproduce(assets):
 
 def print_rows(rows):
     print(f"{'audioType':17} {'group':6} {'secs':>6} {'peak':>6} {'rms':>6} {'level':>6} "
-          f"{'vol':>4}  clip")
+          f"{'>300Hz':>6} {'vol':>4}  clip")
     for r in rows:
+        extra = r["speaker"] if "speaker" in r else r["music"]
         print(f"{r['audioType']:17} {r['group']:6} {r['seconds']:6.3f} {r['peak']:6.1f} "
-              f"{r['rms']:6.1f} {r['level']:6.1f} {r['volume']:4.2f}  {r['clip']}")
+              f"{r['rms']:6.1f} {r['level']:6.1f} {extra:6.1f} {r['volume']:4.2f}  {r['clip']}")
     total = sum(r["bytes"] for r in rows)
-    print(f"(dBFS; level = loudest 50 ms; {len(rows)} files, {total / 1e6:.2f} MB)")
+    print(f"(dBFS. rms: plain, whole clip. level: weighted, loudest 50 ms. >300Hz: the part a "
+          f"phone speaker plays, loudest 50 ms; for music, the weighted RMS of the loop. "
+          f"{len(rows)} files, {total / 1e6:.2f} MB)")
 
 
 def main(argv=None):

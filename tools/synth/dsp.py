@@ -142,11 +142,21 @@ def highpass1(x, cutoff):
     return [v - w for v, w in zip(x, low)]
 
 
-def _biquad_coefficients(kind, f, q):
+def _biquad_coefficients(kind, f, q, gain_db=0.0):
     f = min(max(f, 20.0), NYQUIST * 0.9)
     w0 = TWO_PI * f / SAMPLE_RATE
     c = math.cos(w0)
     alpha = math.sin(w0) / (2.0 * q)
+    if kind == "shelf":  # high shelf: `gain_db` above f
+        a = 10.0 ** (gain_db / 40.0)
+        r = 2.0 * math.sqrt(a) * alpha
+        b0 = a * ((a + 1) + (a - 1) * c + r)
+        b1 = -2.0 * a * ((a - 1) + (a + 1) * c)
+        b2 = a * ((a + 1) + (a - 1) * c - r)
+        a0 = (a + 1) - (a - 1) * c + r
+        a1 = 2.0 * ((a - 1) - (a + 1) * c)
+        a2 = (a + 1) - (a - 1) * c - r
+        return b0 / a0, b1 / a0, b2 / a0, a1 / a0, a2 / a0
     if kind == "low":
         b0, b1, b2 = (1.0 - c) / 2.0, 1.0 - c, (1.0 - c) / 2.0
     elif kind == "high":
@@ -159,8 +169,9 @@ def _biquad_coefficients(kind, f, q):
     return b0 / a0, b1 / a0, b2 / a0, -2.0 * c / a0, (1.0 - alpha) / a0
 
 
-def biquad(x, kind, freq, q=0.707, update=16):
-    """Two-pole "low", "high" or "band" filter; `freq` may be a function of time (sweeps).
+def biquad(x, kind, freq, q=0.707, update=16, gain_db=0.0):
+    """Two-pole "low", "high", "band" or "shelf" (high shelf of `gain_db`) filter; `freq`
+    may be a function of time (sweeps).
 
     Coefficients are recomputed every `update` samples, which is smooth enough for sweeps.
     """
@@ -170,7 +181,7 @@ def biquad(x, kind, freq, q=0.707, update=16):
     b0 = b1 = b2 = a1 = a2 = 0.0
     for i, v in enumerate(x):
         if i % update == 0:
-            b0, b1, b2, a1, a2 = _biquad_coefficients(kind, f_of_t(i / SAMPLE_RATE), q)
+            b0, b1, b2, a1, a2 = _biquad_coefficients(kind, f_of_t(i / SAMPLE_RATE), q, gain_db)
         y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
         x2, x1 = x1, v
         y2, y1 = y1, y
@@ -332,6 +343,27 @@ def level(x, window=LEVEL_WINDOW):
         if acc > best:
             best = acc
     return math.sqrt(max(best, 0.0) / w)
+
+
+def weighted(x):
+    """The signal as loudness is judged: the standard K curve (a 4 dB lift above about
+    1.5 kHz, deep bass rolled off), so a thump and a hiss of the same reading sound alike."""
+    return biquad(biquad(x, "shelf", 1500.0, 0.707, gain_db=4.0), "high", 38.0, 0.5)
+
+
+def loudness(x):
+    """Weighted RMS of the loudest 50 ms: how loud a short clip sounds."""
+    return level(weighted(x))
+
+
+def loudness_rms(x):
+    """Weighted RMS of the whole clip: how loud music that plays on sounds."""
+    return rms(weighted(x))
+
+
+def speaker_level(x):
+    """Level of what a phone speaker can play (above about 300 Hz), loudest 50 ms."""
+    return level(biquad(biquad(x, "high", 300.0), "high", 300.0))
 
 
 def limit(x, ceiling, knee=0.7):

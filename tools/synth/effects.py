@@ -111,11 +111,13 @@ def zap(seconds, f_start, f_end):
 
 
 def run(rng):
-    # A soft sole on a tile: low thud plus a short scuff, over before the next step.
+    # A sole on a tile: a low thud, the tap of the heel and a short scuff, all over before
+    # the next step starts it again.
     dur = 0.085
     thud = thump(dur, 120, 70, 0.03, 0.014)
-    scuff = mul(biquad(highpass1(noise(dur, rng), 300), "low", 1500), env_decay(dur, 0.011, 0.001))
-    return mix(dur, (thud, 1.0, 0), (scuff, 0.55, 0.002))
+    tap = thump(dur, 420, 300, 0.02, 0.008)
+    scuff = mul(biquad(noise(dur, rng), "band", 1600, 0.8), env_decay(dur, 0.014, 0.001))
+    return mix(dur, (thud, 0.8, 0), (tap, 0.5, 0), (scuff, 1.3, 0.002))
 
 
 def jump(rng):
@@ -190,14 +192,18 @@ def pick_sword(rng):
 
 
 def _punch(rng, swing, swing_band, thud_from, thud_to, thud_tau, dur, crunch=0.0):
-    """A swing of the arm or leg, then a low thump with a click on contact."""
+    """A swing of the arm or leg, then the blow: a low thump for weight, a knock and a slap
+    in the middle so it carries on a phone speaker, and a click on contact."""
     swing_sound = whoosh(swing, rng, swing_band[0], swing_band[1], 1.3, swing * 0.7)
-    thud = thump(dur - swing, thud_from, thud_to, 0.05, thud_tau)
-    thud = saturate(thud, 1.8)
+    body = dur - swing
+    thud = saturate(thump(body, thud_from, thud_to, 0.05, thud_tau), 3.0)
+    knock = thump(body, thud_from * 2.6, thud_to * 3.2, 0.04, thud_tau * 0.4)
+    slap = snap(0.08, rng, 1300, 0.9, 0.012)
     contact = snap(0.02, rng, 3200, 1.2, 0.003)
-    parts = [(swing_sound, 0.45, 0), (thud, 1.0, swing), (contact, 0.7, swing)]
+    parts = [(swing_sound, 0.5, 0), (thud, 1.0, swing), (knock, 0.55, swing),
+             (slap, 1.6, swing), (contact, 0.7, swing)]
     if crunch:
-        grit = mul(lowpass1(noise(0.16, rng), 3000), env_decay(0.16, 0.025, 0.001))
+        grit = mul(biquad(noise(0.16, rng), "band", 1800, 0.7), env_decay(0.16, 0.025, 0.001))
         parts.append((saturate(grit, 2.5), crunch, swing))
     return mix(dur, *parts)
 
@@ -297,12 +303,16 @@ def double_jump_slash(rng):
 
 
 def _shot(rng, dur, boom_from, boom_to, boom_tau, blast_tau, crack_level):
+    """The crack of the muzzle, a noise blast, the bark of the barrel, and a low boom that
+    decays under them."""
     crack = snap(0.03, rng, 4200, 0.9, 0.002)
     blast = mul(biquad(noise(dur, rng), "low", glide(6000, 600, dur * 0.6), 0.8),
                 env_decay(dur, blast_tau, 0.0005))
+    bark = snap(dur, rng, 1100, 0.8, blast_tau * 1.2)
     boom = thump(dur, boom_from, boom_to, 0.06, boom_tau)
     tail = mul(lowpass1(noise(dur, rng), 900), env_decay(dur, boom_tau * 1.5, 0.002))
-    shot = mix(dur, (crack, crack_level, 0), (blast, 1.0, 0), (boom, 0.9, 0), (tail, 0.35, 0))
+    shot = mix(dur, (crack, crack_level, 0), (blast, 1.0, 0), (bark, 1.4, 0), (boom, 0.6, 0),
+               (tail, 0.35, 0))
     return saturate(shot, 2.0)
 
 

@@ -75,7 +75,8 @@ def render(name):
         sig = music.render(music.TRACKS[name], rng_for(name))
     else:
         sig = effects.finish(recipe(rng_for(name)))
-    return dsp.master(sig, target, dsp.rms if measure == "rms" else dsp.level, ceiling)
+    return dsp.master(sig, target, dsp.loudness_rms if measure == "rms" else dsp.loudness,
+                      ceiling)
 
 
 def table_entry(name, stem):
@@ -132,11 +133,12 @@ def main(argv=None):
     (args.assets / "data" / "sounds.json").write_text(table_text(), encoding="utf-8")
 
     if not args.quiet:
-        print(f"{'sound':18} {'group':6} {'secs':>6} {'peak':>7} {'rms':>7} {'level':>7}")
+        print(f"{'sound':18} {'group':6} {'secs':>6} {'peak':>7} {'rms':>7} {'level':>7} "
+              f"{'>300Hz':>7}")
         for name, sig in rows:
             print(f"{name:18} {mixing.group_of(name):6} {len(sig) / dsp.SAMPLE_RATE:6.3f} "
                   f"{dsp.db(dsp.peak(sig)):7.1f} {dsp.db(dsp.rms(sig)):7.1f} "
-                  f"{dsp.db(dsp.level(sig)):7.1f}")
+                  f"{dsp.db(dsp.loudness(sig)):7.1f} {dsp.db(dsp.speaker_level(sig)):7.1f}")
     return 0
 
 

@@ -6,7 +6,12 @@ must already be at its place in the mix at volume 1. The table's volume is a fur
 on top, ordered the same way, for a player that applies it.
 
 A clip's loudness is its level: the RMS of its loudest 50 ms, which is what a short effect
-sounds like. Music plays on and on, so its loudness is its RMS over the whole loop.
+sounds like. Music plays on and on, so its loudness is its RMS over the whole loop. Both
+are taken on the signal weighted the way ears judge loudness (dsp.weighted).
+
+The game is played on phones, whose speakers give next to nothing below about 300 Hz: an
+effect whose weight is all in a low thump would vanish there, so each one-shot also has to
+be loud enough above 300 Hz.
 """
 
 GROUPS = {
@@ -25,6 +30,7 @@ CLICKS = ("NormalClick", "ClickStart", "ClickNextMatch")
 # Checks on the finished files (dB unless noted).
 EFFECT_SPREAD = 2.0  # every effect and sting within this of the effects' median level
 QUIETER_THAN_EFFECTS = 4.0  # footsteps and clicks at least this far under the effects
+SPEAKER_GAP = 8.0  # a one-shot's level above 300 Hz at most this far under its level
 MUSIC_UNDER_EFFECTS = 6.0  # music RMS at least this far under the effects' level
 MUSIC_SPREAD = 1.5  # the three loops within this of each other
 PEAK_CEILING = -0.5  # headroom kept for resampling to another pitch

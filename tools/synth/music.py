@@ -1,10 +1,11 @@
 """The three background loops: bass, chords, drums and a lead line on a 16-step grid.
 
 A loop is rendered into a buffer exactly one loop long, and whatever rings past the end
-(note releases, drum tails, echoes) is wrapped round to the start. Played over and over,
-the file is then the same signal as the music played on without a cut, so the loop point
-is seamless. After the notes are summed only memoryless steps (gain, soft limiting) touch
-the buffer, since a filter run over it once would leave a step at the seam.
+(drum tails, the lead's echo) is wrapped round to the start. Played over and over, the
+file is then the same signal as the music played on without a cut, so the loop point is
+seamless. After the notes are summed only steps without memory (gain, removing the DC
+offset, soft limiting) touch the buffer, since a filter run over it once would leave a
+step at the seam.
 """
 
 import re
@@ -18,7 +19,6 @@ from dsp import (
     count,
     env_adsr,
     env_decay,
-    gain,
     glide,
     lowpass1,
     midi_hz,

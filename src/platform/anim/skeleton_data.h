@@ -44,6 +44,8 @@ struct Attachment {
   // Polygon: the outline in order, and its triangulation (indices into points).
   std::vector<Vector2> points;
   std::vector<uint16_t> triangles;
+  // The outline: the polygon pushed out by outlineWidth (same order, so `triangles` fill it).
+  std::vector<Vector2> outlinePoints;
   // Region: a sprite of `size` skeleton units centred on `center`, turned by `rotation`.
   std::string spritePath;
   Vector2 size;

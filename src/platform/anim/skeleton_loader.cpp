@@ -92,6 +92,26 @@ Color ColorOr(const json& obj, const char* key, Color fallback, const std::strin
   return ParseColor(*it, where + "." + key);
 }
 
+// The polygon pushed outward by `width` (mitred corners, spikes at sharp corners capped).
+std::vector<Vector2> OffsetPolygon(const std::vector<Vector2>& pts, float width) {
+  const size_t n = pts.size();
+  float area2 = 0;
+  for (size_t i = 0; i < n; ++i) area2 += pts[i].x * pts[(i + 1) % n].y - pts[(i + 1) % n].x * pts[i].y;
+  const float side = area2 > 0 ? 1.0f : -1.0f;  // outward is to the right of a CCW walk
+  std::vector<Vector2> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    Vector2 a = pts[(i + n - 1) % n], p = pts[i], b = pts[(i + 1) % n];
+    Vector2 e1 = (p - a).Normalized(), e2 = (b - p).Normalized();
+    Vector2 n1{e1.y * side, -e1.x * side}, n2{e2.y * side, -e2.x * side};
+    Vector2 m = (n1 + n2).Normalized();
+    float cosHalf = Vector2::Dot(m, n1);
+    float len = cosHalf > 1e-3f ? width / cosHalf : width;
+    if (m.SqrMagnitude() < 0.5f) m = n1;  // a corner folded back on itself
+    out[i] = p + m * std::min(len, width * 2.5f);
+  }
+  return out;
+}
+
 }  // namespace
 
 // Builds one SkeletonData; every check names where in the file it failed.
@@ -251,6 +271,7 @@ class SkeletonLoaderImpl {
         a->points.push_back({Number(pts[i], where + ".points"), Number(pts[i + 1], where + ".points")});
       if (!Triangulate(a->points, a->triangles))
         Fail(where, "the polygon's outline crosses itself or has no area");
+      if (a->hasOutline()) a->outlinePoints = OffsetPolygon(a->points, a->outlineWidth);
     } else if (type == "region") {
       a->type = AttachmentType::Region;
       a->spritePath = NonEmptyName(Require(def, "sprite", where), where + ".sprite");

@@ -95,7 +95,9 @@ void EmbeddedRemoteConfig::FetchLocalFile() {
   fs::path file = def_.dataFolder / kLocalFile;
   std::string text;
   std::error_code ec;
-  if (!fs::exists(file, ec)) {
+  if (def_.dataFolder.empty()) {
+    result.error = "no server address and no data folder";
+  } else if (!fs::exists(file, ec)) {
     result.error = "no server address and no " + std::string(kLocalFile);
   } else if (!ReadFile(file, text)) {
     result.error = "cannot read " + file.string();
@@ -108,6 +110,7 @@ void EmbeddedRemoteConfig::FetchLocalFile() {
 }
 
 bool EmbeddedRemoteConfig::ServeFromCache(TimeSpan maxCacheAge) {
+  if (def_.dataFolder.empty()) return false;
   std::string text;
   if (!ReadFile(def_.dataFolder / kCacheFile, text)) return false;
   Json doc = Json::parse(text, nullptr, false);
@@ -164,6 +167,7 @@ void EmbeddedRemoteConfig::Finish(Result result, bool fromNetwork) {
 }
 
 void EmbeddedRemoteConfig::WriteCache(const std::string& reply) {
+  if (def_.dataFolder.empty()) return;  // a run without a data folder keeps nothing
   Json doc = {{"url", def_.url}, {"fetchedAt", Now()}, {"values", Json::parse(reply, nullptr, false)}};
   // Written beside and renamed over, so a crash never leaves half a cache.
   fs::path file = def_.dataFolder / kCacheFile;

@@ -22,7 +22,7 @@ namespace tb {
 class MainThreadQueue;
 
 struct EmbeddedRemoteConfigDef {
-  std::filesystem::path dataFolder;
+  std::filesystem::path dataFolder;  // empty: no local file and no cache
   std::string url;  // empty: the local file only
   double timeoutSeconds = 10;
   size_t maxBytes = 256 * 1024;

@@ -1,0 +1,46 @@
+#include "app/profile_startup.h"
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/services/embedded_remote_config.h"
+#include "platform/services/main_thread_queue.h"
+#include "platform/services/number_format.h"
+#include "platform/storage/data_folder.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
+#include "progression/remote_config_controller.h"
+
+namespace tb {
+
+ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
+  std::string error;
+  if (DataFolder::Prepare(dataDir, folder_, error)) {
+    PlayerPrefs::Open(folder_);
+  } else {
+    Log::Error("tilebrawl: " + error + "; this run keeps its profile in memory only");
+    folder_.clear();
+    PlayerPrefs::OpenInMemory();
+  }
+
+  // The player's own locale decides how numbers read; C and POSIX read like the invariant one.
+  if (auto format = NumberFormat::FromLocale("")) NumberFormat::SetDevice(*format);
+
+  Settings settings = folder_.empty() ? Settings() : Settings::Load(folder_);
+  EmbeddedRemoteConfigDef def;
+  def.dataFolder = folder_;
+  def.url = settings.GetString("remoteConfigUrl", "");
+  def.timeoutSeconds = settings.GetNumber("remoteConfigTimeoutSeconds", 10);
+  remoteConfig_ = std::make_unique<EmbeddedRemoteConfig>(def);
+  RemoteConfigController::SetService(remoteConfig_.get());
+  MainThreadQueueSystem::EnsureOn(engine);
+}
+
+ProfileStartup::~ProfileStartup() {
+  if (RemoteConfigController::service() == remoteConfig_.get()) RemoteConfigController::SetService(nullptr);
+  remoteConfig_.reset();
+  PlayerPrefs::Close();
+}
+
+}  // namespace tb

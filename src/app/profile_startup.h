@@ -1,0 +1,32 @@
+#pragma once
+// ProfileStartup: what the game needs before its first scene to remember the player: the data
+// folder, the saved profile opened there, the settings file, the device's number format, and
+// the remote-configuration service the tuning talks to (kept alive by this object).
+
+#include <filesystem>
+#include <memory>
+#include <string_view>
+
+namespace tb {
+
+class Engine;
+class EmbeddedRemoteConfig;
+
+class ProfileStartup {
+ public:
+  // `dataDir`: the --data-dir value, empty for the user's data folder. Never fails: without a
+  // usable folder the profile lives in memory for this run (logged).
+  ProfileStartup(Engine& engine, std::string_view dataDir);
+  ~ProfileStartup();
+  ProfileStartup(const ProfileStartup&) = delete;
+  ProfileStartup& operator=(const ProfileStartup&) = delete;
+
+  const std::filesystem::path& dataFolder() const { return folder_; }
+  EmbeddedRemoteConfig& remoteConfig() const { return *remoteConfig_; }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<EmbeddedRemoteConfig> remoteConfig_;
+};
+
+}  // namespace tb

@@ -1,0 +1,258 @@
+#pragma once
+// Character: the base of every fighter in a match (the player's Player and the bots). It
+// holds the fighter's numbers, its state machine, the velocity it wants for the next physics
+// step, its facing, the weapon it holds, and the scene points, skeletons and layer masks its
+// attacks use. The controllers (Player, bots) decide intent each physics step and call in;
+// the animation layer (character_anim.cpp) drives the skeleton per state and ends states in
+// its completion handlers; character_combat.cpp resolves blows and health.
+
+#include <any>
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "common/enums.h"
+#include "platform/anim/animation_state.h"
+#include "platform/core/component.h"
+#include "platform/core/date_time.h"
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+
+namespace tb {
+
+class SkeletonAnimation;
+class Collider2D;
+class Rigidbody2D;
+class CharUI;
+class HitEffect;
+class Sprite;
+class Transform;
+
+class Character : public Component {
+ public:
+  // ---- editor values (template data) --------------------------------------------------
+  float speedMove = 10;
+  float jumpForce = 20;
+  float jumpForce2 = 10;
+  float speedMoveInAir = 5;
+  int hp = 10;
+  SkeletonAnimation* anim = nullptr;
+  Transform* childs = nullptr;  // visual root; its x scale's sign shows the facing
+  Transform* hitPointTf = nullptr;
+  int characterLm = 0;
+  Collider2D* mCollider2D = nullptr;
+  int groundLm = 0;
+  const Template* bulletPf = nullptr;
+  float attackRange = 3;
+  Transform* attackPointSwordTf = nullptr;
+  float attackSwordRange = 3.5f;
+  Transform* beforePointTf = nullptr;
+  SkeletonAnimation* hatAnim = nullptr;
+  Transform* attackPointKame = nullptr;
+  CharUI* playerUI = nullptr;
+  Transform* attackRangeRoot = nullptr;
+
+  // ---- state ---------------------------------------------------------------------------
+  CharacterState characterState = CharacterState::None;
+  int jumpCnt = 0;
+  bool doneAttack = false;
+  bool hitOnAirDone = false;
+  float idleTimeMax = 0;
+  int instanceId = 0;
+  std::string skinName;
+  std::string skinColor;
+  std::string playerName;
+  ItemType hasItemType = ItemType::None;
+  bool fakeItem = false;
+  bool dieByDieLayer = false;
+  bool isPressedJump = false;
+  bool facingRight = false;
+  CharacterState prevCharState = CharacterState::None;
+  int lightAttackCnt = 0;
+  DateTime lastLightAttackDateTime{};
+  Vector2 targetVel;
+  Vector2 velByAttacked;
+  bool startJump2 = false;
+  float curJumpForce = 0;
+  int totalAttackOnAir = 0;
+  int currentHp = 0;
+  TrackEntry track0;
+  float powerTimeCnt = 0;
+  bool attackBtnUp = false;
+  bool attackBtnDown = false;
+  int attackedTh = 0;
+  std::vector<Ref<HitEffect>> particleSystems;
+  int power2Cnt = 0;
+  int shootGunCnt = 0;
+  float runSoundTimeCnt = 0;
+  float onTrapCntTime = 0;
+  float onLavaCntTime = 0;
+  bool isPause = false;
+  Vector3 velBefore;
+  CharacterSkill characterSkill = CharacterSkill::None;
+  Ref<Character> attackedByChar;
+  std::vector<Character*> attackedByOwn;  // scratch: hit candidates of one "shoot" event
+  int currentAtk = 0;
+  bool firstCollideTrap = false;
+  bool firstCollideLava = false;
+  ItemType prevItem = ItemType::None;
+  std::string lastSkinName;
+  Transform* attackPointRasengan = nullptr;
+  DateTime lastSkillDT{};
+  DateTime lastEventSword{};
+  std::string lastSwordAnim;
+
+  // Composed animation names by (name after remapping, weapon), shared by all fighters.
+  // Entries never go stale: a composed name depends only on the name and the suffix.
+  struct AnimKey {
+    std::string name;
+    ItemType item;
+  };
+  struct AnimKeyView {
+    std::string_view name;
+    ItemType item;
+  };
+  struct AnimKeyLess {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      if (a.item != b.item) return a.item < b.item;
+      return std::string_view(a.name) < std::string_view(b.name);
+    }
+  };
+  static std::map<AnimKey, std::string, AnimKeyLess>& weaponTypeAnimDict();
+
+  Rigidbody2D* rb2D() const { return rb2D_; }
+  EntityType entityType() const { return entityType_; }
+
+  // ---- virtual operations, in slot order -----------------------------------------------
+  void Awake() override;  // the creation step
+  virtual void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag);
+  virtual int GetDmg(int stat);
+  void Update() override;       // the per-frame step
+  void FixedUpdate() override;  // the per-physics step
+  void OnCollisionEnter2D(const Collision2D& collision) override;
+  virtual void MakeDamage();
+  virtual void Die(bool attackerFaceRight, bool collideDieLayer);
+  virtual void Attack();
+  virtual void AttackSkill();
+  virtual void SlowMotionAction(bool pause);
+  virtual void ThrowWeapon();
+  virtual void OnGetHitAnimCompleteHandle(TrackEntry entry);
+  virtual void OnAnimAttackCompleteHandle(TrackEntry entry);
+  virtual void OnAnimAirAttackCompleteHandle(TrackEntry entry);
+  virtual void OnAnimPowerAttackCompleteHandle(TrackEntry entry);
+  virtual void OnAnimHighKickCompleteHandle(TrackEntry entry);
+  virtual Character* GetTargetAttackChar();
+
+  // ---- state machine and queries -------------------------------------------------------
+  void AssignState(CharacterState cs);
+  // The match runs and this fighter is neither dead nor frozen: gates its own logic.
+  bool ConditionUpdate() const;
+  // Not stunned or dead, ready to attack, match running: gates every player command.
+  bool CanAction() const;
+  bool InStun() const;
+  bool IsLive() const;
+  bool IsOnGround(bool log = false) const;
+  bool IsOnGround2(bool log = false) const { return IsOnGround(log); }
+  void Flip();
+  void ShowHat();
+  void ShowHpCanvasPos();
+  void ThrowWeaponState();
+  bool isPlayer() const { return entityType_ == EntityType::Player; }
+
+  // ---- animation layer (character_anim.cpp) ---------------------------------------------
+  const std::string& idle_anim() { return AnimPrev("idle"); }
+  const std::string& run_anim() { return AnimPrev("run"); }
+  const std::string& jump_1_anim() { return AnimPrev("jump_1"); }
+  const std::string& jump_2_anim() { return AnimPrev("jump_2"); }
+  const std::string& jump_3_anim() { return AnimPrev("jump_3"); }
+  const std::string& jump_4_anim() { return AnimPrev("jump_4"); }
+  const std::string& attack_1_anim() { return AttackAnimPrev("attack_1"); }
+  const std::string& attack_2_anim() { return AttackAnimPrev("attack_2"); }
+  const std::string& attack_3_anim() { return AttackAnimPrev("attack_3"); }
+  const std::string& attack_4_anim() { return AttackAnimPrev("attack_4"); }
+  const std::string& air_kick_1_anim() { return AirKickAnimPrev("air_kick_1"); }
+  const std::string& air_kick_2_anim() { return AirKickAnimPrev("air_kick_2"); }
+  const std::string& air_kick_3_anim() { return AirKickAnimPrev("air_kick_3"); }
+  const std::string& power_1_anim() { return PowerAnimPrev("power_1"); }
+  const std::string& power_2_anim() { return PowerAnimPrev("power_2"); }
+  const std::string& power_3_anim() { return PowerAnimPrev("power_3"); }
+  const std::string& power_4_anim() { return PowerAnimPrev("power_4"); }
+  const std::string& power_5_anim() { return PowerAnimPrev("power_5"); }
+  const std::string& high_kick_1_anim() { return AnimPrev("high_kick_1"); }
+  const std::string& high_kick_2_anim() { return AnimPrev("high_kick_2"); }
+  const std::string& high_kick_3_anim() { return AnimPrev("high_kick_3"); }
+  const std::string& get_hit_anim(int level) { return AnimPrev(GetHitName(level)); }
+  const std::string& air_get_hit_anim(int level) { return AnimPrev(GetHitName(level)); }
+  const std::string& fall_1_anim() { return AnimPrev("fall_1"); }
+  const std::string& fall_2_anim() { return AnimPrev("fall_2"); }
+  const std::string& fall_3_anim() { return AnimPrev("fall_3"); }
+  const std::string& fall_5_anim() { return AnimPrev("fall_5"); }
+  const std::string& die_anim() { return AnimPrev("die"); }
+  static constexpr const char* skill_active = "skill_active";
+  static constexpr const char* skill_kame_1 = "skill_kame_1";
+  static constexpr const char* skill_kame_2 = "skill_kame_2";
+  static constexpr const char* skill_rasengan_1 = "skill_rasengan_1";
+  static constexpr const char* skill_rasengan_2 = "skill_rasengan_2";
+  static constexpr const char* throw_anim = "throw";
+
+  void ProcessAnim();
+  void OnJumpAnimCompleteHandle(TrackEntry entry);
+  void OnAnimFallCompleteHandle(TrackEntry entry);
+  void OnSkillCompleteHandle(TrackEntry entry);
+  void ThrowAnimCompleteHandle(TrackEntry entry);
+  void OnAnimEventHandle(TrackEntry entry, const EventData& e);
+  void GenParticle(std::string_view boneName);
+  // The name of the animation playing on track 0 ("" when none).
+  const std::string& CurrentAnimName() const;
+
+  // ---- combat (character_combat.cpp) -----------------------------------------------------
+  bool dmgChar(Character* attackedChar, bool punch);
+  void AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon);
+  void AttackedBySkill(bool attackerFaceRight, Character* attacker);
+  void AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer);
+
+ protected:
+  const std::string& AirKickAnimPrev(std::string_view name);
+  const std::string& PowerAnimPrev(std::string_view name);
+
+  // Which completion handler an entry calls (a small tag keeps the callback allocation-free).
+  enum class OnComplete { None, Jump, Fall, Skill, Throw, GetHit, Attack, AirAttack, PowerAttack, HighKick };
+  // Plays on track 0 with the completion handler and, when `events`, the event handler, and
+  // keeps the entry in track0.
+  TrackEntry Play(std::string_view name, bool loop, OnComplete complete = OnComplete::None, bool events = false);
+  void PlaySound(AudioType type);
+  void AirContactHit(bool highKick);
+  // The gun branch of a "shoot" event: counts the shot, fires a bullet, wears a normal gun.
+  void FireShot();
+  // Traps and lava under the fighter hurt it once a second.
+  void CheckCollideTrapLava();
+  // Spawns a hit effect at a world position and keeps it in particleSystems.
+  void SpawnHitEffect(Vector3 position);
+  // The fly-away after death ended: the object may go.
+  void OnFlyAwayDone();
+
+  // Sets the state without recording the previous one. Leaving a skill of the player's
+  // releases the frozen fighters, also when a stun cuts the skill short.
+  void SetStateRaw(CharacterState cs);
+
+  EntityType entityType_ = EntityType::None;
+
+ private:
+  const std::string& AnimPrev(std::string_view name);
+  const std::string& AttackAnimPrev(std::string_view name);
+  const std::string& Compose(std::string_view name);
+  void RefreshDress();
+  static const char* GetHitName(int level);
+  void DispatchComplete(OnComplete which, TrackEntry entry);
+  // The combo step: the attack animation to play and its sound.
+  const std::string& ComboStep();
+
+  Rigidbody2D* rb2D_ = nullptr;
+};
+
+}  // namespace tb

@@ -1,0 +1,120 @@
+#include "fighters/fighter_template.h"
+
+#include "fighters/char_ui.h"
+#include "fighters/fighter_prefabs.h"
+#include "fighters/ground_check.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider_2d.h"
+#include "platform/physics/circle_collider_2d.h"
+#include "platform/physics/layers.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+
+namespace tb {
+namespace FighterTemplate {
+namespace {
+
+Transform& Point(GameObject& parent, const char* name, Vector2 at) {
+  GameObject& o = parent.engine().CreateObject(name, &parent.transform());
+  o.transform().SetLocalPosition({at.x, at.y, 0});
+  return o.transform();
+}
+
+}  // namespace
+
+FighterParts BuildParts(GameObject& root) {
+  Engine& engine = root.engine();
+  FighterParts p;
+  root.SetTag("Player");  // every fighter carries it: projectiles look for it
+  root.SetLayer(PhysicsLayer::kFighter);
+
+  auto& rb = root.AddComponent<Rigidbody2D>();
+  rb.SetGravityScale(kGravityScale);
+  rb.SetFreezeRotation(true);
+  p.body = &rb;
+  auto& box = root.AddComponent<BoxCollider2D>();
+  box.SetSize({kBodyWidth, kBodyHeight});
+  box.SetOffset({0, kBodyHeight / 2});
+  box.SetFriction(0);  // no sticking to walls
+  p.bodyCollider = &box;
+
+  // The visual root: its x scale's sign is the facing (the art faces left at +1).
+  GameObject& visual = engine.CreateObject("Visual", &root.transform());
+  p.visual = &visual.transform();
+  GameObject& skeleton = engine.CreateObject("Skeleton", &visual.transform());
+  auto& anim = skeleton.AddComponent<SkeletonAnimation>();
+  anim.skeletonPath = kSkeletonPath;
+  anim.initialSkin = "Red";  // dressed by InitInfo; never drawn bare before that
+  anim.SetTimeScale(2.0f);  // the fighters' normal playback rate
+  p.skeleton = &anim;
+  GameObject& hat = engine.CreateObject("Hat", &visual.transform());
+  hat.transform().SetLocalPosition({0, 2.4f, -0.01f});
+  auto& hatAnim = hat.AddComponent<SkeletonAnimation>();
+  hatAnim.skeletonPath = kHatPath;
+  p.hat = &hatAnim;
+
+  // Points in front of the fighter are on its left while it faces left.
+  p.hitPoint = &Point(visual, "HitPoint", {-0.9f, 1.2f});
+  p.swordPoint = &Point(visual, "SwordPoint", {-1.35f, 1.2f});
+  p.beforePoint = &Point(visual, "BeforePoint", {-0.6f, 1.0f});
+  p.kamePoint = &Point(visual, "KamePoint", {-0.9f, 1.45f});
+  p.rasenganPoint = &Point(visual, "RasenganPoint", {0, 1.2f});
+  p.attackRangeRoot = &Point(visual, "AttackRangeRoot", {0, 1.0f});
+
+  // The feet probe that meets the die layer.
+  GameObject& probe = engine.CreateObject("GroundCheck", &root.transform());
+  probe.SetLayer(PhysicsLayer::kProbe);
+  auto& feet = probe.AddComponent<CircleCollider2D>();
+  feet.SetRadius(0.15f);
+  feet.SetOffset({0, 0.1f});
+  feet.SetTrigger(true);
+  probe.AddComponent<GroundCheck>();
+  p.groundProbe = &probe;
+
+  // The plate: name, flag and health above the head, in a small world-space canvas.
+  GameObject& plate = engine.CreateObject("CharUI", &root.transform());
+  plate.transform().SetLocalPosition({0, 2.75f, 0});
+  plate.transform().SetLocalScale({0.01f, 0.01f, 1});
+  auto& canvas = plate.AddComponent<Canvas>();
+  canvas.renderMode = CanvasRenderMode::WorldSpace;
+  canvas.referenceResolution = {220, 70};
+  canvas.SetSortingLayer("UI");
+  auto& ui = plate.AddComponent<CharUI>();
+  Text& name = Ui::CreateText(plate.transform(), "Name", Ui::kTop, {12, 0}, {196, 34}, "", 24);
+  name.outlineWidth = 2;
+  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kTopLeft, {0, -5}, {34, 24});
+  Slider& hp = Ui::CreateSlider(plate.transform(), "Hp", Ui::kBottom, {0, 6}, {150, 16}, false);
+  hp.SetInteractable(false);
+  ui.nameTxt = &name;
+  ui.flagImg = &flag;
+  ui.hpSlider = &hp;
+  p.plate = &ui;
+  return p;
+}
+
+void Wire(Character& c, const FighterParts& p) {
+  c.anim = p.skeleton;
+  c.hatAnim = p.hat;
+  c.childs = p.visual;
+  c.hitPointTf = p.hitPoint;
+  c.attackPointSwordTf = p.swordPoint;
+  c.beforePointTf = p.beforePoint;
+  c.attackPointKame = p.kamePoint;
+  c.attackPointRasengan = p.rasenganPoint;
+  c.attackRangeRoot = p.attackRangeRoot;
+  c.mCollider2D = p.bodyCollider;
+  c.playerUI = p.plate;
+  c.characterLm = LayerMask::Of(PhysicsLayer::kFighter);
+  c.groundLm = LayerMask::Of(PhysicsLayer::kGround) | LayerMask::Of(PhysicsLayer::kHazard);
+  if (p.groundProbe)
+    if (auto* probe = p.groundProbe->GetComponent<GroundCheck>()) probe->entity = &c;
+  c.bulletPf = &FighterPrefabs::Bullet();
+}
+
+}  // namespace FighterTemplate
+}  // namespace tb

@@ -1,0 +1,36 @@
+#include "fighters/hit_effect.h"
+
+#include <cmath>
+
+#include "platform/core/random.h"
+#include "platform/core/transform.h"
+#include "platform/render/draw_context.h"
+
+namespace tb {
+
+void HitEffect::Play() {
+  elapsed_ = 0;
+  angle_ = Random::Range(0.0f, 360.0f);
+}
+
+void HitEffect::Draw(DrawContext& context) {
+  if (!isPlaying()) return;
+  float t = elapsed_ / duration;                 // 0 .. 1
+  float grow = 1 - (1 - t) * (1 - t);            // fast out
+  float alpha = 1 - t * t;
+  Vector2 c = transform().position().xy();
+  // A bright core that shrinks, and rays that shoot out and thin.
+  context.DrawCircle(c, radius * 0.35f * (1 - t), Color::White().WithAlpha(alpha), color.WithAlpha(0));
+  constexpr int kRays = 8;
+  for (int i = 0; i < kRays; ++i) {
+    float a = (angle_ + i * 360.0f / kRays) * Mathf::kDeg2Rad;
+    float len = (i % 2 ? 0.7f : 1.0f) * radius;
+    Vector2 dir{std::cos(a), std::sin(a)};
+    Vector2 from = c + dir * (len * grow * 0.45f);
+    Vector2 to = c + dir * (len * grow);
+    context.DrawThickLine(from, to, 0.09f * (1 - t) + 0.02f, color.WithAlpha(alpha), true);
+  }
+  context.DrawRing(c, radius * grow * 0.8f, 0.05f * (1 - t) + 0.01f, Color::White().WithAlpha(alpha * 0.6f));
+}
+
+}  // namespace tb

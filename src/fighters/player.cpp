@@ -1,0 +1,350 @@
+#include "fighters/player.h"
+
+#include <cstdio>
+#include <span>
+
+#include "common/config.h"
+#include "common/event_dispatcher.h"
+#include "match/game_manager.h"
+#include "platform/anim/skeleton_animation.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/equipment_util.h"
+#include "progression/game_data.h"
+#include "progression/hat_data.h"
+#include "progression/item_util.h"
+#include "progression/skin_data.h"
+#include "progression/stat_util.h"
+#include "progression/string_define.h"
+#include "progression/weapon_stat.h"
+
+namespace tb {
+namespace {
+
+const char* Bool(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+void Player::Awake() {
+  Character::Awake();
+  instance = this;
+  entityType_ = EntityType::Player;
+  int n = PlayerPrefs::GetInt(StringDefine::TRIAL_HAT_ID, -1);
+  if (n == -1) n = HatData::CurrentPickedHatId();
+  PlayHat(n);
+  characterSkill = CharacterSkill::Rasengan;
+}
+
+void Player::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void Player::PlayHat(int id) {
+  if (!hatAnim) return;
+  char name[16];
+  std::snprintf(name, sizeof name, id <= 9 && id >= 0 ? "0%d" : "%d", id);
+  hatAnim->SetAnimation(0, name, true);
+}
+
+void Player::InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) {
+  Character::InitInfo(_skinName, _charName, first, flag);
+  hp = StatUtil::GetCurHp();
+  currentHp = hp;
+  currentAtk = StatUtil::GetCurAtk();
+  if (GameData::instance)
+    if (WeaponStat* weapon = GameData::instance->GetCurSwordStat()) hasItemType = weapon->itemType;
+  Play(idle_anim(), true);
+}
+
+// ---- buttons -------------------------------------------------------------------------------
+
+void Player::MoveBtnClicked(bool _moveLeft) {
+  controlByBtn = true;
+  movePressed = true;
+  moveLeft = _moveLeft;
+}
+
+void Player::MoveBtnLeave() {
+  controlByBtn = false;
+  movePressed = false;
+}
+
+void Player::JumpBtnClicked() {
+  Log::Info(std::string("JumpBtnClicked InStun():") + Bool(InStun()) + " doneAttack:" + Bool(doneAttack) +
+            " character:" + std::string(EnumName(characterState)));
+  if (CanAction() && characterState != CharacterState::StartJump && characterState != CharacterState::HighAttack)
+    isPressedJump = true;
+}
+
+void Player::AttackBtnClicked() {
+  Log::Info(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
+            std::string(EnumName(characterState)));
+  if (!CanAction()) return;
+  attackBtnUp = false;
+  attackBtnDown = true;
+  Attack();
+}
+
+void Player::AttackBtnUp() {
+  attackBtnUp = true;
+  attackBtnDown = false;
+  if (characterState != CharacterState::PowerAttack) powerTimeCnt = 0;
+}
+
+bool Player::ThrowWeaponDown() {
+  if (!IsOnGround() || !CanAction() || isPause) return false;
+  ThrowWeaponState();
+  return true;
+}
+
+void Player::SlowMotionAction(bool pause) {
+  Character::SlowMotionAction(pause);
+  if (!pause && attackBtnDown) AttackBtnUp();
+}
+
+// ---- steps ---------------------------------------------------------------------------------
+
+void Player::Update() {
+  ShowHpCanvasPos();
+  ShowHat();
+  if (!ConditionUpdate()) return;
+  Character::Update();
+
+  if (!controlByBtn)
+    axisX = Input::GetAxisRaw("Horizontal");
+  else if (!movePressed)
+    axisX = 0;
+  else if (CanAction())
+    axisX = moveLeft ? -1.0f : 1.0f;
+
+  if (Input::GetButtonDown("Jump")) JumpBtnClicked();
+
+  bool grounded = IsOnGround();
+  if (InStun() || !grounded || isPause) {
+    throwOn_ = false;
+    blur_ = true;
+  } else {
+    blur_ = false;
+    throwOn_ = hasItemType != ItemType::None;
+  }
+}
+
+void Player::FixedUpdate() {
+  GameManager* gm = GameManager::instance;
+  if ((!gm || !gm->IsPlaying()) && IsOnGround()) {
+    // Hold the fighter still until the match starts.
+    targetVel = {0, 0};
+    if (Rigidbody2D* rb = rb2D(); rb && (rb->velocity().x != 0 || rb->velocity().y != 0)) rb->SetVelocity({0, 0});
+  }
+  if (ConditionUpdate()) {
+    ProcessState();
+    Character::FixedUpdate();
+  }
+}
+
+void Player::ProcessState() {
+  Rigidbody2D* rb = rb2D();
+  const float vy = rb ? rb->velocity().y : 0.0f;
+  float speed;
+  if (characterState == CharacterState::Move) {
+    speed = speedMove * axisX;
+  } else if (characterState == CharacterState::PowerAttack) {
+    axisX = 0;
+    speed = 0;
+  } else {
+    speed = axisX * speedMoveInAir;
+  }
+  targetVel = {speed, vy};
+
+  const bool grounded = IsOnGround();
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->gameState == GameState::End && grounded) {
+    AssignState(CharacterState::Idle);
+    axisX = 0;
+    targetVel.x = 0;
+  }
+  if (!grounded && beforePointTf) {
+    // No pushing into walls in the air.
+    std::array<Collider2D*, 8> found{};
+    int n = Physics2D::OverlapCircle(beforePointTf->position().xy(), 0.2f, std::span<Collider2D*>(found));
+    for (int i = 0; i < n; ++i) {
+      GameObject& o = found[static_cast<size_t>(i)]->gameObject();
+      if (o.CompareTag("Ground") || o.CompareTag("Wall")) {
+        targetVel.x = 0;
+        break;
+      }
+    }
+  }
+
+  const std::string& playing = CurrentAnimName();
+  const float facing = facingRight ? 1.0f : -1.0f;
+  switch (characterState) {
+    case CharacterState::Idle:
+      totalAttackOnAir = 0;
+      if (axisX != 0) AssignState(CharacterState::Move);
+      break;
+    case CharacterState::Move:
+      if (axisX == 0) AssignState(CharacterState::Idle);
+      break;
+    case CharacterState::OnJumping:
+      if (startJump2) {
+        targetVel.y = curJumpForce;
+        startJump2 = false;
+      } else if (grounded) {
+        jumpCnt = 0;
+        AssignState(CharacterState::Idle);
+      }
+      break;
+    case CharacterState::Attack:
+      if (prevCharState == CharacterState::OnJumping && totalAttackOnAir < 3)
+        targetVel = {0, 0};  // hangs in the air while it strikes
+      else if (grounded)
+        targetVel.x = 0;
+      break;
+    case CharacterState::AirAttack:
+      if (!grounded) {
+        if (playing == air_kick_2_anim()) {
+          if (ItemUtil::IsGun(hasItemType))
+            targetVel.x = 0;  // the shooter drops straight down
+          else
+            targetVel = {speedMove * facing, vy - 5};  // the dive kick
+        }
+      } else if (ItemUtil::IsPunch(hasItemType)) {
+        if (playing == air_kick_2_anim()) Play(air_kick_3_anim(), false, OnComplete::AirAttack, true);
+      } else if (ItemUtil::IsGun(hasItemType)) {
+        if (playing != attack_2_anim()) Play(attack_2_anim(), true, OnComplete::AirAttack, true);
+      } else {
+        jumpCnt = 0;
+        AssignState(CharacterState::Idle);
+      }
+      break;
+    case CharacterState::PowerAttack:
+      if (playing == power_5_anim()) targetVel.x = 10 * facing;  // the lunge of the strong release
+      break;
+    case CharacterState::HighAttack:
+      if (startJump2) {
+        if (playing == high_kick_1_anim()) {
+          targetVel = {0, 0};
+        } else {
+          targetVel.y = curJumpForce;
+          startJump2 = false;
+        }
+      } else if (grounded) {
+        jumpCnt = 0;
+        AssignState(CharacterState::Idle);
+      }
+      break;
+    case CharacterState::Attacked:
+    case CharacterState::Fall:
+      if (velByAttacked.SqrMagnitude() >= 1e-10f) {
+        targetVel = velByAttacked;
+        velByAttacked = {0, 0};  // a knockback lasts one physics step
+      }
+      break;
+    default:
+      break;
+  }
+
+  if (isPressedJump) {
+    if (jumpCnt < 2 || grounded) {
+      ++jumpCnt;
+      startJump2 = true;
+      AssignState(CharacterState::StartJump);
+      if (jumpCnt == 1) {
+        curJumpForce = jumpForce;
+      } else {
+        AssignState(CharacterState::HighAttack);  // every later jump is a high kick
+        curJumpForce = jumpForce2;
+      }
+    }
+    isPressedJump = false;
+  }
+
+  // Face the nearest opponent when standing idle close to it.
+  if (grounded && characterState == CharacterState::Idle && gm) {
+    Character* nearest = nullptr;
+    float best = Mathf::kMaxValue;
+    Vector2 me = transform().position().xy();
+    for (Character* c : gm->characters) {
+      if (c == this) continue;
+      float d = Vector2::Distance(me, c->transform().position().xy());
+      if (d < best) {
+        best = d;
+        nearest = c;
+      }
+    }
+    if (nearest && best < 5) {
+      bool toRight = nearest->transform().position().x > me.x;
+      if ((toRight && !facingRight) || (!toRight && facingRight)) Flip();
+    }
+  }
+}
+
+// ---- events --------------------------------------------------------------------------------
+
+void Player::OnEnable() {
+  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &Player::SkinPickedEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::HatPicked, EventHandler::Bind(this, &Player::HatPickedEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &Player::PlayerActionSkillEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::WeaponPicked, EventHandler::Bind(this, &Player::WeaponPickedEvent));
+}
+
+void Player::OnDisable() {
+  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &Player::SkinPickedEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::HatPicked, EventHandler::Bind(this, &Player::HatPickedEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &Player::PlayerActionSkillEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::WeaponPicked, EventHandler::Bind(this, &Player::WeaponPickedEvent));
+}
+
+void Player::WeaponPickedEvent(Component*, const std::any& param) {
+  WeaponStat* const* weapon = std::any_cast<WeaponStat*>(&param);
+  if (!weapon || !*weapon) {
+    Log::Error("WeaponPicked: the parameter is not a weapon");
+    return;
+  }
+  hasItemType = (*weapon)->itemType;
+  EventDispatcherExtension::PostEvent(*this, ItemUtil::IsGun(hasItemType) ? EventID::GetGun : EventID::RemoveGun);
+}
+
+void Player::PlayerActionSkillEvent(Component*, const std::any& param) {
+  const int* skill = std::any_cast<int>(&param);
+  if (!skill) return;
+  characterSkill = static_cast<CharacterSkill>(*skill);
+  AttackSkill();
+}
+
+void Player::HatPickedEvent(Component*, const std::any& param) {
+  const int* id = std::any_cast<int>(&param);
+  if (!id || !hatAnim) return;
+  PlayHat(*id);
+  hatAnim->gameObject().SetActive(true);
+}
+
+void Player::SkinPickedEvent(Component*, const std::any&) {
+  std::string skin = EquipmentUtil::GetCurrentPlayerSkinName();
+  SkinColor color = EquipmentUtil::GetCurrentPlayerColor();
+  std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");
+  if (name.empty()) {
+    if (EquipmentUtil::SkinIsColor()) {
+      if (GameManager* gm = GameManager::instance)
+        for (const CharacterInfo& info : gm->characterInfoes)
+          if (info.skinName == color) {
+            name = info.charName;
+            break;
+          }
+    } else if (const SkinData* set = SkinData::GetSkinByName(skin)) {
+      name = set->name;
+    }
+  }
+  const Sprite* flag = nullptr;
+  auto it = Config::NameFlagSprirePair.find(PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, ""));
+  if (it != Config::NameFlagSprirePair.end()) flag = it->second;
+  InitInfo(skin, name, false, flag);
+}
+
+}  // namespace tb

@@ -1,0 +1,143 @@
+#include "match/audio_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "common/config.h"
+#include "match/game_manager.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/resources.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/string_define.h"
+
+namespace tb {
+
+std::vector<Sound> AudioManager::LoadSoundTable(std::string_view path) {
+  std::vector<Sound> out;
+  std::string error;
+  auto text = Resources::ReadText(path, &error);
+  const std::string file(path);
+  if (!text) {
+    Log::Error("Sound table " + file + ": " + error);
+    return out;
+  }
+  auto json = nlohmann::json::parse(*text, nullptr, false);
+  if (!json.is_array()) {
+    Log::Error("Sound table " + file + ": not a JSON list of sounds");
+    return out;
+  }
+  for (size_t i = 0; i < json.size(); ++i) {
+    const auto& e = json[i];
+    std::string where = file + " entry " + std::to_string(i);
+    if (!e.is_object() || !e.contains("audioType") || !e["audioType"].is_string() || !e.contains("clip") ||
+        !e["clip"].is_string()) {
+      Log::Error("Sound table " + where + ": needs \"audioType\" and \"clip\" texts");
+      continue;
+    }
+    auto type = EnumFromName<AudioType>(e["audioType"].get<std::string>());
+    if (!type) {
+      Log::Error("Sound table " + where + ": unknown sound type \"" + e["audioType"].get<std::string>() + "\"");
+      continue;
+    }
+    Sound s;
+    s.audioType = *type;
+    s.clip = AudioClip::Load(e["clip"].get<std::string>());
+    if (!s.clip) {
+      Log::Error("Sound table " + where + ": clip \"" + e["clip"].get<std::string>() + "\" cannot be loaded");
+      continue;
+    }
+    s.volume = e.value("volume", 1.0f);
+    s.pitch = e.value("pitch", 1.0f);
+    s.loop = e.value("loop", false);
+    out.push_back(s);
+  }
+  return out;
+}
+
+void AudioManager::Awake() {
+  if (instance && instance != this) {
+    engine().Destroy(gameObject());
+    return;
+  }
+  instance = this;
+  transform().SetParent(nullptr);
+  transform().SetAsFirstSibling();
+  engine().DontDestroyOnLoad(gameObject());
+}
+
+void AudioManager::OnEnable() {
+  if (instance != this || channelsMade_) return;
+  channelsMade_ = true;
+  for (Sound& s : sounds) {
+    AudioSource& src = gameObject().AddComponent<AudioSource>();
+    src.SetClip(s.clip);
+    src.SetVolume(s.volume);
+    src.SetPitch(s.pitch);
+    src.SetLoop(s.loop);
+    s.source = &src;
+  }
+}
+
+void AudioManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+bool AudioManager::SoundOn() { return PlayerPrefs::GetInt(StringDefine::SOUND, 1) == 1; }
+
+Sound* AudioManager::Find(AudioType type) {
+  for (Sound& s : sounds)
+    if (s.audioType == type) return &s;
+  return nullptr;
+}
+
+void AudioManager::Play(AudioType type, float volume) {
+  Sound* s = Find(type);
+  if (!s || !s->source) return;
+  s->source->SetVolume(volume);
+  s->source->Play();
+}
+
+void AudioManager::PlaySoundInGame(AudioType soundType, bool isPlayer) {
+  if (Component* menu = menuScreen.Get(); menu && menu->gameObject().activeInHierarchy()) return;
+  if (!SoundOn()) return;
+  bool sting = soundType == AudioType::Win || soundType == AudioType::Lose;
+  bool playing = GameManager::instance && GameManager::instance->gameState == GameState::Playing;
+  if (!sting && !playing) return;
+  Play(soundType, isPlayer ? 1.0f : 0.65f);
+}
+
+void AudioManager::PlaySoundUI(AudioType soundType) {
+  if (!SoundOn()) return;
+  Play(soundType, 1.0f);
+}
+
+void AudioManager::PlayMusicMenu(bool _inGame, bool first) {
+  if (!SoundOn()) return;
+  int track = Random::Range(0, 3);
+  if (!inGame || first) {
+    while (track == Config::lastMusic) track = Random::Range(0, 3);
+  } else {
+    track = Config::lastMusic;
+  }
+  inGame = _inGame;
+  Config::lastMusic = track;
+  static constexpr AudioType kTracks[] = {AudioType::Background_1, AudioType::Background_2, AudioType::Background_3};
+  // A repeated in-game request before any track ran has none to resume.
+  if (track < 0 || track > 2) return;
+  Play(kTracks[track], 1.0f);
+}
+
+void AudioManager::StopMusic() {
+  for (Sound& s : sounds)
+    if (s.loop && s.source) s.source->Stop();
+}
+
+void AudioManager::StopAll() {
+  for (Sound& s : sounds)
+    if (s.source) s.source->Stop();
+}
+
+}  // namespace tb

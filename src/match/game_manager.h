@@ -1,0 +1,83 @@
+#pragma once
+// GameManager: the match controller of the game scene (GameManager::instance). It keeps the
+// fighters still alive, decides when the match is over, and answers the fighters' and the
+// HUD's questions about the match (IsPlaying, NearestChar, ...).
+
+#include <any>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/enums.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/template.h"
+
+namespace tb {
+
+class Character;
+class Item;
+class Sprite;
+
+// A colour and its default display name (editor data, one per colour).
+struct CharacterInfo {
+  SkinColor skinName = SkinColor::None;
+  std::string charName;
+  int winAmount = 0;
+};
+
+class GameManager final : public Component {
+ public:
+  static inline GameManager* instance = nullptr;
+
+  // Editor data.
+  bool fullCharacter = true;
+  bool fakeDamage = true;
+  bool playerNoDamage = false;
+  const Template* playerPf = nullptr;
+  const Template* enemyPf = nullptr;
+  std::vector<CharacterInfo> characterInfoes;
+
+  std::vector<Character*> characters;  // taking part and not yet dead, in creation order
+  std::vector<Item*> items;
+  std::vector<Item*> weaponItems;
+  GameState gameState = GameState::None;
+  int gameCoin = 0;
+  std::map<SkinColor, const Sprite*> skinAvatarSprites;
+
+  // The match has started (also after it is decided).
+  bool IsPlaying() const { return gameState == GameState::Playing || gameState == GameState::End; }
+  bool GamePlayingAndTwoCharLive() const { return IsPlaying() && characters.size() > 1; }
+  bool PlayerDied() const { return isPlayerDie; }
+
+  // Ends the match at once (the player gave up).
+  void GiveUp();
+  // Freezes (or releases) every fighter but `character`, for a special skill.
+  void SlowMotionActionCharacters(Character* character, bool pause);
+  // The nearest other fighter strictly on the facing side, or null.
+  Character* NearestChar(const Character* character, bool faceRight) const;
+  void RemoveItem(Item* it);
+  // Drops a weapon pickup (a thrown weapon that landed).
+  void GenWeaponItem(Vector3 pos, ItemType itemType, float gravity);
+
+  void CharacterDieEvent(Component* sender, const std::any& param);
+  void CharacterOutScreenEvent(Component* sender, const std::any& param);
+  void StartGameEvent(Component* sender, const std::any& param);
+  void EndGameByEndTimeEvent(Component* sender, const std::any& param);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  // Replaces `characters` by the active fighters of the scene and starts playing; the mode
+  // of scenes whose fighters are placed in advance (fullCharacter false), run 0.5 s after
+  // the start.
+  void AdoptPlacedFighters();
+
+ private:
+  bool isPlayerDie = false;
+};
+
+}  // namespace tb

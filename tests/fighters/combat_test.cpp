@@ -1,0 +1,305 @@
+// Melee combat and health on the fight fixture: damage numbers, the combo, hit choice,
+// skill blows, healing, stuns and death.
+
+#include <gtest/gtest.h>
+
+#include "fighters/fight_fixture.h"
+#include "fighters/hp_effect_view.h"
+#include "platform/physics/collider_2d.h"
+#include "platform/ui/text.h"
+#include "progression/player_data.h"
+#include "progression/remote_config_controller.h"
+
+namespace tb::test {
+namespace {
+
+class CombatTest : public ::testing::Test {
+ protected:
+  void SetUp() override { f.AddGround(-20, 20); }
+
+  // The player at the origin facing right, a sturdy anchored bot just in front.
+  void Duel(float botX = 1.4f) {
+    p = &f.AddPlayer({0, 0.05f}, true);
+    bot = &f.AddBot({botX, 0.05f}, false);
+    bot->anchored = true;
+    f.StartMatch();
+    FightFixture::SetHealth(*bot, 1000);
+    f.Step(10);
+  }
+
+  // One tap of the attack button; returns when the player can act again.
+  int Tap() {
+    int before = bot->currentHp;
+    EXPECT_TRUE(f.StepUntil([&] { return p->CanAction(); }));
+    p->AttackBtnClicked();
+    p->AttackBtnUp();
+    f.Step(1);
+    EXPECT_TRUE(f.StepUntil([&] { return p->characterState != CharacterState::Attack; }));
+    return before - bot->currentHp;
+  }
+
+  FightFixture f;
+  Player* p = nullptr;
+  ScriptedFighter* bot = nullptr;
+};
+
+TEST_F(CombatTest, DamageFormula) {
+  Duel();
+  struct Case {
+    int stat, atk;
+    ItemType weapon;
+    int expect;
+  } cases[] = {
+      {2, 5, ItemType::None, 5},  {3, 5, ItemType::Gun, 7},   {2, 10, ItemType::None, 8},
+      {3, 10, ItemType::Gun, 11}, {6, 10, ItemType::Gun2, 14}, {10, 0, ItemType::Sword, 10},
+      {2, 1, ItemType::None, 3},  // 2.6 rounds to 3
+  };
+  for (const auto& c : cases) {
+    p->currentAtk = c.atk;
+    p->hasItemType = c.weapon;
+    EXPECT_EQ(p->GetDmg(c.stat), c.expect) << c.stat << " " << c.atk;
+  }
+}
+
+TEST_F(CombatTest, BareHandComboDealsEightEightSixteenThenSixteen) {
+  Duel();
+  p->currentAtk = 10;
+  std::vector<int> dealt, steps;
+  for (int i = 0; i < 5; ++i) {
+    dealt.push_back(Tap());
+    steps.push_back(p->lightAttackCnt);
+  }
+  EXPECT_EQ(dealt, (std::vector<int>{8, 8, 16, 16, 8}));
+  EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 0, 1}));
+}
+
+TEST_F(CombatTest, PunchComboRepeatsTheFirstTwoAnimations) {
+  Duel();
+  p->hasItemType = ItemType::Punch;
+  std::vector<std::string> anims;
+  std::vector<int> steps;
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(f.StepUntil([&] { return p->CanAction(); }));
+    p->AttackBtnClicked();
+    p->AttackBtnUp();
+    f.Step(1);
+    anims.push_back(p->CurrentAnimName());
+    steps.push_back(p->lightAttackCnt);
+    ASSERT_TRUE(f.StepUntil([&] { return p->characterState != CharacterState::Attack; }));
+  }
+  EXPECT_EQ(anims, (std::vector<std::string>{"attack_1_punch", "attack_2_punch", "attack_1_punch", "attack_2_punch"}));
+  EXPECT_EQ(steps, (std::vector<int>{1, 2, 3, 0}));
+}
+
+TEST_F(CombatTest, AMissOrALongPauseRestartsTheCombo) {
+  Duel(6.0f);  // out of reach: every blow misses
+  for (int i = 0; i < 3; ++i) {
+    Tap();
+    EXPECT_EQ(p->lightAttackCnt, 1);
+  }
+  bot->transform().SetPosition({1.4f, 0.05f, 0});
+  f.Step(2);
+  Tap();
+  Tap();
+  EXPECT_EQ(p->lightAttackCnt, 2);
+  f.StepSeconds(1.6f);  // more than 1.5 s since the last landed blow
+  Tap();
+  EXPECT_EQ(p->lightAttackCnt, 1);
+}
+
+TEST_F(CombatTest, OnlyOneFighterInTheBoxIsHurt) {
+  p = &f.AddPlayer({0, 0.05f}, true);
+  ScriptedFighter& a = f.AddBot({1.2f, 0.05f});
+  ScriptedFighter& b = f.AddBot({1.6f, 0.05f});
+  a.anchored = b.anchored = true;
+  f.StartMatch();
+  FightFixture::SetHealth(a, 100);
+  FightFixture::SetHealth(b, 100);
+  f.Step(10);
+  bot = &a;
+  Tap();
+  EXPECT_EQ((a.currentHp < 100) + (b.currentHp < 100), 1);
+  EXPECT_LT(a.currentHp, 100);  // the first one the query returns
+
+  // A bot attacker prefers its own target when it stands in the box.
+  FightFixture::SetHealth(a, 100);
+  FightFixture::SetHealth(b, 100);
+  ScriptedFighter& attacker = f.AddBot({2.8f, 0.05f}, false);
+  attacker.target = &a;
+  f.game->characters.push_back(&attacker);
+  f.Step(5);
+  attacker.AttackOnce();
+  f.StepUntil([&] { return a.currentHp < 100 || b.currentHp < 100; }, 60);
+  EXPECT_LT(a.currentHp, 100);
+  EXPECT_EQ(b.currentHp, 100);
+}
+
+TEST_F(CombatTest, SwordBlowsOfOneAnimationNeedAQuarterSecondBetweenThem) {
+  Duel();
+  p->hasItemType = ItemType::Sword;
+  struct Case {
+    double gap;
+    int hits;
+  } cases[] = {{0.2, 1}, {0.3, 2}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(f.StepUntil([&] { return p->CanAction(); }));
+    p->AssignState(CharacterState::Attack);
+    p->lightAttackCnt = 1;
+    TrackEntry entry = p->anim->SetAnimation(0, "attack_1_sword", false);
+    p->track0 = entry;
+    f.StepSeconds(0.5f);  // well clear of the last blow
+    int before = bot->currentHp;
+    EventData shoot{"shoot"};
+    p->OnAnimEventHandle(entry, shoot);
+    int afterFirst = bot->currentHp;
+    f.engine.manualClock()->AdvanceSeconds(c.gap);
+    p->OnAnimEventHandle(entry, shoot);
+    int blows = (before != afterFirst) + (afterFirst != bot->currentHp);
+    EXPECT_EQ(blows, c.hits) << c.gap;
+    p->AssignState(CharacterState::Idle);
+  }
+}
+
+TEST_F(CombatTest, SkillBlowTakesAFifthOfWhatIsLeftAtLeastTwo) {
+  Duel();
+  struct Case {
+    int hp, lost;
+  } cases[] = {{7, 2}, {20, 4}, {21, 5}, {3, 2}};
+  p->characterState = CharacterState::SkillAttack;
+  p->characterSkill = CharacterSkill::Rasengan;
+  for (const auto& c : cases) {
+    bot->characterState = CharacterState::Idle;
+    bot->track0 = {};
+    FightFixture::SetHealth(*bot, c.hp);
+    ASSERT_TRUE(p->dmgChar(bot, false));
+    EXPECT_EQ(c.hp - bot->currentHp, c.lost) << c.hp;
+    EXPECT_EQ(bot->characterState, CharacterState::Attacked);
+    EXPECT_EQ(bot->attackedTh, 1);
+  }
+  // A fighter in a skill is never the one hurt.
+  bot->characterState = CharacterState::SkillAttack;
+  EXPECT_FALSE(p->dmgChar(bot, false));
+}
+
+TEST_F(CombatTest, HealingStopsAtMaximumButTheNumberShowsTheWholeGain) {
+  Duel();
+  FightFixture::SetHealth(*bot, 100);
+  bot->currentHp = 90;
+  bot->AddHp(false, 45, false);
+  EXPECT_EQ(bot->currentHp, 100);
+  std::vector<HpEffectView*> views;
+  f.engine.FindObjectsOfType<HpEffectView>(views);
+  ASSERT_FALSE(views.empty());
+  EXPECT_EQ(views.back()->hpText->text, "+45");
+  bot->AddHp(false, -7, false);
+  views.clear();
+  f.engine.FindObjectsOfType<HpEffectView>(views);
+  bool shown = false;
+  for (auto* v : views) shown |= v->hpText->text == "-7";
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(CombatTest, AStunnedFighterLosesHealthButIsNotStunnedAgain) {
+  Duel();
+  bot->AttackedNormal(true, 0, p, false);  // knocked down
+  f.Step(2);
+  ASSERT_TRUE(bot->InStun());
+  CharacterState stunned = bot->characterState;
+  int hpBefore = bot->currentHp;
+  p->lightAttackCnt = 2;
+  EXPECT_TRUE(p->dmgChar(bot, false));
+  EXPECT_LT(bot->currentHp, hpBefore);
+  EXPECT_EQ(bot->characterState, stunned);
+  EXPECT_EQ(bot->attackedTh, 0);
+}
+
+TEST_F(CombatTest, KnockdownFliesBackForOneStepAndFallSequenceEndsInIdle) {
+  Duel();
+  bot->anchored = false;
+  Vector3 start = bot->transform().position();
+  bot->AttackedNormal(true, 0, p, false);
+  EXPECT_GE(bot->velByAttacked.x, 180.0f);
+  EXPECT_LE(bot->velByAttacked.x, 220.0f);
+  f.Step(1);
+  EXPECT_EQ(bot->velByAttacked.SqrMagnitude(), 0.0f);  // consumed by one physics step
+  // Box2D moves a body at most 2 units a step.
+  EXPECT_GE(bot->transform().position().x, start.x + 1.99f);
+  std::vector<std::string> seen;
+  ASSERT_TRUE(f.StepUntil([&] {
+    const std::string& a = bot->CurrentAnimName();
+    if (seen.empty() || seen.back() != a) seen.push_back(a);
+    return bot->characterState == CharacterState::Idle;
+  }));
+  // Knocked down on the ground: fall_1, then fall_3 (fall_2 only while airborne), then fall_5.
+  std::vector<std::string> falls;
+  for (const auto& a : seen)
+    if (a.rfind("fall_", 0) == 0) falls.push_back(a);
+  EXPECT_EQ(falls, (std::vector<std::string>{"fall_1", "fall_3", "fall_5"}));
+  EXPECT_GE(bot->idleTimeMax, 0.5f);
+  EXPECT_LE(bot->idleTimeMax, 1.0f);
+}
+
+TEST_F(CombatTest, DeathIsPostedFliesAwayAndLeaves) {
+  Duel();
+  struct Listener : Component {
+    int died = 0, gone = 0;
+    CharacterState stateSeen = CharacterState::None;
+    void Died(Component*, const std::any& param) {
+      ++died;
+      stateSeen = (*std::any_cast<Character*>(&param))->characterState;
+    }
+    float goneX = 0;
+    void Gone(Component*, const std::any& param) {
+      ++gone;
+      goneX = (*std::any_cast<Character*>(&param))->transform().position().x;
+    }
+  };
+  auto& l = f.engine.CreateObject("listener").AddComponent<Listener>();
+  EventDispatcher::Instance->RegisterListener(EventID::CharacterDied, EventHandler::Bind(&l, &Listener::Died));
+  EventDispatcher::Instance->RegisterListener(EventID::CharacterOutScreen, EventHandler::Bind(&l, &Listener::Gone));
+  Ref<GameObject> botObject(bot->gameObject());
+  FightFixture::SetHealth(*bot, 5);
+  PlayerData::instance().SetRankPoint(0);
+  bot->AttackedNormal(true, 1, p, false);
+  bot->AddHp(true, -5, false);
+  EXPECT_EQ(l.died, 1);
+  EXPECT_EQ(l.stateSeen, CharacterState::Attacked);  // listeners see the state before death
+  EXPECT_EQ(bot->characterState, CharacterState::Die);
+  EXPECT_EQ(bot->CurrentAnimName(), "die");
+  EXPECT_FALSE(bot->mCollider2D->enabled());
+  EXPECT_EQ(PlayerData::instance().RankPoint(), RemoteConfigController::instance().killOneBotRp);
+  bot->AddHp(true, -5, false);  // the dead take nothing
+  EXPECT_EQ(l.died, 1);
+  f.StepSeconds(2.9f);
+  EXPECT_EQ(l.gone, 0);
+  f.StepSeconds(0.2f);
+  EXPECT_EQ(l.gone, 1);  // three seconds of flight, to the right edge
+  EXPECT_NEAR(l.goneX, 35.0f, 1e-3f);
+  EXPECT_FALSE(botObject);  // the match controller removed it
+}
+
+TEST_F(CombatTest, FakeDamageAndPlayerProtectionHoldExceptTheDieLayer) {
+  Duel();
+  struct Case {
+    bool fake, playerProtected, dieLayer;
+    bool botHurt, playerHurt;
+  } cases[] = {
+      {false, false, false, true, true},
+      {true, false, false, false, false},
+      {false, true, false, true, false},
+      {true, true, true, true, true},
+  };
+  for (const auto& c : cases) {
+    f.game->fakeDamage = c.fake;
+    f.game->playerNoDamage = c.playerProtected;
+    FightFixture::SetHealth(*bot, 50);
+    FightFixture::SetHealth(*p, 50);
+    bot->AddHp(false, -3, c.dieLayer);
+    p->AddHp(false, -3, c.dieLayer);
+    EXPECT_EQ(bot->currentHp < 50, c.botHurt);
+    EXPECT_EQ(p->currentHp < 50, c.playerHurt);
+  }
+}
+
+}  // namespace
+}  // namespace tb::test
