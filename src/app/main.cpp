@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/arena_scene.h"
 #include "app/command_line.h"
 #include "app/profile_startup.h"
 #include "common/config.h"
+#include "match/arena_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -28,8 +30,10 @@ int main(int argc, char** argv) {
   tb::Resources::SetRoot(cl.assetDir.empty() ? std::string(TILEBRAWL_ASSET_DIR) : cl.assetDir);
   tb::Config::Reset();
   tb::ProfileStartup profile(engine, cl.dataDir);
+  tb::ArenaCatalog::Load();  // logs every broken arena
   engine.scenes().Register("Empty", [](tb::Engine&) {});
-  engine.scenes().LoadScene("Empty");
+  tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
+  engine.scenes().LoadScene(cl.scene.empty() ? "Empty" : cl.scene);
   int frames = cl.frames < 0 ? 60 : cl.frames;
   engine.RunFrames(frames);
   tb::Log::Info("tilebrawl: ran " + std::to_string(frames) + " frames");
