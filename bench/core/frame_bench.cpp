@@ -48,13 +48,13 @@ void BM_EngineFrame1000(benchmark::State& state) {
 
   long long before = bench::allocations.load();
   for (auto _ : state) engine.Frame(1.0f / 60.0f);
-  long long perFrame = (bench::allocations.load() - before) / static_cast<long long>(state.iterations());
+  long long made = bench::allocations.load() - before;
 
   state.counters["ns_per_component_update"] = benchmark::Counter(
       static_cast<double>(count) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["allocations_per_frame"] = static_cast<double>(perFrame);
-  if (perFrame != 0) state.SkipWithError("a steady-state frame allocated");
+  state.counters["allocations_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
+  if (made != 0) state.SkipWithError("a steady-state frame allocated");
 }
 BENCHMARK(BM_EngineFrame1000)->Unit(benchmark::kMicrosecond);
 

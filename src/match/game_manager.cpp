@@ -5,6 +5,7 @@
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
 #include "fighters/character.h"
+#include "fighters/player.h"
 #include "match/item.h"
 #include "common/config.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -107,6 +108,7 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
   Character* c = *dead;
   std::erase(characters, c);
   if (gameState == GameState::End) return;
+  if (c->isPlayer() && Player::instance == c) Player::instance = nullptr;
   if (characters.size() <= 1) {
     fakeDamage = true;
     gameState = GameState::End;

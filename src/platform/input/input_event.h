@@ -17,6 +17,7 @@ struct InputEvent {
   enum class Type : uint8_t {
     KeyDown, KeyUp, Text,
     PointerDown, PointerMove, PointerUp, PointerCancel,
+    Wheel,  // value: notches, positive away from the user (scroll up)
     GamepadButtonDown, GamepadButtonUp, GamepadAxisMove, GamepadRemoved,
     FocusLost,  // the window lost the keyboard: everything held is released
   };

@@ -151,6 +151,9 @@ void InputSystem::Apply(const InputEvent& e) {
       }
       pointerEvents_.push_back(e);
       break;
+    case T::Wheel:
+      pointerEvents_.push_back(e);
+      break;
     case T::GamepadButtonDown:
     case T::GamepadButtonUp: {
       if (e.gamepad < 0 || e.gamepad >= kMaxGamepads || e.button >= GamepadButton::Count) return;

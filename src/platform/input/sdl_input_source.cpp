@@ -131,6 +131,16 @@ bool SdlInputSource::Translate(const SDL_Event& ev, const PointerScale& scale, I
       out.pointerId = kMousePointerId;
       out.position = FromWindow(float(ev.motion.x), float(ev.motion.y), scale);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (ev.wheel.which == SDL_TOUCH_MOUSEID || ev.wheel.y == 0) return false;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      out.type = T::Wheel;
+      out.pointerId = kMousePointerId;
+      out.position = FromWindow(float(mx), float(my), scale);
+      out.value = float(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
     case SDL_FINGERMOTION:

@@ -47,6 +47,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   if (!software) b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!b->renderer_) {
     if (!software) Log::Info(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    // Software drawing goes straight to the window's own frame buffer, not through a GPU
+    // texture that SDL would otherwise put in between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!b->renderer_) {
@@ -77,6 +80,15 @@ bool SdlRenderBackend::Init(std::string* error) {
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(renderer_, &info);
   name_ = std::string("sdl-") + (info.name ? info.name : "?") + (surface_ ? "-offscreen" : "");
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  textureFormat_ = SDL_PIXELFORMAT_RGBA32;
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+    Uint32 f = info.texture_formats[i];
+    if (SDL_ISPIXELFORMAT_ALPHA(f) && SDL_BITSPERPIXEL(f) == 32 && !SDL_ISPIXELFORMAT_FOURCC(f)) {
+      textureFormat_ = f;
+      break;
+    }
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   if (TTF_Init() != 0) {
     if (error) *error = TTF_GetError();
@@ -102,12 +114,19 @@ SdlRenderBackend::~SdlRenderBackend() {
 }
 
 Vector2Int SdlRenderBackend::outputSize() const {
+  // Asked for every sprite: read once a frame (a resized window shows from the next).
+  if (size_.x == 0) RefreshSize();
+  return size_;
+}
+
+void SdlRenderBackend::RefreshSize() const {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  return {w, h};
+  size_ = {w, h};
 }
 
 void SdlRenderBackend::BeginFrame(Color c) {
+  RefreshSize();
   SDL_RenderSetClipRect(renderer_, nullptr);
   Color32 k = Color32::From(c);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
@@ -129,7 +148,7 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     }
   }
   if (!g.texture) {
-    g.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width(), px.height());
+    g.texture = SDL_CreateTexture(renderer_, textureFormat_, SDL_TEXTUREACCESS_STATIC, px.width(), px.height());
     if (!g.texture) {
       Log::Error("Texture '" + texture.name() + "' could not be made: " + SDL_GetError());
       return nullptr;
@@ -137,7 +156,16 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
     SDL_SetTextureBlendMode(g.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(g.texture, SDL_ScaleModeLinear);
   }
-  SDL_UpdateTexture(g.texture, nullptr, px.data(), px.width() * 4);
+  if (textureFormat_ == SDL_PIXELFORMAT_RGBA32) {
+    SDL_UpdateTexture(g.texture, nullptr, px.data(), px.width() * 4);
+  } else {
+    // The renderer's own format: blits then need no conversion per pixel (much faster in
+    // the software renderer).
+    convert_.resize(static_cast<size_t>(px.width()) * px.height() * 4);
+    SDL_ConvertPixels(px.width(), px.height(), SDL_PIXELFORMAT_RGBA32, px.data(), px.width() * 4, textureFormat_,
+                      convert_.data(), px.width() * 4);
+    SDL_UpdateTexture(g.texture, nullptr, convert_.data(), px.width() * 4);
+  }
   g.version = texture.version();
   return g.texture;
 }
@@ -146,7 +174,12 @@ void SdlRenderBackend::DrawGeometry(const Texture* texture, const Vertex* vertic
                                     const int* indices, int indexCount) {
   SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
   if (texture && !tex) return;
+  // Opaque colour meshes need no blending, which the software renderer fills much faster.
+  bool opaque = !tex;
+  for (int i = 0; opaque && i < vertexCount; ++i) opaque = vertices[i].color.a == 255;
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount, indices, indexCount);
+  if (opaque) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   ++stats_.meshes;
   stats_.triangles += indexCount / 3;
 }
@@ -291,7 +324,8 @@ void SdlRenderBackend::EndFrame() {
 }
 
 bool SdlRenderBackend::ReadPixels(Bitmap& out) {
-  Vector2Int size = outputSize();
+  RefreshSize();
+  Vector2Int size = size_;
   if (out.width() != size.x || out.height() != size.y) out = Bitmap(size.x, size.y);
   return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, out.data(), size.x * 4) == 0;
 }

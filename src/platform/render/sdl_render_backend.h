@@ -49,6 +49,7 @@ class SdlRenderBackend final : public RenderBackend {
   SDL_Texture* Upload(const Texture& texture);
   TTF_Font* Font(std::string_view path, int pixelSize, int outline);
   void Copy(SDL_Texture* texture, int width, int height, const TexturedQuad& quad);
+  void RefreshSize() const;
 
   struct Gpu {
     SDL_Texture* texture = nullptr;
@@ -78,6 +79,10 @@ class SdlRenderBackend final : public RenderBackend {
   std::unordered_map<uint64_t, TextEntry> texts_;
   std::vector<uint64_t> evict_;
   std::string scratch_;
+  std::vector<uint8_t> convert_;
+  uint32_t textureFormat_ = 0;
+  bool software_ = false;
+  mutable Vector2Int size_{};
   int64_t frame_ = 0;
 };
 

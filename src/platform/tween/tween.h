@@ -8,6 +8,7 @@
 //   Sequence s = Tweens::CreateSequence();
 //   s.Append(Tweens::MoveLocal(cup, target, 0.5f)).Join(Tweens::Scale(cup, {1, 1, 1}, 0.5f)).OnComplete(AddPoint);
 //
+// The default ease is OutQuad (sequences run linearly).
 // Tweens run on game time (standing still at time scale 0) unless SetUpdate(true) asks for
 // real time. A tween whose target object is destroyed is killed without its callback.
 // Values are captured when a tween starts (after its delay). Handles are stale-safe: once

@@ -35,8 +35,11 @@ Tween TweenSystem::Create(Property property, float duration) {
   }
   Data& d = slots_[index];
   uint32_t gen = d.generation;
+  std::vector<Child> children = std::move(d.children);  // keeps its capacity for reuse
+  children.clear();
   d = Data{};
   d.generation = gen;
+  d.children = std::move(children);
   d.alive = true;
   d.property = property;
   d.duration = std::max(0.0f, duration);
@@ -92,13 +95,16 @@ void TweenSystem::Free(uint32_t index) {
   if (!d.alive) return;
   d.alive = false;
   ++d.generation;
-  std::vector<Child> children;
-  children.swap(d.children);
   d.setter = nullptr;
   d.onComplete = nullptr;
   free_.push_back(index);
-  for (const Child& c : children)
+  // Slots never move during a free, and the list keeps its capacity for the slot's next
+  // sequence: a steady stream of sequences allocates nothing.
+  for (size_t i = 0; i < slots_[index].children.size(); ++i) {
+    const Child c = slots_[index].children[i];
     if (Get(c.index, c.generation)) Free(c.index);
+  }
+  slots_[index].children.clear();
 }
 
 bool TweenSystem::TargetGone(const Data& d) const {

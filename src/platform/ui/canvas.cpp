@@ -57,6 +57,8 @@ bool GroupsAllowInteraction(const Component& widget) {
 void Canvas::Walk(Transform& node, const Rect& parentRect, const Matrix2D& parentToCanvas, WalkState st,
                   DrawContext* dc, const Matrix2D& canvasToPixels) {
   GameObject& go = node.gameObject();
+  auto* layout = go.GetComponent<LayoutGroup>();
+  if (layout && layout->enabled()) layout->Fit();
   Rect rect = parentRect;
   Matrix2D toCanvas = parentToCanvas * node.LocalMatrix();
   if (auto* rt = go.GetComponent<RectTransform>()) {
@@ -67,7 +69,7 @@ void Canvas::Walk(Transform& node, const Rect& parentRect, const Matrix2D& paren
     st.alpha *= group->alpha;
     st.raycasts = st.raycasts && group->blocksRaycasts;
   }
-  if (auto* layout = go.GetComponent<LayoutGroup>(); layout && layout->enabled()) layout->Arrange(rect);
+  if (layout && layout->enabled()) layout->Arrange(rect);
 
   for (const auto& c : go.components()) {
     auto* g = dynamic_cast<Graphic*>(c.get());

@@ -77,6 +77,17 @@ void Limit(std::string& s, int limit) {
 }
 }  // namespace
 
+void InputField::Bind(Text* text, Text* placeholderText) {
+  textComponent = text;
+  placeholder = placeholderText;
+  if (textComponent) {
+    auto* caret = textComponent->GetComponent<InputCaret>();
+    if (!caret) caret = &textComponent->gameObject().AddComponent<InputCaret>();
+    caret->field = this;
+  }
+  Refresh();
+}
+
 void InputField::Awake() {
   Selectable::Awake();
   if (textComponent) {

@@ -33,6 +33,8 @@ class InputField final : public Selectable {
   // Byte offset of the caret, always on a character boundary.
   size_t caretPosition() const { return caret_; }
 
+  // Sets the texts the field shows (and gives the text its caret).
+  void Bind(Text* text, Text* placeholderText);
   void Focus();
   void EndEdit();
   // What the widget system feeds a focused field.

@@ -35,6 +35,7 @@ class Joystick final : public Graphic, public PointerHandler {
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
+  bool wantsDrag() const override { return true; }
 
  private:
   static constexpr int kNone = -100000;

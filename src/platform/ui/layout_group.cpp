@@ -53,6 +53,65 @@ Vector2 SizeOf(const RectTransform& rt, const Rect& parent) {
 }
 }  // namespace
 
+void LayoutGroup::Fit() {
+  if (!fitWidth && !fitHeight) return;
+  auto* rt = GetComponent<RectTransform>();
+  if (!rt) return;
+  Vector2 want = PreferredSize(rt->rect());
+  if (fitWidth) rt->SetWidth(want.x);
+  if (fitHeight) rt->SetHeight(want.y);
+}
+
+Vector2 HorizontalLayoutGroup::PreferredSize(const Rect& rect) {
+  Children(scratch);
+  float w = 0, h = 0;
+  for (auto* c : scratch) {
+    Vector2 s = SizeOf(*c, rect);
+    w += s.x;
+    h = std::max(h, s.y);
+  }
+  if (!scratch.empty()) w += spacing * (scratch.size() - 1);
+  return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+Vector2 VerticalLayoutGroup::PreferredSize(const Rect& rect) {
+  Children(scratch);
+  float w = 0, h = 0;
+  for (auto* c : scratch) {
+    Vector2 s = SizeOf(*c, rect);
+    h += s.y;
+    w = std::max(w, s.x);
+  }
+  if (!scratch.empty()) h += spacing * (scratch.size() - 1);
+  return {w + padding.left + padding.right, h + padding.top + padding.bottom};
+}
+
+int GridLayoutGroup::Columns(const Rect& rect, int n) const {
+  const float innerW = rect.w - padding.left - padding.right;
+  int cols = 1;
+  switch (constraint) {
+    case Constraint::Flexible:
+      cols = std::max(1, static_cast<int>(std::floor((innerW + spacing.x + 1e-3f) / (cellSize.x + spacing.x))));
+      break;
+    case Constraint::FixedColumnCount: cols = std::max(1, constraintCount); break;
+    case Constraint::FixedRowCount: {
+      int rows = std::max(1, constraintCount);
+      cols = std::max(1, (n + rows - 1) / rows);
+      break;
+    }
+  }
+  return std::max(1, std::min(cols, n));
+}
+
+Vector2 GridLayoutGroup::PreferredSize(const Rect& rect) {
+  Children(scratch);
+  const int n = static_cast<int>(scratch.size());
+  if (n == 0) return {padding.left + padding.right, padding.top + padding.bottom};
+  const int cols = Columns(rect, n), rows = (n + cols - 1) / cols;
+  return {cols * cellSize.x + (cols - 1) * spacing.x + padding.left + padding.right,
+          rows * cellSize.y + (rows - 1) * spacing.y + padding.top + padding.bottom};
+}
+
 void HorizontalLayoutGroup::Arrange(const Rect& rect) {
   Children(scratch);
   if (scratch.empty()) return;
@@ -98,15 +157,7 @@ void GridLayoutGroup::Arrange(const Rect& rect) {
   if (n == 0) return;
   const float innerW = rect.w - padding.left - padding.right;
   const float innerH = rect.h - padding.top - padding.bottom;
-  int cols = 1;
-  switch (constraint) {
-    case Constraint::Flexible:
-      cols = std::max(1, static_cast<int>(std::floor((innerW + spacing.x + 1e-3f) / (cellSize.x + spacing.x))));
-      break;
-    case Constraint::FixedColumnCount: cols = std::max(1, constraintCount); break;
-    case Constraint::FixedRowCount: cols = std::max(1, (n + std::max(1, constraintCount) - 1) / std::max(1, constraintCount)); break;
-  }
-  cols = std::min(cols, n);
+  const int cols = Columns(rect, n);
   const int rows = (n + cols - 1) / cols;
   const float blockW = cols * cellSize.x + (cols - 1) * spacing.x;
   const float blockH = rows * cellSize.y + (rows - 1) * spacing.y;

@@ -20,8 +20,15 @@ class LayoutGroup : public Component {
  public:
   Padding padding;
   TextAnchor childAlignment = TextAnchor::UpperLeft;
+  // Grow or shrink the group's own widget to fit its children (a scroll list's content).
+  bool fitWidth = false;
+  bool fitHeight = false;
   // Places the children inside `rect` (own space of the group's widget).
   virtual void Arrange(const Rect& rect) = 0;
+  // The size the children need, padding included.
+  virtual Vector2 PreferredSize(const Rect& rect) = 0;
+  // Applies fitWidth / fitHeight to the group's widget.
+  void Fit();
 
  protected:
   // Active children with rectangles; sizes read before anchors are reset.
@@ -36,12 +43,14 @@ class HorizontalLayoutGroup final : public LayoutGroup {
  public:
   float spacing = 0;
   void Arrange(const Rect& rect) override;
+  Vector2 PreferredSize(const Rect& rect) override;
 };
 
 class VerticalLayoutGroup final : public LayoutGroup {
  public:
   float spacing = 0;
   void Arrange(const Rect& rect) override;
+  Vector2 PreferredSize(const Rect& rect) override;
 };
 
 class GridLayoutGroup final : public LayoutGroup {
@@ -52,6 +61,10 @@ class GridLayoutGroup final : public LayoutGroup {
   Constraint constraint = Constraint::Flexible;
   int constraintCount = 2;
   void Arrange(const Rect& rect) override;
+  Vector2 PreferredSize(const Rect& rect) override;
+
+ private:
+  int Columns(const Rect& rect, int count) const;
 };
 
 }  // namespace tb

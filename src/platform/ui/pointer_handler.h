@@ -17,6 +17,7 @@ struct PointerEventData {
   Vector2 canvasPosition;
   Canvas* canvas = nullptr;
   bool over = false;  // on release: still over the widget that took the press
+  Vector2 pressCanvasPosition;  // where this pointer went down
 };
 
 class PointerHandler {
@@ -28,6 +29,14 @@ class PointerHandler {
   virtual void OnPointerClick(const PointerEventData&) {}
   virtual void OnPointerEnter() {}
   virtual void OnPointerExit() {}
+  // Mouse wheel over the widget (notches, positive to scroll up).
+  virtual void OnScroll(const PointerEventData&, float) {}
+  virtual bool wantsScroll() const { return false; }
+  // A press that starts on a child of this handler and is dragged past a few pixels is
+  // handed over to this handler (a list scrolls instead of its button being pressed).
+  virtual bool takesChildDrags() const { return false; }
+  // Uses drags itself (sliders, sticks): its presses are never handed over.
+  virtual bool wantsDrag() const { return false; }
 };
 
 }  // namespace tb

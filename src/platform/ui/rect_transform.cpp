@@ -103,6 +103,12 @@ Matrix2D RectTransform::LocalToCanvas() const {
 
 Vector2 RectTransform::CanvasToLocal(Vector2 canvasPoint) const { return LocalToCanvas().Inverse().Apply(canvasPoint); }
 
+Vector2 RectTransform::ScreenPoint(Vector2 localPoint) const {
+  Vector2 c = LocalToCanvas().Apply(localPoint);
+  Canvas* root = canvas();
+  return root ? root->CanvasToScreen(c) : c;
+}
+
 void RectTransform::SetPivotPositionInParent(Vector2 parentPoint) {
   Rect p = ParentRect();
   float ax0 = p.x + anchorMin.x * p.w, ax1 = p.x + anchorMax.x * p.w;

@@ -39,6 +39,10 @@ class RectTransform final : public Component {
   Matrix2D LocalMatrixIn(const Rect& parentRect) const;
   Matrix2D LocalToCanvas() const;
   Vector2 CanvasToLocal(Vector2 canvasPoint) const;
+  // A point of own space (the centre by default) in screen pixels, lower-left origin: where
+  // a finger would touch this widget (tests, the autopilot).
+  Vector2 ScreenPoint(Vector2 localPoint) const;
+  Vector2 ScreenCenter() const { return ScreenPoint(rect().Center()); }
   // Moves the widget so its pivot is at a point of the parent's space.
   void SetPivotPositionInParent(Vector2 parentPoint);
 

@@ -30,6 +30,7 @@ class Slider final : public Selectable {
   void OnPointerDown(const PointerEventData& e) override;
   void OnDrag(const PointerEventData& e) override;
   void OnPointerUp(const PointerEventData& e) override;
+  bool wantsDrag() const override { return true; }
 
  private:
   float Clamp(float v) const;

@@ -95,11 +95,8 @@ InputField& CreateInputField(Transform& parent, std::string name, Vector2 anchor
   Text& text = CreateText(bg.transform(), "Text", kCenter, {0, 0}, size, "", fontSize, Color{0.1f, 0.1f, 0.12f, 1});
   text.rectTransform().Stretch(16, 0, 16, 0);
   text.alignment = TextAnchor::MiddleLeft;
-  // The field finds its texts in Awake, so it is added once they exist.
   InputField& field = bg.gameObject().AddComponent<InputField>();
-  field.textComponent = &text;
-  field.placeholder = &hint;
-  field.Awake();
+  field.Bind(&text, &hint);
   return field;
 }
 

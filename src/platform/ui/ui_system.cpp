@@ -6,6 +6,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/render/drawable.h"
+#include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
@@ -76,6 +77,34 @@ void UiSystem::Deselect(InputField* field) {
   if (selected_.Get() == field) selected_.Reset();
 }
 
+bool UiSystem::HandOver(Press& press, const PointerEventData& data) {
+  Component* current = press.handler.Get();
+  auto* h = dynamic_cast<PointerHandler*>(current);
+  if (!current || !h || h->takesChildDrags() || h->wantsDrag()) return false;
+  // A few canvas units of movement tell a drag from a tap that wobbles.
+  constexpr float kDragThreshold = 12;
+  if ((data.canvasPosition - data.pressCanvasPosition).Magnitude() < kDragThreshold) return false;
+  for (Transform* t = current->transform().parent(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      auto* list = dynamic_cast<PointerHandler*>(c.get());
+      if (!list || !list->takesChildDrags() || !c->isActiveAndEnabled()) continue;
+      PointerEventData up = data;
+      up.over = false;
+      h->OnPointerUp(up);  // the button lets go, no click
+      press.handler = c.get();
+      PointerEventData down = data;
+      list->OnPointerDown(down);
+      return true;
+    }
+    if (t->gameObject().GetComponent<Canvas>()) break;
+  }
+  return false;
+}
+
+void UiSystem::OnRender() {
+  if (!RenderSystem::Current()) GatherCanvases();
+}
+
 void UiSystem::OnFrameBegin() {
   auto events = Input::pointerEvents();
   if (!events.empty()) GatherCanvases();
@@ -94,7 +123,8 @@ void UiSystem::OnFrameBegin() {
         if (InputField* sel = selected_.Get(); sel && sel != handler) sel->EndEdit();
         if (!handler) break;
         std::erase_if(presses_, [&](const Press& p) { return p.pointer == e.pointerId; });
-        presses_.push_back({e.pointerId, handler, canvas});
+        presses_.push_back({e.pointerId, handler, canvas, e.position});
+        data.pressCanvasPosition = data.canvasPosition;
         if (auto* h = dynamic_cast<PointerHandler*>(handler)) h->OnPointerDown(data);
         break;
       }
@@ -110,6 +140,8 @@ void UiSystem::OnFrameBegin() {
           PointerEventData d = data;
           d.canvas = pc;
           d.canvasPosition = pc ? pc->ScreenToCanvas(e.position) : e.position;
+          d.pressCanvasPosition = pc ? pc->ScreenToCanvas(presses_[i].start) : presses_[i].start;
+          if (HandOver(presses_[i], d)) continue;
           if (auto* h = dynamic_cast<PointerHandler*>(presses_[i].handler.Get())) h->OnDrag(d);
         }
         break;
@@ -127,8 +159,23 @@ void UiSystem::OnFrameBegin() {
         data.canvas = pc;
         data.canvasPosition = pc ? pc->ScreenToCanvas(e.position) : e.position;
         data.over = e.type == T::PointerUp && handler == target;
+        data.pressCanvasPosition = pc ? pc->ScreenToCanvas(press.start) : press.start;
         h->OnPointerUp(data);
         if (data.over && press.handler.Get()) h->OnPointerClick(data);
+        break;
+      }
+      case T::Wheel: {
+        for (Transform* t = hit ? &hit->transform() : nullptr; t; t = t->parent()) {
+          PointerHandler* found = nullptr;
+          for (const auto& c : t->gameObject().components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->wantsScroll() && c->isActiveAndEnabled())
+              found = h;
+          if (found) {
+            found->OnScroll(data, e.value);
+            break;
+          }
+          if (t->gameObject().GetComponent<Canvas>()) break;
+        }
         break;
       }
       default: break;

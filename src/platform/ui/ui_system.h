@@ -23,6 +23,8 @@ class UiSystem final : public EngineSystem {
  public:
   UiSystem();
   void OnFrameBegin() override;
+  // Without a renderer (headless runs) the canvases still lay out every frame.
+  void OnRender() override;
   int order() const override { return -150; }
 
   // The topmost graphic at a screen point (lower-left origin, pixels), or null.
@@ -43,7 +45,10 @@ class UiSystem final : public EngineSystem {
     int pointer;
     Ref<Component> handler;
     Ref<Canvas> canvas;
+    Vector2 start;  // screen position of the press
   };
+  // Hands a press dragged far enough over to a list above its handler; true when it did.
+  bool HandOver(Press& press, const PointerEventData& data);
   std::vector<Canvas*> canvases_;
   std::vector<Press> presses_;
   Ref<Component> hover_;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/log.h"
@@ -111,6 +112,29 @@ TEST(AudioClipTest, OggLengthComesFromItsHeaders) {
   EXPECT_EQ(frames, 88200);
   bytes[29] = 'X';  // not "vorbis" any more
   EXPECT_FALSE(ReadOggVorbisInfo(bytes, &freq, &ch, &frames));
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(ShippedSoundsTest, EveryClipOfTheSoundTableLoads) {
+  Resources::SetRoot(test::AssetDir());
+  auto text = Resources::ReadText("data/sounds.json");
+  ASSERT_TRUE(text.has_value());
+  auto table = nlohmann::json::parse(*text);
+  LogCapture log;
+  for (const auto& entry : table) {
+    std::string path = entry.at("clip").get<std::string>();
+    const AudioClip* clip = AudioClip::Load(path);
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GT(clip->length(), 0.01f) << path;
+    EXPECT_TRUE(clip->hasSamples()) << path;
+  }
+  EXPECT_GE(table.size(), 32u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
+#include "platform/ui/input_button_binding.h"
 
 namespace tb {
 namespace {
@@ -131,6 +132,28 @@ TEST_F(PointerTest, ScaledToNothingCannotBeHit) {
   b.transform().SetLocalScale({1, 1, 1});
   Tap({100, 100});
   EXPECT_EQ(c.clicks, 1);
+}
+
+TEST_F(PointerTest, KeysPressOnScreenButtonsThroughABinding) {
+  Counter c;
+  Button& attack = MakeButton(root(), "Attack", {1000, 40}, {160, 160}, c);
+  auto& bind = attack.gameObject().AddComponent<InputButtonBinding>();
+  bind.inputButton = "Attack";
+  input.InjectKey(KeyCode::J, true);
+  Frame();
+  EXPECT_EQ(c.downs, 1);
+  EXPECT_TRUE(attack.pressed());
+  Frame();
+  EXPECT_EQ(c.downs, 1);
+  input.InjectKey(KeyCode::J, false);
+  Frame();
+  EXPECT_EQ(c.ups, 1);
+  EXPECT_EQ(c.clicks, 1);
+  // The autopilot finds where to touch the same button.
+  Vector2 at = attack.GetComponent<RectTransform>()->ScreenCenter();
+  EXPECT_EQ(at, (Vector2{1080, 120}));
+  Tap(at);
+  EXPECT_EQ(c.clicks, 2);
 }
 
 }  // namespace

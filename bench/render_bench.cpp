@@ -1,0 +1,121 @@
+// A frame of 300 textured 32x32 sprites, 60 thick lines and 20 text labels at 1280x720 with
+// the software renderer, on an offscreen window and on a surface in memory. Reports the
+// time per frame (target: under 4 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <memory>
+
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+#include "platform/core/transform.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/drawable.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/sdl_window.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+
+namespace tb {
+namespace {
+
+class Lines final : public Drawable {
+ public:
+  void Draw(DrawContext& dc) override {
+    for (int i = 0; i < 60; ++i) {
+      float x = -10 + (i % 20), y = -4 + (i / 20) * 3.0f;
+      dc.DrawThickLine({x, y}, {x + 0.8f, y + 1.2f}, 0.25f, Color{0.9f, 0.2f, 0.2f, 1});
+    }
+  }
+};
+
+class Labels final : public Drawable {
+ public:
+  DrawSpace drawSpace() const override { return DrawSpace::Screen; }
+  void Draw(DrawContext& dc) override {
+    dc.SetView({1, 0, 0, -1, 0, 720});
+    TextStyle style;
+    style.size = 28;
+    style.outlineWidth = 2;
+    for (int i = 0; i < 20; ++i) dc.DrawText(kTexts[i % 4], {float(40 + (i % 5) * 240), float(40 + (i / 5) * 160), 220, 40}, style);
+  }
+  static constexpr const char* kTexts[4] = {"Level 12", "450", "Player WIN!", "+1,500"};
+};
+
+void BuildScene(Engine& engine, bool rotated) {
+  engine.CreateObject("cam").AddComponent<Camera>().orthographicSize = 5;
+  Bitmap pic(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) {
+      float dx = x - 15.5f, dy = y - 15.5f;
+      uint8_t a = dx * dx + dy * dy < 256 ? 255 : 0;
+      pic.Set(x, y, {uint8_t(120 + x * 4), uint8_t(200 - y * 3), 80, a});
+    }
+  SpriteDef def;
+  def.pixelsPerUnit = 72;  // 32 pixels on screen at orthographic size 5
+  const Sprite* sprite = Sprites::Create("bench/ball", pic, def);
+  for (int i = 0; i < 300; ++i) {
+    GameObject& o = engine.CreateObject("s");
+    o.transform().SetPosition({-8.5f + (i % 25) * 0.7f, -4.5f + (i / 25) * 0.75f, 0});
+    if (rotated && i % 3 == 0) o.transform().SetLocalRotation(float(i * 7 % 360));
+    auto& r = o.AddComponent<SpriteRenderer>();
+    r.sprite = sprite;
+    r.color = {1, 1, 1, i % 4 == 0 ? 0.7f : 1.0f};
+  }
+  engine.CreateObject("lines").AddComponent<Lines>();
+  engine.CreateObject("labels").AddComponent<Labels>();
+}
+
+void Run(benchmark::State& state, std::unique_ptr<RenderBackend> backend, bool rotated = false) {
+  if (!backend) {
+    state.SkipWithError("no renderer");
+    return;
+  }
+  Engine engine;
+  auto& render = engine.AddSystem<RenderSystem>(std::move(backend));
+  BuildScene(engine, rotated);
+  engine.RunFrames(3);  // uploads and text caching out of the way
+  for (auto _ : state) engine.Frame(1.0f / 60);
+  state.counters["quads"] = render.lastFrame().quads;
+  state.counters["triangles"] = render.lastFrame().triangles;
+  state.counters["texts"] = render.lastFrame().texts;
+}
+
+void BM_SoftwareOffscreenWindow(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  WindowDef def;
+  def.highDpi = false;
+  auto window = SdlWindow::Create(def, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  Run(state, SdlRenderBackend::ForWindow(window->sdl(), true, &error));
+}
+
+void BM_SoftwareSurface(benchmark::State& state) { Run(state, SdlRenderBackend::Offscreen(1280, 720)); }
+
+// The same with a third of the sprites turned (the software renderer rotates slowly).
+void BM_SoftwareSurfaceRotated(benchmark::State& state) { Run(state, SdlRenderBackend::Offscreen(1280, 720), true); }
+
+}  // namespace
+}  // namespace tb
+
+int main(int argc, char** argv) {
+  tb::Resources::SetRoot(TILEBRAWL_ASSET_DIR);
+  benchmark::RegisterBenchmark("RenderFrame/SoftwareOffscreenWindow", tb::BM_SoftwareOffscreenWindow)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("RenderFrame/SoftwareSurface", tb::BM_SoftwareSurface)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("RenderFrame/SoftwareSurface100Rotated", tb::BM_SoftwareSurfaceRotated)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,143 @@
+#include "app/sdl_app.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "app/ui_demo_scene.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/input/input_system.h"
+#include "platform/input/sdl_input_source.h"
+#include "platform/render/headless_render_backend.h"
+#include "platform/render/render_system.h"
+#include "platform/render/screen.h"
+#include "platform/render/sdl_render_backend.h"
+#include "platform/render/sdl_window.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace tb {
+namespace {
+
+constexpr float kHeadlessDelta = 1.0f / 60.0f;
+
+std::filesystem::path AssetRoot(const CommandLine& cl) {
+  if (!cl.assetDir.empty()) return cl.assetDir;
+  if (const char* env = std::getenv("TILEBRAWL_ASSETS"); env && *env) return env;
+  return TILEBRAWL_ASSET_DIR;
+}
+
+}  // namespace
+
+int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene) {
+  Resources::SetRoot(AssetRoot(cl));
+  const bool offscreen = !cl.screenshot.empty();
+  const bool windowed = !cl.headless && !offscreen;
+
+  // A window first: the engine's systems draw into it and read its events.
+  std::unique_ptr<SdlWindow> window;
+  if (windowed) {
+    std::string error;
+    WindowDef def;
+    def.width = cl.width;
+    def.height = cl.height;
+    def.fullScreen = cl.fullscreen;
+    window = SdlWindow::Create(def, &error);
+    if (!window) {
+      std::fprintf(stderr, "tilebrawl: cannot open a window (%s); try --headless or --screenshot\n", error.c_str());
+      return 1;
+    }
+  }
+
+  EngineDef def;
+  def.headless = !windowed;  // fixed frame time and a simulated clock off screen
+  def.seed = cl.seedGiven ? cl.seed : (windowed ? static_cast<uint64_t>(std::time(nullptr)) : 1);
+  Engine engine(std::move(def));
+
+  std::unique_ptr<InputSource> source;
+  if (windowed) {
+    auto sdl = std::make_unique<SdlInputSource>();
+    sdl->window = window->sdl();
+    sdl->onQuit = [&engine] { engine.RequestQuit(); };
+    sdl->onToggleFullScreen = [] { Screen::SetFullScreen(!Screen::fullScreen()); };
+    source = std::move(sdl);
+    Screen::SetFullScreenHandler([w = window.get()](bool on) { return w->SetFullScreen(on); });
+    Screen::SetFullScreen(cl.fullscreen);
+  }
+  engine.AddSystem<InputSystem>(std::move(source));
+  engine.AddSystem<UiSystem>();
+  engine.AddSystem<TweenSystem>();
+  engine.AddSystem<AudioSystem>(windowed ? AudioSystem::OpenDeviceOrHeadless()
+                                         : std::make_unique<HeadlessAudioBackend>());
+
+  std::unique_ptr<RenderBackend> backend;
+  std::string error;
+  if (windowed) {
+    backend = SdlRenderBackend::ForWindow(window->sdl(), false, &error);
+  } else if (offscreen) {
+    backend = SdlRenderBackend::Offscreen(cl.width, cl.height, &error);
+  } else {
+    backend = std::make_unique<HeadlessRenderBackend>(cl.width, cl.height);
+  }
+  if (!backend) {
+    std::fprintf(stderr, "tilebrawl: cannot draw (%s)\n", error.c_str());
+    return 1;
+  }
+  Screen::SetSize(backend->outputSize().x, backend->outputSize().y);
+  RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
+
+  engine.scenes().Register("ui-demo", BuildUiDemoScene);
+  if (registerScenes) registerScenes(engine);
+  std::string scene = cl.scene.empty() ? std::string(firstScene) : cl.scene;
+  if (!engine.scenes().Has(scene)) {
+    std::fprintf(stderr, "tilebrawl: unknown scene '%s'\n", scene.c_str());
+    return 2;
+  }
+  engine.scenes().LoadScene(scene);
+
+  if (offscreen) {
+    const int frames = std::max(1, cl.frames);
+    Bitmap picture;
+    for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
+      if (i == frames - 1) render.CaptureNextFrame(&picture);
+      engine.Frame(kHeadlessDelta);
+    }
+    std::string why;
+    if (!render.lastCaptureOk() || !picture.SavePng(cl.screenshot, &why)) {
+      std::fprintf(stderr, "tilebrawl: could not write %s %s\n", cl.screenshot.c_str(), why.c_str());
+      return 1;
+    }
+    Log::Info("tilebrawl: wrote " + cl.screenshot + " after " + std::to_string(frames) + " frames");
+    return 0;
+  }
+  if (!windowed) {
+    int frames = cl.frames < 0 ? 60 : cl.frames;
+    engine.RunFrames(frames, kHeadlessDelta);
+    Log::Info("tilebrawl: ran " + std::to_string(frames) + " frames");
+    return 0;
+  }
+
+  Log::Info(std::string("tilebrawl: drawing with ") + render.backend().name());
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  // Without vsync (software drawing) the loop still waits for the next 60 Hz slot.
+  const auto slot = std::chrono::microseconds(16667);
+  for (int n = 0; !engine.quitRequested() && (cl.frames < 0 || n < cl.frames); ++n) {
+    auto now = Clock::now();
+    float delta = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine.Frame(delta);
+    auto spent = Clock::now() - now;
+    if (spent < slot) std::this_thread::sleep_for(slot - spent);
+  }
+  Screen::SetFullScreenHandler(nullptr);
+  return 0;
+}
+
+}  // namespace tb

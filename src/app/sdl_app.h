@@ -1,0 +1,23 @@
+#pragma once
+// The game's main loop around the engine: a real window (input, sound, accelerated
+// drawing), an offscreen run that writes a picture (--screenshot: software drawing, no
+// display or sound device needed), or a headless run (--headless: no SDL video or audio).
+
+#include <functional>
+#include <string_view>
+
+#include "app/command_line.h"
+
+namespace tb {
+
+class Engine;
+
+// Registers the game's scenes on the engine before the first one loads.
+using SceneRegistrar = std::function<void(Engine&)>;
+
+// Runs the game as the command line asks and returns the process exit status. The tool
+// scenes of the platform ("ui-demo") are registered here; `firstScene` opens when no
+// --scene is given.
+int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene);
+
+}  // namespace tb

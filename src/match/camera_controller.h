@@ -1,0 +1,43 @@
+#pragma once
+// CameraController: moves the match's main camera. It follows the player's fighter; after
+// the player's death it follows the surviving bot nearest to the body until a respawn. A
+// player who fell into a hole is held, then lifted off the top before the camera moves on.
+// The view never leaves the arena's camera limits, and it can be frozen (mPause).
+
+#include <any>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace tb {
+
+class Camera;
+class Character;
+
+class CameraController final : public Component {
+ public:
+  static inline CameraController* instance = nullptr;
+
+  float width = 0, height = 0;  // the view in world units
+  Vector3 target{10000, 10000, 0};  // no target seen yet
+  Ref<Character> follower;
+  bool followPlayer = true;
+  bool mPause = false;
+
+  void PauseMove(bool pause) { mPause = pause; }
+  void EntityDiedEvent(Component* sender, const std::any& param);
+  // Stops following the player and turns to the bot nearest to where it died.
+  void FollowOthersAfter(const Character& dead);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+  void OnDestroy() override;
+
+ private:
+  void PickFollower(const Character& dead);
+  Camera* camera_ = nullptr;
+};
+
+}  // namespace tb

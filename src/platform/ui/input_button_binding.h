@@ -1,0 +1,26 @@
+#pragma once
+// InputButtonBinding: lets a named input button (keyboard or gamepad: "Attack", "Jump")
+// press an on-screen button exactly as a finger would — its pressed look, onDown, and on
+// release onUp and onClick — so desktop and controller play go through the same handlers.
+
+#include <string>
+
+#include "platform/core/component.h"
+
+namespace tb {
+
+class Button;
+
+class InputButtonBinding final : public Component {
+ public:
+  Button* button = nullptr;  // default: the button on the same object
+  std::string inputButton;
+
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  bool held_ = false;
+};
+
+}  // namespace tb

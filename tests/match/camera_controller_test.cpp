@@ -1,0 +1,160 @@
+// The match camera: following, the arena limits, deaths, the hole lift and the pause.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "fighters/fight_fixture.h"
+#include "match/camera_controller.h"
+#include "match/map.h"
+#include "platform/physics/rigidbody_2d.h"
+#include "platform/render/camera.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/string_define.h"
+
+namespace tb::test {
+namespace {
+
+// An arena with camera limits (-30, -4) to (30, 16), and a 2:1 main camera with its controller.
+struct CameraRig {
+  explicit CameraRig(int playedMatches = 2) {
+    PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, playedMatches);
+    f.AddGround(-30, 30);
+    f.engine.Construct([&] {
+      GameObject& arena = f.engine.CreateObject("Arena");
+      map = &arena.AddComponent<Map>();
+      GameObject& lo = f.engine.CreateObject("minTf", &arena.transform());
+      lo.transform().SetPosition({-30, -4, 0});
+      GameObject& hi = f.engine.CreateObject("maxTf", &arena.transform());
+      hi.transform().SetPosition({30, 16, 0});
+      map->minTf = lo;
+      map->maxTf = hi;
+      GameObject& camObj = f.engine.CreateObject("Main Camera");
+      camObj.SetTag("MainCamera");
+      camObj.transform().SetPosition({0, 2, -10});
+      cam = &camObj.AddComponent<Camera>();
+      cam->SetAspect(2.0f);
+      controller = &camObj.AddComponent<CameraController>();
+    });
+  }
+  Vector3 CamPos() { return cam->transform().position(); }
+
+  FightFixture f;
+  Map* map = nullptr;
+  Camera* cam = nullptr;
+  CameraController* controller = nullptr;
+};
+
+class CameraTest : public ::testing::Test {
+ protected:
+  void Make(int playedMatches = 2) {
+    rig = std::make_unique<CameraRig>(playedMatches);
+    cam = rig->cam;
+    controller = rig->controller;
+  }
+  Vector3 CamPos() { return rig->CamPos(); }
+
+  std::unique_ptr<CameraRig> rig;
+  FightFixture& f() { return rig->f; }
+  Camera* cam = nullptr;
+  CameraController* controller = nullptr;
+};
+
+TEST_F(CameraTest, TutorialLooksCloserAndViewSizeFollowsTheCamera) {
+  struct Case {
+    int played;
+    float size;
+  } cases[] = {{1, 5.5f}, {2, 5.0f}};
+  for (const auto& c : cases) {
+    CameraRig rig(c.played);
+    EXPECT_FLOAT_EQ(rig.cam->orthographicSize, c.size);
+    EXPECT_FLOAT_EQ(rig.controller->height, 2 * c.size);
+    EXPECT_FLOAT_EQ(rig.controller->width, 4 * c.size);
+  }
+}
+
+TEST_F(CameraTest, StaysPutUntilThereIsSomeoneToFollowThenEasesTowardThem) {
+  Make();
+  f().Step(20);
+  EXPECT_EQ(CamPos(), (Vector3{0, 2, -10}));
+  Player& p = f().AddPlayer({6, 0.05f});
+  f().StartMatch();  // one frame
+  // Each frame moves a fifth of the way (0.02 s at 10 per second).
+  EXPECT_NEAR(CamPos().x, 6 * 0.2f, 1e-4f);
+  f().Step(1);
+  EXPECT_NEAR(CamPos().x, 1.2f + (6 - 1.2f) * 0.2f, 1e-4f);
+  f().Step(200);
+  EXPECT_NEAR(CamPos().x, p.transform().position().x, 1e-3f);
+  EXPECT_NEAR(CamPos().y, std::max(p.transform().position().y + 1, -4 + 5.0f), 1e-3f);
+  EXPECT_NEAR(CamPos().z, -10, 1e-5f);
+}
+
+TEST_F(CameraTest, TheViewStaysInsideTheArenaLimits) {
+  Make();
+  Player& p = f().AddPlayer({28, 0.05f});
+  f().StartMatch();
+  f().Step(300);
+  EXPECT_NEAR(CamPos().x, 30 - controller->width / 2, 1e-3f);  // half a view inside maxTf
+  p.transform().SetPosition({-29, 0.05f, 0});
+  f().Step(300);
+  EXPECT_NEAR(CamPos().x, -30 + controller->width / 2, 1e-3f);
+}
+
+TEST_F(CameraTest, AfterThePlayerDiesItFollowsTheNearestBotUntilThatOneDies) {
+  Make();
+  Player& p = f().AddPlayer({0, 0.05f});
+  ScriptedFighter& near = f().AddBot({4, 0.05f});
+  ScriptedFighter& far = f().AddBot({-9, 0.05f});
+  ScriptedFighter& other = f().AddBot({15, 0.05f});
+  f().StartMatch();
+  f().Step(5);
+  p.AddHp(true, -p.currentHp, false);
+  EXPECT_FALSE(controller->followPlayer);
+  EXPECT_EQ(controller->follower.Get(), &near);
+  other.AddHp(true, -other.currentHp, false);  // another bot dies: the camera keeps its bot
+  EXPECT_EQ(controller->follower.Get(), &near);
+  near.AddHp(true, -near.currentHp, false);
+  EXPECT_EQ(controller->follower.Get(), &far);
+  f().Step(200);
+  EXPECT_NEAR(CamPos().x, far.transform().position().x, 0.05f);
+}
+
+TEST_F(CameraTest, APlayerInAHoleHangsThenRisesAndTheCameraTurnsWhenTheRiseStarts) {
+  Make();
+  Player& p = f().AddPlayer({0, 3});
+  ScriptedFighter& bot = f().AddBot({6, 0.05f});
+  f().StartMatch();
+  Ref<GameObject> body(p.gameObject());
+  p.AddHp(true, -p.currentHp, true);  // the die layer
+  EXPECT_TRUE(p.dieByDieLayer);
+  Vector3 held = p.transform().position();
+  f().StepSeconds(0.9f);
+  EXPECT_NEAR(p.transform().position().y, held.y, 1e-3f);
+  EXPECT_TRUE(controller->followPlayer);  // still watching the body
+  f().StepSeconds(0.2f);
+  EXPECT_FALSE(controller->followPlayer);
+  EXPECT_EQ(controller->follower.Get(), &bot);
+  f().StepSeconds(2.0f);
+  ASSERT_TRUE(body);
+  EXPECT_GT(p.transform().position().y, held.y + 5);
+  f().StepSeconds(1.0f);
+  EXPECT_FALSE(body);  // out of view and removed by the match controller
+}
+
+TEST_F(CameraTest, PausedItStandsStill) {
+  Make();
+  Player& p = f().AddPlayer({0, 0.05f});
+  f().StartMatch();
+  f().Step(100);
+  controller->PauseMove(true);
+  Vector3 before = CamPos();
+  p.transform().SetPosition({12, 0.05f, 0});
+  f().Step(50);
+  EXPECT_EQ(CamPos(), before);
+  controller->PauseMove(false);
+  f().Step(50);
+  EXPECT_GT(CamPos().x, before.x + 5);
+}
+
+}  // namespace
+}  // namespace tb::test

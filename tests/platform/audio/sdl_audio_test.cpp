@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/sdl_audio_backend.h"
+
+namespace tb {
+namespace {
+
+// The mixer on SDL's dummy device, which plays in real time without a sound card.
+TEST(SdlAudioTest, RestartStopLoopAndEndOnTheMixer) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::string error;
+  auto mixer = SdlAudioBackend::Open(&error);
+  if (!mixer) GTEST_SKIP() << "no audio driver: " << error;
+  AudioClip blip("blip", 22050, 1, std::vector<int16_t>(1102, 3000));  // 0.05 s
+  AudioClip loop("loop", 22050, 1, std::vector<int16_t>(22050, 3000));
+
+  VoiceId a = mixer->Play(blip, 1.5f, 1, false, 0);
+  ASSERT_NE(a, 0u);
+  EXPECT_TRUE(mixer->IsPlaying(a));
+  VoiceId b = mixer->Play(blip, 1.5f, 0.5f, false, a);  // restart on the same channel
+  EXPECT_NE(b, a);
+  EXPECT_FALSE(mixer->IsPlaying(a));
+  EXPECT_TRUE(mixer->IsPlaying(b));
+  EXPECT_EQ(b & 0xff, a & 0xff);
+
+  VoiceId music = mixer->Play(loop, 1, 1, true, 0);
+  EXPECT_EQ(mixer->playingCount(), 2);
+  mixer->Stop(music);
+  EXPECT_FALSE(mixer->IsPlaying(music));
+
+  // The blip ends by itself; the loop would not.
+  VoiceId forever = mixer->Play(loop, 1, 1, true, 0);
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (mixer->IsPlaying(b) && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(mixer->IsPlaying(b));
+  EXPECT_TRUE(mixer->IsPlaying(forever));
+  mixer->StopAll();
+  EXPECT_FALSE(mixer->IsPlaying(forever));
+  EXPECT_EQ(mixer->playingCount(), 0);
+}
+
+}  // namespace
+}  // namespace tb
