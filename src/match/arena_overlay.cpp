@@ -17,7 +17,7 @@ constexpr float kLine = 0.06f;
 Color TagColor(const GameObject& o) {
   const std::string& tag = o.tag();
   if (tag == "Ground") return Color::FromRgb(0x4ADE80);
-  if (tag == "Wall") return Color::FromRgb(0xCBD5E1);
+  if (tag == "Wall") return Color::FromRgb(0x334155);
   if (tag == "Lava") return Color::FromRgb(0xFB923C);
   if (tag == "Trap") return Color::FromRgb(0xF43F5E);
   if (tag == "Die") return Color::FromRgb(0xA855F7);
@@ -56,22 +56,26 @@ void ArenaOverlay::Draw(DrawContext& dc) {
     Color color = TagColor(c->gameObject());
     if (c->isTrigger()) color = color.WithAlpha(0.55f);
     const Matrix2D m = c->transform().LocalToWorld();
+    const bool tagged = !c->gameObject().CompareTag("Untagged");
+    label.color = color;
     for (int i = 0; i < c->shapeCount(); ++i) {
       ColliderShape s = c->shape(i);
       if (s.kind == ColliderShape::Kind::Circle) {
         float scale = std::max(std::sqrt(m.a * m.a + m.b * m.b), std::sqrt(m.c * m.c + m.d * m.d));
-        dc.DrawRing(m.Apply(s.center), s.radius * scale, kLine, color);
+        Vector2 center = m.Apply(s.center);
+        dc.DrawRing(center, s.radius * scale, kLine, color);
+        if (tagged) dc.DrawText(c->gameObject().tag(), {center.x - 1, center.y - 0.3f, 2, 0.6f}, label);
         continue;
       }
       Vector2 h = s.size * 0.5f;
       Vector2 corners[4] = {m.Apply(s.center + Vector2{-h.x, -h.y}), m.Apply(s.center + Vector2{h.x, -h.y}),
                             m.Apply(s.center + Vector2{h.x, h.y}), m.Apply(s.center + Vector2{-h.x, h.y})};
       Outline(dc, corners, 4, color);
-    }
-    if (!c->gameObject().CompareTag("Untagged")) {
-      Rect b = c->bounds();
-      label.color = color;
-      dc.DrawText(c->gameObject().tag(), {b.x, b.y, b.w, b.h}, label);
+      // Each piece says what it is, so neighbouring layers do not read as one.
+      if (tagged) {
+        Vector2 center = m.Apply(s.center);
+        dc.DrawText(c->gameObject().tag(), {center.x - 1, center.y - 0.3f, 2, 0.6f}, label);
+      }
     }
   }
 
