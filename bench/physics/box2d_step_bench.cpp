@@ -40,7 +40,7 @@ class ContactCounter final : public Component {
   long count = 0;
 };
 
-struct Spec {
+struct BodyShape {
   Vector2 at;
   Vector2 size;
   Vector2 offset;
@@ -50,8 +50,8 @@ struct Spec {
 
 // The moving things, placed over the arena's spawn columns.
 struct Scene {
-  std::vector<Spec> fighterParts;  // body, feet, front for each fighter
-  std::vector<Spec> pickups, shots;
+  std::vector<BodyShape> fighterParts;  // body, feet, front for each fighter
+  std::vector<BodyShape> pickups, shots;
   float left = -20, right = 20, top = 12;
 };
 
@@ -89,7 +89,7 @@ struct Wrapped {
     arena->Instantiate();
     scene = MakeScene(*map);
     for (int i = 0; i < kFighters; ++i) {
-      const Spec& body = scene.fighterParts[i * 3];
+      const BodyShape& body = scene.fighterParts[i * 3];
       GameObject& f = engine->CreateObject("fighter");
       f.SetLayer(body.layer);
       f.transform().SetPosition(body.at);
@@ -99,7 +99,7 @@ struct Wrapped {
       box.SetFriction(0);
       f.AddComponent<ContactCounter>();
       for (int k = 1; k <= 2; ++k) {
-        const Spec& p = scene.fighterParts[i * 3 + k];
+        const BodyShape& p = scene.fighterParts[i * 3 + k];
         GameObject& probe = engine->CreateObject(k == 1 ? "feet" : "front", &f.transform());
         probe.SetLayer(p.layer);
         auto& pb = probe.AddComponent<BoxCollider2D>();
@@ -113,7 +113,7 @@ struct Wrapped {
       rb.SetGravityScale(10);
       fighters.push_back(&rb);
     }
-    auto loose = [&](const Spec& s, float gravity, std::vector<Rigidbody2D*>& out) {
+    auto loose = [&](const BodyShape& s, float gravity, std::vector<Rigidbody2D*>& out) {
       GameObject& o = engine->CreateObject("loose");
       o.SetLayer(s.layer);
       o.transform().SetPosition(s.at);
@@ -127,8 +127,8 @@ struct Wrapped {
       rb.SetGravityScale(gravity);
       out.push_back(&rb);
     };
-    for (const Spec& s : scene.pickups) loose(s, 1, pickups);
-    for (const Spec& s : scene.shots) loose(s, 0, shots);
+    for (const BodyShape& s : scene.pickups) loose(s, 1, pickups);
+    for (const BodyShape& s : scene.shots) loose(s, 0, shots);
   }
 
   void Step(int n) {
@@ -208,17 +208,17 @@ struct Raw {
     for (int i = 0; i < kFighters; ++i) {
       b2Body* b = dynamic(scene.fighterParts[i * 3].at, 10);
       for (int k = 0; k < 3; ++k) {
-        const Spec& s = scene.fighterParts[i * 3 + k];
+        const BodyShape& s = scene.fighterParts[i * 3 + k];
         AddBox(b, s.offset, s.size, s.layer, s.trigger, 0);
       }
       fighters.push_back(b);
     }
-    for (const Spec& s : scene.pickups) {
+    for (const BodyShape& s : scene.pickups) {
       b2Body* b = dynamic(s.at, 1);
       AddBox(b, s.offset, s.size, s.layer, s.trigger, 0.4f);
       pickups.push_back(b);
     }
-    for (const Spec& s : scene.shots) {
+    for (const BodyShape& s : scene.shots) {
       b2Body* b = dynamic(s.at, 0);
       AddBox(b, s.offset, s.size, s.layer, s.trigger, 0.4f);
       shots.push_back(b);
