@@ -27,8 +27,6 @@ namespace {
 
 constexpr int kMaxHits = 5;
 
-bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
-
 Character* FighterOf(Collider2D* collider) {
   return collider ? collider->gameObject().GetComponent<Character>() : nullptr;
 }
@@ -151,7 +149,7 @@ void Character::AirContactHit(bool highKick) {
 void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon) {
   const std::string& playing = CurrentAnimName();
   if (characterState == CharacterState::Attacked || characterState == CharacterState::Fall ||
-      characterState == CharacterState::Die || Contains(playing, "get_hit") || playing == power_4_anim() ||
+      characterState == CharacterState::Die || (playing.find("get_hit") != std::string::npos) || playing == power_4_anim() ||
       playing == power_5_anim())
     return;
   attackedByChar = attacker;
@@ -167,7 +165,7 @@ void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* 
 void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
   const std::string& playing = CurrentAnimName();
   if (characterState == CharacterState::Attacked || characterState == CharacterState::Fall ||
-      characterState == CharacterState::Die || Contains(playing, "get_hit") || playing == power_4_anim() ||
+      characterState == CharacterState::Die || (playing.find("get_hit") != std::string::npos) || playing == power_4_anim() ||
       playing == power_5_anim())
     return;
   attackedByChar = attacker;

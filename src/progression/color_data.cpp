@@ -13,7 +13,7 @@
 namespace tb {
 namespace {
 
-std::optional<std::vector<ColorData>>& Catalogue() {
+std::optional<std::vector<ColorData>>& ColorCatalogue() {
   static std::optional<std::vector<ColorData>> catalogue;
   return catalogue;
 }
@@ -21,12 +21,12 @@ std::optional<std::vector<ColorData>>& Catalogue() {
 }  // namespace
 
 std::vector<ColorData>& ColorData::All() {
-  auto& c = Catalogue();
+  auto& c = ColorCatalogue();
   if (!c) c = CatalogueLoader::LoadColors();
   return *c;
 }
 
-void ColorData::Unload() { Catalogue().reset(); }
+void ColorData::Unload() { ColorCatalogue().reset(); }
 
 bool ColorData::Selected() const {
   return PlayerPrefs::GetString(StringDefine::CURRENT_SKIN, "Red") == EnumName(skinColor);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kNothingSaved = -100;
 
-std::optional<std::vector<HatData>>& Catalogue() {
+std::optional<std::vector<HatData>>& HatCatalogue() {
   static std::optional<std::vector<HatData>> catalogue;
   return catalogue;
 }
@@ -24,12 +24,12 @@ std::optional<std::vector<HatData>>& Catalogue() {
 }  // namespace
 
 std::vector<HatData>& HatData::All() {
-  auto& c = Catalogue();
+  auto& c = HatCatalogue();
   if (!c) c = CatalogueLoader::LoadHats();
   return *c;
 }
 
-void HatData::Unload() { Catalogue().reset(); }
+void HatData::Unload() { HatCatalogue().reset(); }
 
 bool HatData::Unlocked() {
   std::string key = StringDefine::Key(StringDefine::UNLOCKED_HAT, id);

@@ -14,7 +14,7 @@ constexpr std::string_view kRankPointKey = "PlayerData_RankPoint";
 constexpr std::string_view kUpgradeLevelKey = "PlayerData_UpgradeLevel";
 constexpr std::string_view kLevelKey = "PlayerData_Level";
 
-std::unique_ptr<PlayerData>& Slot() {
+std::unique_ptr<PlayerData>& PlayerDataSlot() {
   static std::unique_ptr<PlayerData> instance;
   return instance;
 }
@@ -22,12 +22,12 @@ std::unique_ptr<PlayerData>& Slot() {
 }  // namespace
 
 PlayerData& PlayerData::instance() {
-  auto& slot = Slot();
+  auto& slot = PlayerDataSlot();
   if (!slot) slot = std::make_unique<PlayerData>();
   return *slot;
 }
 
-void PlayerData::ResetInstance() { Slot().reset(); }
+void PlayerData::ResetInstance() { PlayerDataSlot().reset(); }
 
 int PlayerData::RankPoint() {
   if (firstRp) {

@@ -14,7 +14,7 @@ namespace {
 
 using RC = StringDefine::RemoteConfig;
 
-std::unique_ptr<RemoteConfigController>& Slot() {
+std::unique_ptr<RemoteConfigController>& ControllerSlot() {
   static std::unique_ptr<RemoteConfigController> instance;
   return instance;
 }
@@ -35,12 +35,12 @@ void ReportUnparsable(std::string_view key, const std::string& text) {
 }  // namespace
 
 RemoteConfigController& RemoteConfigController::instance() {
-  auto& slot = Slot();
+  auto& slot = ControllerSlot();
   if (!slot) slot = std::make_unique<RemoteConfigController>();
   return *slot;
 }
 
-void RemoteConfigController::ResetInstance() { Slot().reset(); }
+void RemoteConfigController::ResetInstance() { ControllerSlot().reset(); }
 void RemoteConfigController::SetService(RemoteConfigService* service) { ServiceSlot() = service; }
 RemoteConfigService* RemoteConfigController::service() { return ServiceSlot(); }
 

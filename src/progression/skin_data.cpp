@@ -14,7 +14,7 @@
 namespace tb {
 namespace {
 
-std::optional<std::vector<SkinData>>& Catalogue() {
+std::optional<std::vector<SkinData>>& SkinCatalogue() {
   static std::optional<std::vector<SkinData>> catalogue;
   return catalogue;
 }
@@ -35,12 +35,12 @@ SkinData* PickOne(const std::vector<SkinData*>& from) {
 }  // namespace
 
 std::vector<SkinData>& SkinData::All() {
-  auto& c = Catalogue();
+  auto& c = SkinCatalogue();
   if (!c) c = CatalogueLoader::LoadSkins();
   return *c;
 }
 
-void SkinData::Unload() { Catalogue().reset(); }
+void SkinData::Unload() { SkinCatalogue().reset(); }
 
 bool SkinData::Unlocked() {
   std::string key = StringDefine::Key(StringDefine::UNLOCKED_SKIN, id);

@@ -4,12 +4,12 @@ namespace tb {
 namespace {
 
 // xoshiro128** seeded by splitmix64: small, fast and with good statistics.
-struct State {
+struct RandomState {
   uint32_t s[4] = {0x9e3779b9u, 0x243f6a88u, 0xb7e15162u, 0x7f4a7c15u};
 };
 
-State& Gen() {
-  static State state;
+RandomState& Gen() {
+  static RandomState state;
   return state;
 }
 
