@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/arena_scene.h"
 #include "app/command_line.h"
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
 #include "app/viewer_scene.h"
 #include "common/config.h"
+#include "match/arena_catalog.h"
 #include "platform/core/engine.h"
 
 int main(int argc, char** argv) {
@@ -29,7 +31,9 @@ int main(int argc, char** argv) {
       cl,
       [&](tb::Engine& engine) {
         profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir);
+        tb::ArenaCatalog::Load();  // logs every broken arena
         engine.scenes().Register("Empty", [](tb::Engine&) {});
+        tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
         tb::RegisterViewerScene(engine, cl);
       },
       "Empty");

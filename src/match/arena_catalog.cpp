@@ -22,6 +22,9 @@ namespace tb {
 namespace {
 
 struct Catalog {
+  // Our templates unregister when the process ends: the template registry must be made
+  // before us so that it is destroyed after us.
+  Catalog() { Template::Find({}); }
   std::vector<std::unique_ptr<Template>> templates;
   const Template* tutorial = nullptr;
   std::map<int, const Template*> arenas;

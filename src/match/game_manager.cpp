@@ -51,9 +51,7 @@ void GameManager::AdoptPlacedFighters() {
   characters.clear();
   std::vector<Character*> found;
   engine().FindObjectsOfType<Character>(found);
-  // Only the living: a dead fighter flying off is destroyed later and must not stay listed.
-  for (Character* c : found)
-    if (c->IsLive()) characters.push_back(c);
+  for (Character* c : found) characters.push_back(c);
   gameState = GameState::Playing;
 }
 
@@ -122,7 +120,9 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
 
 void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
   Character* const* gone = std::any_cast<Character*>(&param);
-  if (gone && *gone) engine().Destroy((*gone)->gameObject());
+  if (!gone || !*gone) return;
+  std::erase(characters, *gone);  // never keep a fighter whose object is going away
+  engine().Destroy((*gone)->gameObject());
 }
 
 void GameManager::StartGameEvent(Component*, const std::any&) { gameState = GameState::Playing; }

@@ -60,8 +60,9 @@ TEST_F(ModelTest, FacingFollowsHorizontalVelocityButZeroKeepsIt) {
 
 TEST_F(ModelTest, FreezeHoldsTheBodyAndReleaseRestoresItAtDoubleRate) {
   Player& p = f.AddPlayer({-5, 0.05f});
-  ScriptedFighter& b = f.AddBot({5, 3});
+  ScriptedFighter& b = f.AddBot({5, 0.05f});
   f.StartMatch();
+  b.transform().SetPosition({5, 6, 0});  // in the air, falling
   f.Step(3);
   b.anim->SetTimeScale(1.3f);
   Vector2 falling = b.rb2D()->velocity();
@@ -122,6 +123,7 @@ TEST_F(ModelTest, HoldingAttackThroughAStunEntersTheCharge) {
   ScriptedFighter& b = f.AddBot({6, 0.05f});
   f.StartMatch();
   f.Step(5);
+  const double pressed = Time::GameTime();
   p.AttackBtnClicked();  // held, never released
   f.Step(2);
   p.AttackedNormal(false, 1, &b, false);
@@ -129,7 +131,7 @@ TEST_F(ModelTest, HoldingAttackThroughAStunEntersTheCharge) {
   ASSERT_EQ(p.characterState, CharacterState::Attacked);
   ASSERT_TRUE(f.StepUntil([&] { return p.characterState == CharacterState::PowerAttack; }, 60));
   // Half a second of holding on the ground, counted from the press.
-  EXPECT_NEAR(Time::GameTime() - 0.02 * 6, 0.5, 0.1);
+  EXPECT_NEAR(Time::GameTime() - pressed, 0.5, 0.05);
 }
 
 TEST_F(ModelTest, GunsNeverCharge) {

@@ -101,9 +101,6 @@ FightFixture::FightFixture(uint64_t seed) : engine([seed] {
                         {&FighterPrefabs::Bullet(), 6}, {&FighterPrefabs::ThrownWeapon(), 2}};
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
     audio.sounds = AudioManager::LoadSoundTable();
-    game = &engine.CreateObject("GameManager").AddComponent<GameManager>();
-    game->fullCharacter = false;
-    game->fakeDamage = false;
   });
   engine.Frame(0.02f);
 }
@@ -147,7 +144,15 @@ ScriptedFighter& FightFixture::AddBot(Vector2 at, bool faceRight) {
 }
 
 void FightFixture::StartMatch() {
-  game->AdoptPlacedFighters();
+  // A scene whose fighters are placed in advance: the controller adopts them half a second
+  // after it starts, and the match is on.
+  engine.Construct([&] {
+    GameObject& o = engine.CreateObject("GameManager");
+    game = &o.AddComponent<GameManager>();
+    game->fullCharacter = false;
+    game->fakeDamage = false;
+  });
+  StepUntil([&] { return game->gameState == GameState::Playing; }, 60);
   Step();
 }
 

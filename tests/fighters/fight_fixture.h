@@ -46,7 +46,7 @@ class FightFixture {
   ~FightFixture();
 
   Engine engine;
-  GameManager* game = nullptr;
+  GameManager* game = nullptr;  // made by StartMatch
   LogCapture log;
 
   // Flat ground from x0 to x1 with its top at y = 0.

@@ -78,11 +78,12 @@ TEST_F(CameraTest, StaysPutUntilThereIsSomeoneToFollowThenEasesTowardThem) {
   f().Step(20);
   EXPECT_EQ(CamPos(), (Vector3{0, 2, -10}));
   Player& p = f().AddPlayer({6, 0.05f});
-  f().StartMatch();  // one frame
-  // Each frame moves a fifth of the way (0.02 s at 10 per second).
+  f().Step(1);
+  // Each frame moves a fifth of the way (0.02 s at 10 per second), match or not.
   EXPECT_NEAR(CamPos().x, 6 * 0.2f, 1e-4f);
   f().Step(1);
   EXPECT_NEAR(CamPos().x, 1.2f + (6 - 1.2f) * 0.2f, 1e-4f);
+  f().StartMatch();
   f().Step(200);
   EXPECT_NEAR(CamPos().x, p.transform().position().x, 1e-3f);
   EXPECT_NEAR(CamPos().y, std::max(p.transform().position().y + 1, -4 + 5.0f), 1e-3f);

@@ -171,20 +171,23 @@ def tile_stone():
     return img
 
 
-def tile_lava():
+def tile_lava(surface=True):
     img = canvas(TILE, TILE)
     bubbles = [(7, 17, 2.6), (22, 24, 3.2), (15, 28, 1.8), (27, 12, 1.6)]
     for y in range(TILE):
         for x in range(TILE):
             n = smooth_noise(x, y, 9, 8)
-            c = mix(LAVA, LAVA_DEEP, y / TILE * 0.8 + 0.25 * n)
+            if surface:
+                c = mix(LAVA, LAVA_DEEP, y / TILE * 0.8 + 0.25 * n)
+            else:
+                c = mix(LAVA_DEEP, shade(LAVA_DEEP, 0.8), 0.3 + 0.5 * n)
             wave = 4 + 1.5 * math.sin(x / TILE * 2 * math.pi * 2)
-            if y < wave:
+            if surface and y < wave:
                 c = mix(LAVA_HOT, LAVA, y / max(wave, 1))
             for bx, by, r in bubbles:
                 d = math.hypot(x + 0.5 - bx, y + 0.5 - by)
                 if d < r:
-                    c = mix(LAVA_HOT, c, d / r)
+                    c = mix(LAVA_HOT if surface else LAVA, c, d / r)
             img[y][x] = c
     return img
 
@@ -278,6 +281,7 @@ TILES = {
     "platform": ("platform", tile_wood),
     "wall": ("wall", tile_stone),
     "lava": ("lava", tile_lava),
+    "lava_deep": ("lava_deep", lambda: tile_lava(surface=False)),
     "trap": ("trap", tile_trap),
     "die": ("die", tile_die),
     "nav_jump": ("jump", lambda: tile_marker(hexc("#2FBF71"), "up")),

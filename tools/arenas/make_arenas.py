@@ -239,6 +239,10 @@ def parse(name, layout):
     for (x, y), tile in list(layers["Ground"].items()):
         if tile == "ground" and not solid((x, y + 1)):
             layers["Ground"][(x, y)] = "ground_top"
+    # Lava under lava is the deep kind, without the bright surface.
+    for (x, y) in list(layers["Lava"]):
+        if (x, y + 1) in layers["Lava"]:
+            layers["Lava"][(x, y)] = "lava_deep"
     # Walls up the sides, from the ground to the top of the map.
     for x in (x0, x1):
         for y in range(DIE_ROWS, height):

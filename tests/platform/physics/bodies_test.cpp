@@ -1,7 +1,9 @@
 // Bodies: gravity scale, transforms following bodies and moving them, simulation off,
 // colliders on child objects, per-collider friction.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -109,6 +111,62 @@ TEST_F(BodiesTest, FrictionlessColliderSlidesDownTheWallItIsPushedInto) {
     }
     engine.Destroy(wall.gameObject());
     engine.Destroy(rb.gameObject());
+    engine.Frame(0);
+  }
+}
+
+TEST_F(BodiesTest, BodyTypesDecideWhatMovesThem) {
+  struct Case {
+    RigidbodyType2D type;
+    Vector2 expected;  // where a body starting at the origin with velocity (1, 0) is after 1 s
+  };
+  const Case cases[] = {{RigidbodyType2D::Dynamic, {1, -4.9f}},
+                        {RigidbodyType2D::Kinematic, {1, 0}},
+                        {RigidbodyType2D::Static, {0, 0}}};
+  std::vector<Rigidbody2D*> bodies;
+  float y = 0;
+  for (const Case& c : cases) {
+    Rigidbody2D& rb = Body("b", {0, y -= 10}, {1, 1}, PhysicsLayer::kDefault, 1);
+    rb.SetBodyType(c.type);
+    rb.SetVelocity({1, 0});
+    bodies.push_back(&rb);
+  }
+  Steps(50);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(bodies[i]->transform().position().x, cases[i].expected.x, 0.01f);
+    EXPECT_NEAR(bodies[i]->transform().position().y, -10.0f * (i + 1) + cases[i].expected.y, 0.15f);
+  }
+}
+
+TEST_F(BodiesTest, CirclesScaleWithTheirObjectAndBounceByTheirBounciness) {
+  // Bounciness 1 sends a dropped ball back up near where it started; 0 leaves it lying.
+  for (float bounce : {0.0f, 1.0f}) {
+    SCOPED_TRACE(bounce);
+    BoxCollider2D& ground = Block("ground", {0, -0.5f}, {10, 1});
+    GameObject& ball = engine.CreateObject("ball");
+    ball.transform().SetPosition({0, 3});
+    ball.transform().SetLocalScale({2, 2, 1});
+    auto& circle = ball.AddComponent<CircleCollider2D>();
+    circle.SetRadius(0.25f);
+    circle.SetBounciness(bounce);
+    auto& rb = ball.AddComponent<Rigidbody2D>();
+    EXPECT_NEAR(circle.bounds().w, 1, 0.01f);  // radius 0.25 at scale 2
+    float highest = 0;
+    bool landed = false;
+    for (int i = 0; i < 150; ++i) {
+      Steps(1);
+      float y = rb.position().y;
+      landed |= y < 0.6f;
+      if (landed) highest = std::max(highest, y);
+    }
+    if (bounce > 0) {
+      EXPECT_GT(highest, 2.0f);
+    } else {
+      EXPECT_LT(highest, 0.6f);
+    }
+    engine.Destroy(ground.gameObject());
+    engine.Destroy(ball);
     engine.Frame(0);
   }
 }

@@ -12,6 +12,12 @@
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "platform/core/resources.h"
+#include "platform/render/camera.h"
+#include "platform/render/headless_render_backend.h"
+#include "platform/render/render_system.h"
+#include "platform/tilemap/tilemap_renderer.h"
+#include "support/temp_dir.h"
 #include "platform/tilemap/tiled_scene.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/tilemap/tilemap_collider.h"
@@ -184,6 +190,37 @@ TEST_F(TilemapTest, MapLayersBecomeTaggedObjectsWithCollidersToStandOn) {
   Collider2D* lava = Physics2D::OverlapPoint({-1.5f, 0.5f}, LayerMask::GetMask("Hazard"));
   ASSERT_NE(lava, nullptr);
   EXPECT_TRUE(lava->CompareTag("Lava"));
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+TEST(TilemapRendererTest, DrawsOnlyTheCellsInView) {
+  Resources::SetRoot(AssetDir());
+  Engine engine;
+  auto& render = engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720));
+  GameObject& cam = engine.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  auto& camera = cam.AddComponent<Camera>();
+  camera.orthographicSize = 5;
+  camera.SetAspect(2);  // the view: x -10..10, y -5..5
+
+  GameObject& o = engine.CreateObject("map");
+  auto& tm = o.AddComponent<Tilemap>();
+  tm.SetPalette(std::make_shared<TilePalette>(TilePalette{{"ground", "sprites/tiles/ground.png", {0, 0, 32, 32}}}));
+  for (int y = -50; y < 50; ++y)
+    for (int x = -50; x < 50; ++x) tm.SetTile({x, y, 0}, 0);
+  o.AddComponent<TilemapRenderer>();
+  engine.Frame(1.0f / 60);
+  // Cells x -10..10 and y -5..5 touch the view: 21 x 11.
+  EXPECT_EQ(render.lastFrame().quads, 21 * 11);
+
+  cam.transform().SetPosition({47, 0, 0});  // half the view past the map's edge
+  engine.Frame(1.0f / 60);
+  EXPECT_EQ(render.lastFrame().quads, 13 * 11);
 }
 
 }  // namespace
