@@ -7,6 +7,7 @@
 
 #include "app/arena_scene.h"
 #include "app/command_line.h"
+#include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
 #include "app/viewer_scene.h"
@@ -32,9 +33,9 @@ int main(int argc, char** argv) {
       [&](tb::Engine& engine) {
         profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir);
         tb::ArenaCatalog::Load();  // logs every broken arena
-        engine.scenes().Register("Empty", [](tb::Engine&) {});
+        tb::RegisterPracticeScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
         tb::RegisterViewerScene(engine, cl);
       },
-      "Empty");
+      "practice");
 }

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 
@@ -68,7 +69,10 @@ const Template& HpNumber() {
     root.transform().SetLocalScale({0.01f, 0.01f, 1});
     auto& canvas = root.AddComponent<Canvas>();
     canvas.renderMode = CanvasRenderMode::WorldSpace;
-    canvas.referenceResolution = {160, 60};
+    // A world-space canvas is as big as its own rectangle (canvas units).
+    auto& area = canvas.gameObject().AddComponent<RectTransform>();
+    area.sizeDelta = {160, 60};
+    area.pivot = {0.5f, 0.5f};
     canvas.SetSortingLayer("UI");
     canvas.SetSortingOrder(5);
     Text& text = Ui::CreateText(root.transform(), "Number", Ui::kCenter, {0, 0}, {160, 60}, "", 40);

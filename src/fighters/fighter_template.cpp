@@ -10,6 +10,7 @@
 #include "platform/physics/layers.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -76,19 +77,23 @@ FighterParts BuildParts(GameObject& root) {
   probe.AddComponent<GroundCheck>();
   p.groundProbe = &probe;
 
-  // The plate: name, flag and health above the head, in a small world-space canvas.
+  // The plate: the name above, then the flag beside the health bar, in a small world-space
+  // canvas (125 canvas units to the world unit).
   GameObject& plate = engine.CreateObject("CharUI", &root.transform());
   plate.transform().SetLocalPosition({0, 2.75f, 0});
-  plate.transform().SetLocalScale({0.01f, 0.01f, 1});
+  plate.transform().SetLocalScale({0.008f, 0.008f, 1});
   auto& canvas = plate.AddComponent<Canvas>();
   canvas.renderMode = CanvasRenderMode::WorldSpace;
-  canvas.referenceResolution = {220, 70};
+  // A world-space canvas is as big as its own rectangle (canvas units).
+  auto& area = canvas.gameObject().AddComponent<RectTransform>();
+  area.sizeDelta = {240, 80};
+  area.pivot = {0.5f, 0};
   canvas.SetSortingLayer("UI");
   auto& ui = plate.AddComponent<CharUI>();
-  Text& name = Ui::CreateText(plate.transform(), "Name", Ui::kTop, {12, 0}, {196, 34}, "", 24);
-  name.outlineWidth = 2;
-  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kTopLeft, {0, -5}, {34, 24});
-  Slider& hp = Ui::CreateSlider(plate.transform(), "Hp", Ui::kBottom, {0, 6}, {150, 16}, false);
+  Text& name = Ui::CreateText(plate.transform(), "Name", Ui::kTop, {0, 0}, {240, 40}, "", 34);
+  name.outlineWidth = 3;
+  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kBottomLeft, {14, 8}, {42, 28});
+  Slider& hp = Ui::CreateSlider(plate.transform(), "Hp", Ui::kBottomRight, {-14, 14}, {160, 16}, false);
   hp.SetInteractable(false);
   ui.nameTxt = &name;
   ui.flagImg = &flag;

@@ -12,6 +12,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "progression/game_data.h"
@@ -40,7 +41,10 @@ void BuildPickup(GameObject& root) {
   hint.transform().SetLocalScale({0.01f, 0.01f, 1});
   auto& canvas = hint.AddComponent<Canvas>();
   canvas.renderMode = CanvasRenderMode::WorldSpace;
-  canvas.referenceResolution = {240, 60};
+  // A world-space canvas is as big as its own rectangle (canvas units).
+  auto& area = canvas.gameObject().AddComponent<RectTransform>();
+  area.sizeDelta = {240, 60};
+  area.pivot = {0.5f, 0.5f};
   canvas.SetSortingLayer("UI");
   Text& text = Ui::CreateText(hint.transform(), "Text", Ui::kCenter, {0, 0}, {240, 60}, "Ad not ready", 26);
   text.outlineWidth = 2;

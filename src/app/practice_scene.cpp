@@ -1,0 +1,234 @@
+#include "app/practice_scene.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "common/config.h"
+#include "common/event_dispatcher.h"
+#include "common/object_pool.h"
+#include "fighters/char_ui.h"
+#include "fighters/fighter_prefabs.h"
+#include "fighters/fighter_template.h"
+#include "fighters/player.h"
+#include "fighters/training_dummy.h"
+#include "match/arena_catalog.h"
+#include "match/audio_manager.h"
+#include "match/camera_controller.h"
+#include "match/game_manager.h"
+#include "match/map.h"
+#include "match/map_manager.h"
+#include "match/sky_background.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "progression/equipment_util.h"
+#include "progression/game_data.h"
+#include "progression/skin_data.h"
+#include "progression/string_define.h"
+#include "progression/weapon_stat.h"
+
+namespace tb {
+namespace {
+
+const Template& PlayerPf() {
+  static const Template t("Practice/Player", [](GameObject& root) { BuildFighter<Player>(root); });
+  return t;
+}
+
+const Template& DummyPf() {
+  static const Template t("Practice/Dummy", [](GameObject& root) { BuildFighter<TrainingDummy>(root); });
+  return t;
+}
+
+// The run-long services a match needs; made here when no earlier scene made them.
+void EnsureServices(Engine& engine) {
+  if (!EventDispatcher::Instance) engine.CreateObject("EventDispatcher").AddComponent<EventDispatcher>();
+  if (!GameData::instance) engine.CreateObject("GameData").AddComponent<GameData>();
+  if (!ObjectPool::Instance) {
+    auto& pool = engine.CreateObject("ObjectPool").AddComponent<ObjectPool>();
+    pool.hitEffectPf = &FighterPrefabs::HitSpark();
+    pool.hpViewPf = &FighterPrefabs::HpNumber();
+    pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
+    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 12}, {&FighterPrefabs::HpNumber(), 12},
+                        {&FighterPrefabs::Bullet(), 8}, {&FighterPrefabs::ThrownWeapon(), 4}};
+  }
+  if (!AudioManager::instance) {
+    auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
+    audio.sounds = AudioManager::LoadSoundTable();
+  }
+}
+
+// Keyboard and gamepad commands of practice, the respawns and the weapon rack.
+class PracticeDirector final : public Component {
+ public:
+  void Start() override {
+    // The arena exists by now (its manager made it while the scene awoke).
+    SpawnPlayer();
+    for (int i = 0; i < 3; ++i) SpawnDummy();
+    if (AudioManager::instance) {
+      AudioManager::instance->StopAll();
+      AudioManager::instance->PlayMusicMenu(true, true);
+    }
+  }
+
+  void Update() override {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (gm->gameState == GameState::None && waited_ >= 0) {
+      waited_ += Time::DeltaTime();
+      if (waited_ >= 1.0f) {  // a moment to look before the fight starts
+        waited_ = -1;
+        gm->gameState = GameState::Playing;
+      }
+    }
+    if (Player* p = Player::instance; p && p->IsLive()) {
+      if (Input::GetKeyDown(KeyCode::J)) p->AttackBtnClicked();
+      if (Input::GetKeyUp(KeyCode::J)) p->AttackBtnUp();
+      if (Input::GetKeyDown(KeyCode::K)) p->ThrowWeaponDown();
+      if (Input::GetKeyDown(KeyCode::Alpha1)) Skill(*p, CharacterSkill::Kame);
+      if (Input::GetKeyDown(KeyCode::Alpha2)) Skill(*p, CharacterSkill::Rasengan);
+      if (Input::GetKeyDown(KeyCode::Q)) NextWeapon(*p);
+    }
+    // Practice never ends: fallen dummies and a fallen player come back.
+    respawnTimer_ += Time::DeltaTime();
+    if (respawnTimer_ >= 2.0f) {
+      respawnTimer_ = 0;
+      if (!Player::instance) SpawnPlayer();
+      int bots = 0;
+      for (Character* c : gm->characters) bots += c->entityType() == EntityType::Enemy;
+      if (bots < 3) SpawnDummy();
+      if (gm->gameState == GameState::End) {
+        gm->gameState = GameState::Playing;
+        gm->fakeDamage = false;
+      }
+    }
+  }
+
+  void SpawnPlayer() {
+    Vector2 at = FreeColumn(true);
+    Player& p = *PlayerPf().Instantiate({at.x, at.y + 2, 0}).GetComponent<Player>();
+    std::string skin = EquipmentUtil::GetCurrentPlayerSkinName();
+    std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");
+    if (name.empty()) name = "You";
+    const Sprite* flag = nullptr;
+    auto it = Config::NameFlagSprirePair.find(PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "TeamLogo-Backgrounds-01_usa"));
+    if (it != Config::NameFlagSprirePair.end()) flag = it->second;
+    p.InitInfo(skin, name, false, flag);
+    p.MoveBtnLeave();
+    GameManager::instance->characters.push_back(&p);
+    if (CameraController::instance) CameraController::instance->followPlayer = true;
+  }
+
+  void SpawnDummy() {
+    // The three colours the player does not wear, in turn.
+    std::vector<std::string> colors;
+    for (const char* c : {"Blue", "Purple", "Red", "Yellow"})
+      if (EnumFromName<SkinColor>(c) != EquipmentUtil::GetCurrentPlayerColor()) colors.push_back(c);
+    Vector2 at = FreeColumn(false);
+    TrainingDummy& d = *DummyPf().Instantiate({at.x, at.y + 2, 0}).GetComponent<TrainingDummy>();
+    std::string skin = colors[static_cast<size_t>(dummies_++) % colors.size()];
+    if (Random::Range(0, 2) == 0)
+      if (const SkinData* set = SkinData::Random(*EnumFromName<SkinColor>(skin))) skin = set->name;
+    std::string name = "Dummy";
+    if (!Config::CharNames.empty()) {
+      auto it = Config::CharNames.begin();
+      std::advance(it, Random::Range(0, static_cast<int>(Config::CharNames.size())));
+      name = it->first;
+    }
+    const Sprite* flag = nullptr;
+    if (!Config::NameFlagSprirePair.empty()) {
+      auto it = Config::NameFlagSprirePair.begin();
+      std::advance(it, Random::Range(0, static_cast<int>(Config::NameFlagSprirePair.size())));
+      flag = it->second;
+    }
+    d.InitInfo(skin, name, true, flag);
+    d.hp = d.currentHp = 40;
+    d.currentAtk = 3;
+    if (d.playerUI) d.playerUI->ShowHpSlider(d.hp, d.currentHp);
+    GameManager::instance->characters.push_back(&d);
+  }
+
+ private:
+  static void Skill(Player& p, CharacterSkill skill) {
+    if (!p.CanAction() || !p.IsOnGround() || p.characterState == CharacterState::SkillAttack) return;
+    if (EventDispatcher::Instance)
+      EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(skill));
+  }
+
+  // The weapon rack: each press hands the next weapon of the catalogue.
+  void NextWeapon(Player& p) {
+    if (!GameData::instance) return;
+    auto& data = GameData::instance->weaponStats.data;
+    if (data.empty()) return;
+    rack_ = (rack_ + 1) % static_cast<int>(data.size());
+    auto it = data.begin();
+    std::advance(it, rack_);
+    WeaponStat* weapon = &it->second;
+    p.WeaponPickedEvent(this, weapon);
+  }
+
+  // A spawn column: the one nearest the middle for the player; for a dummy, one of the three
+  // nearest the player, so the sparring starts close by.
+  static Vector2 FreeColumn(bool forPlayer) {
+    Map* map = Map::instance;
+    if (!map || map->maxPos.empty()) return {0, 0};
+    std::vector<Vector2> columns;
+    for (const auto& [x, pos] : map->maxPos) columns.push_back(pos);
+    float from = forPlayer || !Player::instance ? 0.0f : Player::instance->transform().position().x;
+    std::sort(columns.begin(), columns.end(),
+              [from](Vector2 a, Vector2 b) { return std::abs(a.x - from) < std::abs(b.x - from); });
+    if (forPlayer) return columns.front();
+    // Skip the player's own column.
+    size_t first = columns.size() > 1 ? 1 : 0;
+    size_t last = std::min(columns.size(), first + 3);
+    return columns[first + static_cast<size_t>(Random::Range(0, static_cast<int>(last - first)))];
+  }
+
+  float waited_ = 0;
+  float respawnTimer_ = 0;
+  int dummies_ = 0;
+  int rack_ = 0;
+};
+
+}  // namespace
+
+void RegisterPracticeScene(Engine& engine) { engine.scenes().Register("practice", BuildPracticeScene); }
+
+void BuildPracticeScene(Engine& engine) {
+  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
+  EnsureServices(engine);
+
+  GameObject& cameraObject = engine.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetPosition({0, 3, -10});
+  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
+
+  GameObject& skyObject = engine.CreateObject("Sky");
+  auto& sky = skyObject.AddComponent<SkyBackground>();
+  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
+  manager.bgImg = &sky;
+  manager.skySps = ArenaCatalog::skies();
+  manager.maps = ArenaCatalog::arenas();
+
+  auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
+  game.fakeDamage = false;
+  cameraObject.AddComponent<CameraController>();
+
+  Canvas& hud = Ui::CreateCanvas(engine, "Practice HUD", 10);
+  Text& help = Ui::CreateText(hud.transform(), "Help", Ui::kTopLeft, {24, -16}, {1100, 40},
+                              "A/D move   Space jump (twice: high kick)   J attack (hold: charge)   K throw   "
+                              "1 / 2 skills   Q next weapon",
+                              22);
+  help.alignment = TextAnchor::MiddleLeft;
+  help.outlineWidth = 2;
+
+  engine.CreateObject("Practice").AddComponent<PracticeDirector>();
+}
+
+}  // namespace tb
