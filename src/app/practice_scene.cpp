@@ -88,11 +88,11 @@ class PracticeDirector final : public Component {
       }
     }
     if (Player* p = Player::instance; p && p->IsLive()) {
-      if (Input::GetKeyDown(KeyCode::J)) p->AttackBtnClicked();
-      if (Input::GetKeyUp(KeyCode::J)) p->AttackBtnUp();
-      if (Input::GetKeyDown(KeyCode::K)) p->ThrowWeaponDown();
-      if (Input::GetKeyDown(KeyCode::Alpha1)) Skill(*p, CharacterSkill::Kame);
-      if (Input::GetKeyDown(KeyCode::Alpha2)) Skill(*p, CharacterSkill::Rasengan);
+      if (Input::GetButtonDown("Attack")) p->AttackBtnClicked();
+      if (Input::GetButtonUp("Attack")) p->AttackBtnUp();
+      if (Input::GetButtonDown("Throw")) p->ThrowWeaponDown();
+      if (Input::GetButtonDown("Skill1")) Skill(*p, CharacterSkill::Kame);
+      if (Input::GetButtonDown("Skill2")) Skill(*p, CharacterSkill::Rasengan);
       if (Input::GetKeyDown(KeyCode::Q)) NextWeapon(*p);
     }
     // Practice never ends: fallen dummies and a fallen player come back.
