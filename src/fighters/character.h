@@ -236,6 +236,13 @@ class Character : public Component {
   // The fly-away after death ended: the object may go.
   void OnFlyAwayDone();
 
+  // A pending knockback becomes the target velocity for this one physics step; false when
+  // there is none.
+  bool TakeKnockback();
+  // Stunned already, dead, playing a get-hit, or in a charged release that cannot be cut:
+  // a new stun is ignored (damage still applies).
+  bool IgnoresNewStun();  // not const: composing a name may refresh the dress
+
   // Sets the state without recording the previous one. Leaving a skill of the player's
   // releases the frozen fighters, also when a stun cuts the skill short.
   void SetStateRaw(CharacterState cs);

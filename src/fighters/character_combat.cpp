@@ -146,12 +146,22 @@ void Character::AirContactHit(bool highKick) {
   }
 }
 
-void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon) {
+bool Character::IgnoresNewStun() {
   const std::string& playing = CurrentAnimName();
-  if (characterState == CharacterState::Attacked || characterState == CharacterState::Fall ||
-      characterState == CharacterState::Die || (playing.find("get_hit") != std::string::npos) || playing == power_4_anim() ||
-      playing == power_5_anim())
-    return;
+  return characterState == CharacterState::Attacked || characterState == CharacterState::Fall ||
+         characterState == CharacterState::Die || playing.find("get_hit") != std::string::npos ||
+         playing == power_4_anim() || playing == power_5_anim();
+}
+
+bool Character::TakeKnockback() {
+  if (velByAttacked.SqrMagnitude() < 1e-10f) return false;
+  targetVel = velByAttacked;
+  velByAttacked = {0, 0};
+  return true;
+}
+
+void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon) {
+  if (IgnoresNewStun()) return;
   attackedByChar = attacker;
   attackedTh = attackTh;
   AssignState(CharacterState::Attacked);
@@ -163,11 +173,7 @@ void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* 
 }
 
 void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
-  const std::string& playing = CurrentAnimName();
-  if (characterState == CharacterState::Attacked || characterState == CharacterState::Fall ||
-      characterState == CharacterState::Die || (playing.find("get_hit") != std::string::npos) || playing == power_4_anim() ||
-      playing == power_5_anim())
-    return;
+  if (IgnoresNewStun()) return;
   attackedByChar = attacker;
   attackedTh = 1;
   if (characterState == CharacterState::OnJumping) prevCharState = CharacterState::OnJumping;

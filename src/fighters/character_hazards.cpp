@@ -68,10 +68,7 @@ void Character::CheckCollideTrapLava() {
 
   AddHp(facingRight, -d, false);
   SpawnHitEffect(transform().position());
-  const std::string& playing = CurrentAnimName();
-  if (characterState != CharacterState::Attacked && characterState != CharacterState::Fall &&
-      characterState != CharacterState::Die && playing.find("get_hit") == std::string::npos &&
-      playing != power_4_anim() && playing != power_5_anim()) {
+  if (!IgnoresNewStun()) {
     AssignState(CharacterState::Attacked);
     attackedTh = 1;
   }

@@ -241,10 +241,7 @@ void Player::ProcessState() {
       break;
     case CharacterState::Attacked:
     case CharacterState::Fall:
-      if (velByAttacked.SqrMagnitude() >= 1e-10f) {
-        targetVel = velByAttacked;
-        velByAttacked = {0, 0};  // a knockback lasts one physics step
-      }
+      TakeKnockback();
       break;
     default:
       break;

@@ -27,10 +27,7 @@ void TrainingDummy::FixedUpdate() {
   const float vy = rb2D() ? rb2D()->velocity().y : 0.0f;
   targetVel = {0, vy};
   if (InStun()) {
-    if (velByAttacked.SqrMagnitude() >= 1e-10f) {
-      targetVel = velByAttacked;  // a knockback lasts one physics step
-      velByAttacked = {0, 0};
-    }
+    TakeKnockback();
   } else if (characterState == CharacterState::Idle && IsOnGround()) {
     Player* p = Player::instance;
     if (p && p->IsLive()) {

@@ -68,10 +68,7 @@ void ScriptedFighter::FixedUpdate() {
       break;
     case CharacterState::Attacked:
     case CharacterState::Fall:
-      if (velByAttacked.SqrMagnitude() >= 1e-10f) {
-        targetVel = velByAttacked;
-        velByAttacked = {0, 0};
-      }
+      TakeKnockback();
       break;
     default:
       break;

@@ -1,10 +1,15 @@
 #include "platform/core/component.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace tb {
 
 Component::~Component() = default;
+
+void LogCallbackException(const Component& c, const char* what, const char* message) {
+  Log::Exception(std::string(what) + " of '" + c.name() + "': " + message);
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 Engine& Component::engine() const { return owner_->engine(); }

@@ -11,6 +11,7 @@
 //   OnDestroy  once, at the end of the frame Destroy was called in.
 // Physics callbacks are delivered by the physics layer after each step.
 
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ class Transform;
 class Engine;
 class Collider2D;
 struct Collision2D;
+
+class Component;
+void LogCallbackException(const Component& c, const char* what, const char* message);
 
 class Component : public Object {
  public:
@@ -84,6 +88,19 @@ class Component : public Object {
   bool destroyed_ = false;  // OnDestroy has run
   size_t engineIndex_ = 0;
 };
+
+// Runs a component callback; an exception escaping it becomes one exception line naming
+// the callback and the object, and the caller goes on.
+template <class F>
+void CallGuarded(const Component& c, const char* what, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogCallbackException(c, what, e.what());
+  } catch (...) {
+    LogCallbackException(c, what, "unknown exception");
+  }
+}
 
 }  // namespace tb
 

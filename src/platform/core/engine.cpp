@@ -15,13 +15,7 @@ Engine* current = nullptr;
 // Component callbacks never take the frame down: an escaping exception is logged.
 template <class F>
 void Guarded(const Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(what) + " of '" + c.name() + "': " + e.what());
-  } catch (...) {
-    Log::Exception(std::string(what) + " of '" + c.name() + "': unknown exception");
-  }
+  CallGuarded(c, what, std::forward<F>(f));
 }
 
 }  // namespace

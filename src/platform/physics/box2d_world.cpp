@@ -44,13 +44,7 @@ b2BodyType ToB2(RigidbodyType2D t) {
 
 template <class F>
 void Guarded(const Component& c, const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Exception(std::string(what) + " of '" + c.name() + "': " + e.what());
-  } catch (...) {
-    Log::Exception(std::string(what) + " of '" + c.name() + "': unknown exception");
-  }
+  CallGuarded(c, what, std::forward<F>(f));
 }
 
 }  // namespace
