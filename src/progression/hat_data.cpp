@@ -1,9 +1,11 @@
 #include "progression/hat_data.h"
 
+
 #include <optional>
 
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
+#include "progression/owned_item.h"
 #include "progression/catalogue_loader.h"
 #include "progression/color_data.h"
 #include "progression/equipment_util.h"
@@ -32,19 +34,13 @@ std::vector<HatData>& HatData::All() {
 void HatData::Unload() { HatCatalogue().reset(); }
 
 bool HatData::Unlocked() {
-  std::string key = StringDefine::Key(StringDefine::UNLOCKED_HAT, id);
-  int value = PlayerPrefs::GetInt(key, 0);
-  if (value == 0 && (price == -1 || defaultHat)) {
-    PlayerPrefs::SetInt(key, 1);
-    value = 1;
-  }
-  unlock = value == 1;
+  unlock = OwnedItem::Read(StringDefine::Key(StringDefine::UNLOCKED_HAT, id), price == -1 || defaultHat);
   return unlock;
 }
 
 void HatData::SetUnlocked(bool value) {
   unlock = value;
-  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::UNLOCKED_HAT, id), value ? 1 : 0);
+  OwnedItem::Write(StringDefine::Key(StringDefine::UNLOCKED_HAT, id), value);
 }
 
 int HatData::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id), 0); }

@@ -1,10 +1,12 @@
 #include "progression/skin_data.h"
 
+
 #include <optional>
 
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
+#include "progression/owned_item.h"
 #include "progression/catalogue_loader.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
@@ -43,19 +45,13 @@ std::vector<SkinData>& SkinData::All() {
 void SkinData::Unload() { SkinCatalogue().reset(); }
 
 bool SkinData::Unlocked() {
-  std::string key = StringDefine::Key(StringDefine::UNLOCKED_SKIN, id);
-  int value = PlayerPrefs::GetInt(key, 0);
-  if (value == 0 && (price == -1 || defaultHat)) {
-    PlayerPrefs::SetInt(key, 1);
-    value = 1;
-  }
-  unlock = value == 1;
+  unlock = OwnedItem::Read(StringDefine::Key(StringDefine::UNLOCKED_SKIN, id), price == -1 || defaultHat);
   return unlock;
 }
 
 void SkinData::SetUnlocked(bool value) {
   unlock = value;
-  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::UNLOCKED_SKIN, id), value ? 1 : 0);
+  OwnedItem::Write(StringDefine::Key(StringDefine::UNLOCKED_SKIN, id), value);
 }
 
 int SkinData::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_SKIN, id), 0); }

@@ -1,6 +1,8 @@
 #include "progression/weapon_stat.h"
 
+
 #include "platform/storage/player_prefs.h"
+#include "progression/owned_item.h"
 #include "progression/color_data.h"
 #include "progression/equipment_util.h"
 #include "progression/hat_data.h"
@@ -10,19 +12,13 @@
 namespace tb {
 
 bool WeaponStat::Unlocked() {
-  std::string key = StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id);
-  int value = PlayerPrefs::GetInt(key, 0);
-  if (value == 0 && (price == -1 || defaultSword)) {
-    PlayerPrefs::SetInt(key, 1);
-    value = 1;
-  }
-  unlock = value == 1;
+  unlock = OwnedItem::Read(StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id), price == -1 || defaultSword);
   return unlock;
 }
 
 void WeaponStat::SetUnlocked(bool value) {
   unlock = value;
-  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id), value ? 1 : 0);
+  OwnedItem::Write(StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id), value);
 }
 
 int WeaponStat::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id), 0); }

@@ -1,0 +1,18 @@
+#include "progression/owned_item.h"
+
+#include "platform/storage/player_prefs.h"
+
+namespace tb::OwnedItem {
+
+bool Read(std::string_view unlockKey, bool ownedFromStart) {
+  int value = PlayerPrefs::GetInt(unlockKey, 0);
+  if (value == 0 && ownedFromStart) {
+    PlayerPrefs::SetInt(unlockKey, 1);
+    value = 1;
+  }
+  return value == 1;
+}
+
+void Write(std::string_view unlockKey, bool owned) { PlayerPrefs::SetInt(unlockKey, owned ? 1 : 0); }
+
+}  // namespace tb::OwnedItem
