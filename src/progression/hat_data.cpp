@@ -1,15 +1,14 @@
 #include "progression/hat_data.h"
 
-
 #include <optional>
 
 #include "platform/core/random.h"
 #include "platform/storage/player_prefs.h"
-#include "progression/owned_item.h"
 #include "progression/catalogue_loader.h"
 #include "progression/color_data.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
+#include "progression/owned_item.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
 

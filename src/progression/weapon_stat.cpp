@@ -1,11 +1,10 @@
 #include "progression/weapon_stat.h"
 
-
 #include "platform/storage/player_prefs.h"
-#include "progression/owned_item.h"
 #include "progression/color_data.h"
 #include "progression/equipment_util.h"
 #include "progression/hat_data.h"
+#include "progression/owned_item.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
 
