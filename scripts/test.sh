@@ -7,12 +7,14 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
-./scripts/build.sh build -DTILEBRAWL_WERROR=ON
+# No debug information in this build (the sanitizer build below has line tables): it compiles
+# a good deal faster on a small CI machine.
+./scripts/build.sh build -DTILEBRAWL_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 300
 
 if [ "${TILEBRAWL_SKIP_SANITIZE:-0}" != 1 ]; then
   ./scripts/build.sh build-asan -DTILEBRAWL_SANITIZE=ON -DTILEBRAWL_BENCH=OFF -DTILEBRAWL_WERROR=ON \
-    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g"
+    -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 fi
