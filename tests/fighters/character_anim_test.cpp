@@ -15,12 +15,9 @@ class AnimTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.AddGround(-20, 20);
-    p = &f.AddPlayer({0, 0.05f}, true);
-    bot = &f.AddBot({1.4f, 0.05f}, false);
-    bot->anchored = true;
-    f.StartMatch();
-    FightFixture::SetHealth(*bot, 1000);
-    f.Step(5);
+    auto d = f.StartDuel(1.4f);
+    p = d.player;
+    bot = d.bot;
   }
   FightFixture f;
   Player* p = nullptr;

@@ -19,12 +19,9 @@ class CombatTest : public ::testing::Test {
 
   // The player at the origin facing right, a sturdy anchored bot just in front.
   void Duel(float botX = 1.4f) {
-    p = &f.AddPlayer({0, 0.05f}, true);
-    bot = &f.AddBot({botX, 0.05f}, false);
-    bot->anchored = true;
-    f.StartMatch();
-    FightFixture::SetHealth(*bot, 1000);
-    f.Step(10);
+    auto d = f.StartDuel(botX);
+    p = d.player;
+    bot = d.bot;
   }
 
   // One tap of the attack button; returns when the player can act again.

@@ -140,6 +140,16 @@ ScriptedFighter& FightFixture::AddBot(Vector2 at, bool faceRight) {
   return b;
 }
 
+FightFixture::Duel FightFixture::StartDuel(float botX, int botHp) {
+  Player& p = AddPlayer({0, 0.05f}, true);
+  ScriptedFighter& bot = AddBot({botX, 0.05f}, false);
+  bot.anchored = true;
+  StartMatch();
+  SetHealth(bot, botHp);
+  Step(5);
+  return {&p, &bot};
+}
+
 void FightFixture::StartMatch() {
   // A scene whose fighters are placed in advance: the controller adopts them half a second
   // after it starts, and the match is on.

@@ -62,6 +62,14 @@ class FightFixture {
     c.hp = hp;
     c.currentHp = hp;
   }
+  // The player at the origin facing right and an anchored bot at botX facing it, with
+  // `botHp` health, the match started and everyone standing.
+  struct Duel {
+    Player* player;
+    ScriptedFighter* bot;
+  };
+  Duel StartDuel(float botX = 1.4f, int botHp = 1000);
+
   // The fighters join the match and it starts (the state becomes Playing).
   void StartMatch();
   void Step(int frames = 1);

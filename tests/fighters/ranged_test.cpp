@@ -13,12 +13,9 @@ class RangedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     f.AddGround(-20, 20);
-    p = &f.AddPlayer({0, 0.05f}, true);
-    bot = &f.AddBot({5, 0.05f}, false);
-    bot->anchored = true;
-    f.StartMatch();
-    FightFixture::SetHealth(*bot, 1000);
-    f.Step(5);
+    auto d = f.StartDuel(5);
+    p = d.player;
+    bot = d.bot;
   }
   FightFixture f;
   Player* p = nullptr;
