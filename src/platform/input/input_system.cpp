@@ -244,18 +244,12 @@ float InputSystem::StickValue(const AxisBinding& b, bool raw) const {
   return 0;
 }
 
-float InputSystem::AxisRaw(std::string_view axis) const {
-  int i = map_.FindAxis(axis);
-  if (i < 0) return 0;
-  const auto& b = map_.axes[i];
-  bool neg = false, pos = false;
-  for (KeyCode k : b.negative) neg |= held_[Index(k)];
-  for (KeyCode k : b.positive) pos |= held_[Index(k)];
-  if (neg != pos) return pos ? 1.0f : -1.0f;
-  return StickValue(b, true);
-}
+float InputSystem::AxisRaw(std::string_view axis) const { return AxisValue(axis, true); }
 
-float InputSystem::Axis(std::string_view axis) const {
+float InputSystem::Axis(std::string_view axis) const { return AxisValue(axis, false); }
+
+// Keys win over the stick; a stick counts past its dead zone (whole steps when raw).
+float InputSystem::AxisValue(std::string_view axis, bool raw) const {
   int i = map_.FindAxis(axis);
   if (i < 0) return 0;
   const auto& b = map_.axes[i];
@@ -263,7 +257,7 @@ float InputSystem::Axis(std::string_view axis) const {
   for (KeyCode k : b.negative) neg |= held_[Index(k)];
   for (KeyCode k : b.positive) pos |= held_[Index(k)];
   if (neg != pos) return pos ? 1.0f : -1.0f;
-  return StickValue(b, false);
+  return StickValue(b, raw);
 }
 
 bool InputSystem::Button(std::string_view button) const {

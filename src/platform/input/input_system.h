@@ -73,6 +73,7 @@ class InputSystem final : public EngineSystem {
   void Apply(const InputEvent& e);
   void ReleaseEverything();
   float StickValue(const AxisBinding& b, bool raw) const;
+  float AxisValue(std::string_view axis, bool raw) const;
 
   struct Pad {
     bool connected = false;
