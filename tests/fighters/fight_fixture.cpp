@@ -87,6 +87,16 @@ GameObject& FightFixture::AddHazard(float x0, float x1, const char* tag) {
   return g;
 }
 
+GameObject& FightFixture::AddDieBlock(float x0, float x1, float bottom, float top, const char* name) {
+  GameObject& g = engine.CreateObject(name);
+  g.SetTag("Die");
+  g.SetLayer(PhysicsLayer::kDie);
+  g.transform().SetPosition({(x0 + x1) / 2, (bottom + top) / 2, 0});
+  auto& box = g.AddComponent<BoxCollider2D>();
+  box.SetSize({x1 - x0, top - bottom});
+  return g;
+}
+
 GameObject* FightFixture::Spawn(const Template& t, Vector2 at) { return &t.Instantiate({at.x, at.y, 0}); }
 
 Player& FightFixture::AddPlayer(Vector2 at, bool faceRight) {

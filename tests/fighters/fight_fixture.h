@@ -52,6 +52,9 @@ class FightFixture {
   GameObject& AddGround(float x0, float x1, float top = 0, const char* tag = "Ground");
   // A lava (or trap) strip standing on the ground, top at y = 0.
   GameObject& AddHazard(float x0, float x1, const char* tag);
+  // A die-layer block from (x0, bottom) to (x1, top). One named "Collider" kills only
+  // through the feet probe, not on body contact.
+  GameObject& AddDieBlock(float x0, float x1, float bottom, float top, const char* name = "DieBlock");
 
   Player& AddPlayer(Vector2 at, bool faceRight = true);
   ScriptedFighter& AddBot(Vector2 at, bool faceRight = false);
