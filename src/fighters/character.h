@@ -156,6 +156,12 @@ class Character : public Component {
   // calls it when ConditionUpdate() holds, adds its own rules, then calls the base
   // FixedUpdate, which writes the velocity into the body and turns the fighter.
   void Drive(const FighterIntent& intent);
+  // The commands, for controllers that act on a request at once (the player's HUD buttons)
+  // and for Drive. An attack starts when the fighter is free to act; a throw also needs the
+  // ground and no freeze; both say whether they happened.
+  bool TryAttack();
+  bool TryThrowWeapon();
+  void UseSkill(CharacterSkill skill);
 
   // ---- state machine and queries -------------------------------------------------------
   void AssignState(CharacterState cs);

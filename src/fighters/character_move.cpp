@@ -16,12 +16,9 @@ namespace tb {
 void Character::Drive(const FighterIntent& intent) {
   const bool grounded = IsOnGround();
 
-  if (intent.skill != CharacterSkill::None) {
-    characterSkill = intent.skill;
-    AttackSkill();
-  }
-  if (intent.attack && CanAction()) Attack();
-  if (intent.throwWeapon && grounded && CanAction()) ThrowWeaponState();
+  if (intent.skill != CharacterSkill::None) UseSkill(intent.skill);
+  if (intent.attack) TryAttack();
+  if (intent.throwWeapon) TryThrowWeapon();
 
   // A charging fighter stands; in the air and while attacking it steers at the air speed.
   const float moveX = characterState == CharacterState::PowerAttack ? 0.0f : intent.moveX;
@@ -88,6 +85,23 @@ void Character::Drive(const FighterIntent& intent) {
   }
 
   if (intent.jump) StartJumpIfAllowed(grounded);
+}
+
+bool Character::TryAttack() {
+  if (!CanAction()) return false;
+  Attack();
+  return true;
+}
+
+bool Character::TryThrowWeapon() {
+  if (!IsOnGround() || !CanAction() || isPause) return false;
+  ThrowWeaponState();
+  return true;
+}
+
+void Character::UseSkill(CharacterSkill skill) {
+  characterSkill = skill;
+  AttackSkill();
 }
 
 void Character::TakeOffOrLand(bool grounded) {

@@ -84,10 +84,9 @@ void Player::JumpBtnClicked() {
 void Player::AttackBtnClicked() {
   Log::Info(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
             std::string(EnumName(characterState)));
-  if (!CanAction()) return;
+  if (!TryAttack()) return;
   attackBtnUp = false;
   attackBtnDown = true;
-  Attack();
 }
 
 void Player::AttackBtnUp() {
@@ -96,11 +95,7 @@ void Player::AttackBtnUp() {
   if (characterState != CharacterState::PowerAttack) powerTimeCnt = 0;
 }
 
-bool Player::ThrowWeaponDown() {
-  if (!IsOnGround() || !CanAction() || isPause) return false;
-  ThrowWeaponState();
-  return true;
-}
+bool Player::ThrowWeaponDown() { return TryThrowWeapon(); }
 
 void Player::SlowMotionAction(bool pause) {
   Character::SlowMotionAction(pause);
@@ -160,7 +155,8 @@ FighterIntent Player::TakeIntent() {
   intent.moveX = axisX;
   intent.jump = isPressedJump;
   isPressedJump = false;
-  // Attack, throw and skill act at once from their buttons: the HUD needs the answer now.
+  // Attack, throw and skill act at once from their buttons, through the same commands
+  // Drive applies: the HUD needs the answer now.
   return intent;
 }
 
@@ -224,8 +220,7 @@ void Player::WeaponPickedEvent(Component*, const std::any& param) {
 void Player::PlayerActionSkillEvent(Component*, const std::any& param) {
   const int* skill = std::any_cast<int>(&param);
   if (!skill) return;
-  characterSkill = static_cast<CharacterSkill>(*skill);
-  AttackSkill();
+  UseSkill(static_cast<CharacterSkill>(*skill));
 }
 
 void Player::HatPickedEvent(Component*, const std::any& param) {
