@@ -1,5 +1,5 @@
-// The fighter model: creation, the per-frame and per-physics steps, facing, the ground test,
-// the light attack entry, the skill freeze, and the hat and plate anchors.
+// The fighter model: creation, the per-frame and per-physics steps, state entry and exit,
+// facing, the ground test, the light attack entry, and the hat and plate anchors.
 
 #include "fighters/character.h"
 
@@ -95,16 +95,32 @@ void Character::AssignState(CharacterState cs) {
 }
 
 void Character::SetStateRaw(CharacterState cs) {
-  bool leavesSkill = characterState == CharacterState::SkillAttack && cs != CharacterState::SkillAttack;
+  if (cs == characterState) return;  // re-entering a state does nothing on entry or exit
+  CharacterState left = characterState;
   characterState = cs;
-  if (leavesSkill && isPlayer() && Config::PauseBySkill && GameManager::instance)
-    GameManager::instance->SlowMotionActionCharacters(this, false);
+  OnExitState(left);
+  OnEnterState(cs);
 }
 
-void Character::AttackSkill() {
-  if (characterState == CharacterState::SkillAttack) return;
-  AssignState(CharacterState::SkillAttack);
-  if (isPlayer() && GameManager::instance) GameManager::instance->SlowMotionActionCharacters(this, true);
+void Character::OnEnterState(CharacterState entered) {
+  switch (entered) {
+    case CharacterState::SkillAttack:
+      FreezeOthersForSkill();
+      break;
+    default:
+      break;
+  }
+}
+
+void Character::OnExitState(CharacterState left) {
+  switch (left) {
+    case CharacterState::SkillAttack:
+      // Also when a stun or death cuts the skill short before its blow.
+      ReleaseOthersFromSkill();
+      break;
+    default:
+      break;
+  }
 }
 
 bool Character::ConditionUpdate() const {
@@ -218,22 +234,7 @@ void Character::Attack() {
     ++totalAttackOnAir;
   }
   prevCharState = s;
-  characterState = s == CharacterState::OnJumping ? CharacterState::AirAttack : CharacterState::Attack;
-}
-
-void Character::SlowMotionAction(bool pause) {
-  isPause = pause;
-  if (pause) {
-    if (anim) anim->SetTimeScale(0.25f);
-    if (rb2D_) {
-      Vector2 v = rb2D_->velocity();
-      if (v.SqrMagnitude() >= 1e-10f) velBefore = {v.x, v.y, 0};
-      rb2D_->SetVelocity({0, 0});
-    }
-  } else {
-    if (anim && anim->timeScale() == 0.25f) anim->SetTimeScale(2.0f);
-    if (rb2D_) rb2D_->SetVelocity({velBefore.x, velBefore.y});
-  }
+  SetStateRaw(s == CharacterState::OnJumping ? CharacterState::AirAttack : CharacterState::Attack);
 }
 
 Character* Character::GetTargetAttackChar() { return nullptr; }

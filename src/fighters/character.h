@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "common/enums.h"
+#include "fighters/fighter_intent.h"
 #include "platform/anim/animation_state.h"
 #include "platform/core/component.h"
 #include "platform/core/date_time.h"
@@ -148,6 +149,20 @@ class Character : public Component {
   virtual void OnAnimHighKickCompleteHandle(TrackEntry entry);
   virtual Character* GetTargetAttackChar();
 
+  // ---- control (character_move.cpp) -----------------------------------------------------
+  // One physics step of the fighter's own movement, the same for every controller: the
+  // commands of `intent`, the target velocity from the state and the intent, the state
+  // changes that moving, landing and taking off make, and a requested jump. The controller
+  // calls it when ConditionUpdate() holds, adds its own rules, then calls the base
+  // FixedUpdate, which writes the velocity into the body and turns the fighter.
+  void Drive(const FighterIntent& intent);
+  // The commands, for controllers that act on a request at once (the player's HUD buttons)
+  // and for Drive. An attack starts when the fighter is free to act; a throw also needs the
+  // ground and no freeze; both say whether they happened.
+  bool TryAttack();
+  bool TryThrowWeapon();
+  void UseSkill(CharacterSkill skill);
+
   // ---- state machine and queries -------------------------------------------------------
   void AssignState(CharacterState cs);
   // The match runs and this fighter is neither dead nor frozen: gates its own logic.
@@ -243,9 +258,26 @@ class Character : public Component {
   // a new stun is ignored (damage still applies).
   bool IgnoresNewStun();  // not const: composing a name may refresh the dress
 
-  // Sets the state without recording the previous one. Leaving a skill of the player's
-  // releases the frozen fighters, also when a stun cuts the skill short.
+  // Sets the state without recording the previous one. Every change of state passes here,
+  // so the work a state does on entry and exit runs exactly once per change.
   void SetStateRaw(CharacterState cs);
+  void OnEnterState(CharacterState entered);
+  void OnExitState(CharacterState left);
+
+  // ---- controller rules of the shared step -----------------------------------------------
+  // Whether the second jump is a high kick (the player's) or a plain second jump (a bot's).
+  virtual bool SecondJumpIsHighKick() const { return false; }
+  // Landing in an air attack; the base stands the fighter up.
+  virtual void OnAirAttackLanded();
+
+  // ---- special skills (character_skill.cpp) ----------------------------------------------
+  // The player's skill freezes every other fighter until its blow starts.
+  void FreezeOthersForSkill();
+  void ReleaseOthersFromSkill();
+
+  // Playback rate of a frozen fighter's skeleton, and the rate a release sets.
+  static constexpr float kFrozenAnimRate = 0.25f;
+  static constexpr float kReleasedAnimRate = 2.0f;
 
   EntityType entityType_ = EntityType::None;
 
@@ -259,7 +291,13 @@ class Character : public Component {
   // The combo step: the attack animation to play and its sound.
   const std::string& ComboStep();
 
+  // The pending take-off impulse of a jump, else the landing that ends it.
+  void TakeOffOrLand(bool grounded);
+  // Starts the requested jump unless two jumps in the air are already made.
+  void StartJumpIfAllowed(bool grounded);
+
   Rigidbody2D* rb2D_ = nullptr;
+  bool slowedByFreeze_ = false;  // the freeze set the skeleton to kFrozenAnimRate
 };
 
 }  // namespace tb

@@ -266,8 +266,7 @@ void Character::OnJumpAnimCompleteHandle(TrackEntry entry) {
   if (!IsLive()) return;
   const std::string& name = entry.animationName();
   if (name == jump_1_anim() && characterState == CharacterState::StartJump) {
-    characterState = CharacterState::OnJumping;
-    prevCharState = CharacterState::StartJump;
+    AssignState(CharacterState::OnJumping);
   } else if (name == jump_3_anim() && characterState == CharacterState::OnJumping) {
     Play(jump_4_anim(), true);
   }
@@ -295,7 +294,7 @@ void Character::OnGetHitAnimCompleteHandle(TrackEntry entry) {
     AssignState(CharacterState::Idle);
     idleTimeMax = Random::Range(0.5f, 1.0f);
   } else {
-    characterState = prevCharState;
+    SetStateRaw(prevCharState);
   }
 }
 
@@ -305,7 +304,7 @@ void Character::OnAnimAttackCompleteHandle(TrackEntry) {
   if (!keepShooting) {
     bool fromAir = prevCharState == CharacterState::OnJumping;
     prevCharState = CharacterState::None;
-    characterState = fromAir ? CharacterState::OnJumping : CharacterState::Idle;
+    SetStateRaw(fromAir ? CharacterState::OnJumping : CharacterState::Idle);
   } else if (CurrentAnimName() == attack_1_anim()) {
     // The gun's continuous fire: every loop comes back here until the button is released.
     Play(attack_2_anim(), true, OnComplete::Attack, true);
@@ -357,21 +356,6 @@ void Character::OnAnimHighKickCompleteHandle(TrackEntry entry) {
     Play(high_kick_2_anim(), true);
   else if (name == high_kick_3_anim())
     AssignState(CharacterState::OnJumping);
-}
-
-void Character::OnSkillCompleteHandle(TrackEntry entry) {
-  const std::string& name = entry.animationName();
-  bool kame = characterSkill == CharacterSkill::Kame;
-  if (name == skill_active) {
-    Play(kame ? skill_kame_1 : skill_rasengan_1, false, OnComplete::Skill);
-  } else if (Contains(name, "1")) {
-    Play(kame ? skill_kame_2 : skill_rasengan_2, false, OnComplete::Skill, true);
-    // The others move again while the blow lands.
-    if (isPlayer() && GameManager::instance) GameManager::instance->SlowMotionActionCharacters(this, false);
-  } else if (Contains(name, "2")) {
-    if (characterState == CharacterState::SkillAttack) SetStateRaw(CharacterState::Idle);
-    prevCharState = CharacterState::None;
-  }
 }
 
 void Character::ThrowAnimCompleteHandle(TrackEntry) { AssignState(CharacterState::Idle); }

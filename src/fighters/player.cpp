@@ -1,7 +1,6 @@
 #include "fighters/player.h"
 
 #include <cstdio>
-#include <span>
 
 #include "common/config.h"
 #include "common/event_dispatcher.h"
@@ -10,8 +9,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "platform/physics/collider_2d.h"
-#include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
@@ -27,6 +24,9 @@ namespace tb {
 namespace {
 
 const char* Bool(bool b) { return b ? "True" : "False"; }
+
+// An idle fighter turns toward an opponent closer than this.
+constexpr float kFaceOpponentRadius = 5;
 
 }  // namespace
 
@@ -84,10 +84,9 @@ void Player::JumpBtnClicked() {
 void Player::AttackBtnClicked() {
   Log::Info(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
             std::string(EnumName(characterState)));
-  if (!CanAction()) return;
+  if (!TryAttack()) return;
   attackBtnUp = false;
   attackBtnDown = true;
-  Attack();
 }
 
 void Player::AttackBtnUp() {
@@ -96,11 +95,7 @@ void Player::AttackBtnUp() {
   if (characterState != CharacterState::PowerAttack) powerTimeCnt = 0;
 }
 
-bool Player::ThrowWeaponDown() {
-  if (!IsOnGround() || !CanAction() || isPause) return false;
-  ThrowWeaponState();
-  return true;
-}
+bool Player::ThrowWeaponDown() { return TryThrowWeapon(); }
 
 void Player::SlowMotionAction(bool pause) {
   Character::SlowMotionAction(pause);
@@ -141,144 +136,58 @@ void Player::FixedUpdate() {
     targetVel = {0, 0};
     if (Rigidbody2D* rb = rb2D(); rb && (rb->velocity().x != 0 || rb->velocity().y != 0)) rb->SetVelocity({0, 0});
   }
-  if (ConditionUpdate()) {
-    ProcessState();
-    Character::FixedUpdate();
+  if (!ConditionUpdate()) return;
+  Drive(TakeIntent());
+  FaceNearestOpponent();
+  Character::FixedUpdate();
+}
+
+FighterIntent Player::TakeIntent() {
+  // A charge holds the fighter in place; the axis stays 0 until it may act again.
+  if (characterState == CharacterState::PowerAttack) axisX = 0;
+  // The match is decided: stand still once on the ground.
+  GameManager* gm = GameManager::instance;
+  if (gm && gm->gameState == GameState::End && IsOnGround()) {
+    AssignState(CharacterState::Idle);
+    axisX = 0;
+  }
+  FighterIntent intent;
+  intent.moveX = axisX;
+  intent.jump = isPressedJump;
+  isPressedJump = false;
+  // Attack, throw and skill act at once from their buttons, through the same commands
+  // Drive applies: the HUD needs the answer now.
+  return intent;
+}
+
+void Player::OnAirAttackLanded() {
+  const std::string& playing = CurrentAnimName();
+  if (ItemUtil::IsPunch(hasItemType)) {
+    if (playing == air_kick_2_anim()) Play(air_kick_3_anim(), false, OnComplete::AirAttack, true);
+  } else if (ItemUtil::IsGun(hasItemType)) {
+    if (playing != attack_2_anim()) Play(attack_2_anim(), true, OnComplete::AirAttack, true);
+  } else {
+    Character::OnAirAttackLanded();
   }
 }
 
-void Player::ProcessState() {
-  Rigidbody2D* rb = rb2D();
-  const float vy = rb ? rb->velocity().y : 0.0f;
-  float speed;
-  if (characterState == CharacterState::Move) {
-    speed = speedMove * axisX;
-  } else if (characterState == CharacterState::PowerAttack) {
-    axisX = 0;
-    speed = 0;
-  } else {
-    speed = axisX * speedMoveInAir;
-  }
-  targetVel = {speed, vy};
-
-  const bool grounded = IsOnGround();
+void Player::FaceNearestOpponent() {
   GameManager* gm = GameManager::instance;
-  if (gm && gm->gameState == GameState::End && grounded) {
-    AssignState(CharacterState::Idle);
-    axisX = 0;
-    targetVel.x = 0;
-  }
-  if (!grounded && beforePointTf) {
-    // No pushing into walls in the air.
-    std::array<Collider2D*, 8> found{};
-    int n = Physics2D::OverlapCircle(beforePointTf->position().xy(), 0.2f, std::span<Collider2D*>(found));
-    for (int i = 0; i < n; ++i) {
-      GameObject& o = found[static_cast<size_t>(i)]->gameObject();
-      if (o.CompareTag("Ground") || o.CompareTag("Wall")) {
-        targetVel.x = 0;
-        break;
-      }
+  if (characterState != CharacterState::Idle || !gm || !IsOnGround()) return;
+  Character* nearest = nullptr;
+  float best = Mathf::kMaxValue;
+  Vector2 me = transform().position().xy();
+  for (Character* c : gm->characters) {
+    if (c == this) continue;
+    float d = Vector2::Distance(me, c->transform().position().xy());
+    if (d < best) {
+      best = d;
+      nearest = c;
     }
   }
-
-  const std::string& playing = CurrentAnimName();
-  const float facing = facingRight ? 1.0f : -1.0f;
-  switch (characterState) {
-    case CharacterState::Idle:
-      totalAttackOnAir = 0;
-      if (axisX != 0) AssignState(CharacterState::Move);
-      break;
-    case CharacterState::Move:
-      if (axisX == 0) AssignState(CharacterState::Idle);
-      break;
-    case CharacterState::OnJumping:
-      if (startJump2) {
-        targetVel.y = curJumpForce;
-        startJump2 = false;
-      } else if (grounded) {
-        jumpCnt = 0;
-        AssignState(CharacterState::Idle);
-      }
-      break;
-    case CharacterState::Attack:
-      if (prevCharState == CharacterState::OnJumping && totalAttackOnAir < 3)
-        targetVel = {0, 0};  // hangs in the air while it strikes
-      else if (grounded)
-        targetVel.x = 0;
-      break;
-    case CharacterState::AirAttack:
-      if (!grounded) {
-        if (playing == air_kick_2_anim()) {
-          if (ItemUtil::IsGun(hasItemType))
-            targetVel.x = 0;  // the shooter drops straight down
-          else
-            targetVel = {speedMove * facing, vy - 5};  // the dive kick
-        }
-      } else if (ItemUtil::IsPunch(hasItemType)) {
-        if (playing == air_kick_2_anim()) Play(air_kick_3_anim(), false, OnComplete::AirAttack, true);
-      } else if (ItemUtil::IsGun(hasItemType)) {
-        if (playing != attack_2_anim()) Play(attack_2_anim(), true, OnComplete::AirAttack, true);
-      } else {
-        jumpCnt = 0;
-        AssignState(CharacterState::Idle);
-      }
-      break;
-    case CharacterState::PowerAttack:
-      if (playing == power_5_anim()) targetVel.x = 10 * facing;  // the lunge of the strong release
-      break;
-    case CharacterState::HighAttack:
-      if (startJump2) {
-        if (playing == high_kick_1_anim()) {
-          targetVel = {0, 0};
-        } else {
-          targetVel.y = curJumpForce;
-          startJump2 = false;
-        }
-      } else if (grounded) {
-        jumpCnt = 0;
-        AssignState(CharacterState::Idle);
-      }
-      break;
-    case CharacterState::Attacked:
-    case CharacterState::Fall:
-      TakeKnockback();
-      break;
-    default:
-      break;
-  }
-
-  if (isPressedJump) {
-    if (jumpCnt < 2 || grounded) {
-      ++jumpCnt;
-      startJump2 = true;
-      AssignState(CharacterState::StartJump);
-      if (jumpCnt == 1) {
-        curJumpForce = jumpForce;
-      } else {
-        AssignState(CharacterState::HighAttack);  // every later jump is a high kick
-        curJumpForce = jumpForce2;
-      }
-    }
-    isPressedJump = false;
-  }
-
-  // Face the nearest opponent when standing idle close to it.
-  if (grounded && characterState == CharacterState::Idle && gm) {
-    Character* nearest = nullptr;
-    float best = Mathf::kMaxValue;
-    Vector2 me = transform().position().xy();
-    for (Character* c : gm->characters) {
-      if (c == this) continue;
-      float d = Vector2::Distance(me, c->transform().position().xy());
-      if (d < best) {
-        best = d;
-        nearest = c;
-      }
-    }
-    if (nearest && best < 5) {
-      bool toRight = nearest->transform().position().x > me.x;
-      if ((toRight && !facingRight) || (!toRight && facingRight)) Flip();
-    }
+  if (nearest && best < kFaceOpponentRadius) {
+    bool toRight = nearest->transform().position().x > me.x;
+    if (toRight != facingRight) Flip();
   }
 }
 
@@ -311,8 +220,7 @@ void Player::WeaponPickedEvent(Component*, const std::any& param) {
 void Player::PlayerActionSkillEvent(Component*, const std::any& param) {
   const int* skill = std::any_cast<int>(&param);
   if (!skill) return;
-  characterSkill = static_cast<CharacterSkill>(*skill);
-  AttackSkill();
+  UseSkill(static_cast<CharacterSkill>(*skill));
 }
 
 void Player::HatPickedEvent(Component*, const std::any& param) {

@@ -1,7 +1,7 @@
 #pragma once
 // Player: the fighter the person plays. Buttons (or the joystick, or the keyboard) become
-// requests; every physics step turns the requests and the state into a target velocity.
-// One per match scene (Player::instance).
+// requests; every physics step hands them to the shared movement step (Character::Drive)
+// with the player's own rules around it. One per match scene (Player::instance).
 
 #include <any>
 
@@ -47,8 +47,16 @@ class Player final : public Character {
   bool throwButtonOn() const { return throwOn_; }
   bool skillButtonsBlurred() const { return blur_; }
 
+ protected:
+  bool SecondJumpIsHighKick() const override { return true; }
+  // A punch lands with a kick; a gun keeps firing on the ground; bare hands and swords stand.
+  void OnAirAttackLanded() override;
+
  private:
-  void ProcessState();
+  // The requests of this physics step, as the shared step takes them.
+  FighterIntent TakeIntent();
+  // Standing idle, the fighter turns toward the nearest opponent within reach.
+  void FaceNearestOpponent();
   void PlayHat(int id);
   bool throwOn_ = false;
   bool blur_ = true;

@@ -2,7 +2,6 @@
 
 #include "fighters/player.h"
 #include "platform/core/time.h"
-#include "platform/physics/rigidbody_2d.h"
 
 namespace tb {
 
@@ -24,11 +23,8 @@ void TrainingDummy::Update() {
 
 void TrainingDummy::FixedUpdate() {
   if (!ConditionUpdate()) return;
-  const float vy = rb2D() ? rb2D()->velocity().y : 0.0f;
-  targetVel = {0, vy};
-  if (InStun()) {
-    TakeKnockback();
-  } else if (characterState == CharacterState::Idle && IsOnGround()) {
+  FighterIntent intent;  // it never walks or jumps
+  if (characterState == CharacterState::Idle && IsOnGround()) {
     Player* p = Player::instance;
     if (p && p->IsLive()) {
       float dx = p->transform().position().x - transform().position().x;
@@ -36,10 +32,11 @@ void TrainingDummy::FixedUpdate() {
       float dy = p->transform().position().y - transform().position().y;
       if (dx * dx + dy * dy < reach * reach && idleTime_ >= idleTimeMax + patience) {
         idleTime_ = 0;
-        Attack();
+        intent.attack = true;
       }
     }
   }
+  Drive(intent);
   Character::FixedUpdate();
 }
 

@@ -65,7 +65,6 @@ void GameManager::SlowMotionActionCharacters(Character* character, bool pause) {
   for (Character* c : characters) {
     if (c == character) continue;
     c->SlowMotionAction(pause);
-    if (Rigidbody2D* rb = c->rb2D()) rb->SetGravityScale(pause ? 0.0f : 10.0f);
   }
   Config::PauseBySkill = pause;
 }

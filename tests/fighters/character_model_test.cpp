@@ -85,6 +85,11 @@ TEST_F(ModelTest, FreezeHoldsTheBodyAndReleaseRestoresItAtDoubleRate) {
   EXPECT_NEAR(b.rb2D()->velocity().y, falling.y, 1e-4f);
   EXPECT_EQ(b.rb2D()->gravityScale(), 10.0f);
 
+  // A release without a freeze before it leaves the playback rate alone.
+  p.anim->SetTimeScale(1.3f);
+  p.SlowMotionAction(false);
+  EXPECT_FLOAT_EQ(p.anim->timeScale(), 1.3f);
+
   // Frozen while standing still: the release gives back the velocity of the earlier freeze.
   f.StepUntil([&] { return b.IsOnGround(); });
   f.Step(5);

@@ -29,51 +29,14 @@ void ScriptedFighter::Awake() {
   entityType_ = EntityType::Enemy;
 }
 
-void ScriptedFighter::Jump() {
-  ++jumpCnt;
-  startJump2 = true;
-  curJumpForce = jumpCnt == 1 ? jumpForce : jumpForce2;
-  AssignState(CharacterState::StartJump);
-}
-
 void ScriptedFighter::FixedUpdate() {
   if (!ConditionUpdate()) return;
-  const float vy = rb2D() ? rb2D()->velocity().y : 0.0f;
-  targetVel = {characterState == CharacterState::Move ? speedMove * axisX : axisX * speedMoveInAir, vy};
-  const bool grounded = IsOnGround();
-  switch (characterState) {
-    case CharacterState::Idle:
-      if (axisX != 0) AssignState(CharacterState::Move);
-      break;
-    case CharacterState::Move:
-      if (axisX == 0) AssignState(CharacterState::Idle);
-      break;
-    case CharacterState::OnJumping:
-      if (startJump2) {
-        targetVel.y = curJumpForce;
-        startJump2 = false;
-      } else if (grounded) {
-        jumpCnt = 0;
-        AssignState(CharacterState::Idle);
-      }
-      break;
-    case CharacterState::AirAttack:
-      if (grounded) {
-        jumpCnt = 0;
-        AssignState(CharacterState::Idle);
-      }
-      break;
-    case CharacterState::Attack:
-      if (grounded) targetVel.x = 0;
-      break;
-    case CharacterState::Attacked:
-    case CharacterState::Fall:
-      TakeKnockback();
-      break;
-    default:
-      break;
-  }
-  if (anchored) targetVel = {0, std::min(vy, 0.0f)};
+  Drive(intent);
+  intent.jump = false;
+  intent.attack = false;
+  intent.throwWeapon = false;
+  intent.skill = CharacterSkill::None;
+  if (anchored) targetVel = {0, std::min(rb2D() ? rb2D()->velocity().y : 0.0f, 0.0f)};
   Character::FixedUpdate();
 }
 
@@ -121,6 +84,16 @@ GameObject& FightFixture::AddHazard(float x0, float x1, const char* tag) {
   g.transform().SetPosition({(x0 + x1) / 2, -0.5f, 0});
   auto& box = g.AddComponent<BoxCollider2D>();
   box.SetSize({x1 - x0, 1});
+  return g;
+}
+
+GameObject& FightFixture::AddDieBlock(float x0, float x1, float bottom, float top, const char* name) {
+  GameObject& g = engine.CreateObject(name);
+  g.SetTag("Die");
+  g.SetLayer(PhysicsLayer::kDie);
+  g.transform().SetPosition({(x0 + x1) / 2, (bottom + top) / 2, 0});
+  auto& box = g.AddComponent<BoxCollider2D>();
+  box.SetSize({x1 - x0, top - bottom});
   return g;
 }
 

@@ -22,22 +22,21 @@
 
 namespace tb::test {
 
-// A bot the test drives: it stands, walks, jumps and attacks when told, takes knockback for
-// one physics step like the real controllers, and lands from its jumps.
+// A bot the test drives through the shared movement step: the test sets its intent (walk,
+// jump, attack) and each physics step hands it to Character::Drive, as a bot's controller
+// would. One-shot requests are used up by the next physics step.
 class ScriptedFighter final : public Character {
  public:
   void Awake() override;
   void FixedUpdate() override;
 
-  void Walk(float direction) { axisX = direction; }
-  void Jump();
-  void AttackOnce() { Attack(); }
+  void Walk(float direction) { intent.moveX = direction; }
+  void Jump() { intent.jump = true; }
+  void AttackOnce() { intent.attack = true; }
+  FighterIntent intent;
   Character* target = nullptr;  // the bot's preferred victim
   bool anchored = false;        // never moves: knockback and walking are ignored
   Character* GetTargetAttackChar() override { return target; }
-
- private:
-  float axisX = 0;
 };
 
 class FightFixture {
@@ -53,6 +52,9 @@ class FightFixture {
   GameObject& AddGround(float x0, float x1, float top = 0, const char* tag = "Ground");
   // A lava (or trap) strip standing on the ground, top at y = 0.
   GameObject& AddHazard(float x0, float x1, const char* tag);
+  // A die-layer block from (x0, bottom) to (x1, top). One named "Collider" kills only
+  // through the feet probe, not on body contact.
+  GameObject& AddDieBlock(float x0, float x1, float bottom, float top, const char* name = "DieBlock");
 
   Player& AddPlayer(Vector2 at, bool faceRight = true);
   ScriptedFighter& AddBot(Vector2 at, bool faceRight = false);

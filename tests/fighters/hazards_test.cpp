@@ -1,0 +1,114 @@
+// What the arena does to a fighter standing in it: lava and trap ticks, and the die layer.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "fighters/fight_fixture.h"
+
+namespace tb::test {
+namespace {
+
+TEST(HazardTest, LavaAndTrapTickOncePerSecondAndThePlayerFeelsTheFirstAtOnce) {
+  struct Case {
+    const char* tag;
+    bool player;
+    float share;                 // of the health left, rounded up
+    std::vector<int> tickFrames;  // 0.02 s frames after the strip appears
+  } cases[] = {
+      {"Lava", false, 0.2f, {50, 100, 150}},
+      {"Trap", false, 0.1f, {50, 100, 150}},
+      // At once, then the count starts a second behind: two seconds to the next tick.
+      {"Lava", true, 0.2f, {1, 100, 150}},
+      {"Trap", true, 0.1f, {1, 100, 150}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tag << (c.player ? " under the player" : " under a bot"));
+    FightFixture f;
+    f.AddGround(-20, 20);
+    Player& p = f.AddPlayer({-12, 0.05f});
+    ScriptedFighter& b = f.AddBot({0, 0.05f});
+    b.anchored = true;  // lava's push would carry it off the strip
+    f.StartMatch();
+    f.Step(5);
+    Character& who = c.player ? static_cast<Character&>(p) : b;
+    FightFixture::SetHealth(who, 100);
+    if (c.player) {
+      p.transform().SetPosition({0, 0.05f, 0});
+      FightFixture::SetHealth(b, 100);
+      b.transform().SetPosition({15, 0.05f, 0});
+      f.Step(5);
+    }
+    ASSERT_EQ(who.currentHp, 100);
+    f.AddHazard(-6, 6, c.tag);  // a wide strip: the player's push leaves it on the strip
+
+    std::vector<int> ticks;
+    int hp = who.currentHp;
+    for (int frame = 1; frame <= 170; ++frame) {
+      f.Step();
+      if (who.currentHp == hp) continue;
+      ticks.push_back(frame);
+      EXPECT_EQ(hp - who.currentHp, static_cast<int>(std::ceil(static_cast<float>(hp) * c.share))) << frame;
+      hp = who.currentHp;
+    }
+    ASSERT_EQ(ticks.size(), c.tickFrames.size());
+    for (size_t i = 0; i < ticks.size(); ++i) EXPECT_NEAR(ticks[i], c.tickFrames[i], 1) << i;
+  }
+}
+
+TEST(HazardTest, ATickDuringASkillIsSpentWithoutHarm) {
+  FightFixture f;
+  f.AddGround(-20, 20);
+  ScriptedFighter& b = f.AddBot({0, 0.05f});
+  b.anchored = true;
+  f.StartMatch();
+  f.Step(5);
+  FightFixture::SetHealth(b, 100);
+  f.AddHazard(-3, 3, "Trap");
+  f.Step(45);
+  b.AttackSkill();
+  ASSERT_TRUE(f.StepUntil([&] { return b.onTrapCntTime < 0.5f; }, 10));  // the tick came and went
+  EXPECT_EQ(b.characterState, CharacterState::SkillAttack);
+  EXPECT_EQ(b.currentHp, 100);
+}
+
+TEST(HazardTest, TheDieLayerKillsThroughTheBodyAndThroughTheFeetProbe) {
+  struct Case {
+    const char* name;
+    bool throughBody;  // else the feet probe
+    bool inSkill;
+  } cases[] = {
+      {"walking into a die block", true, false},
+      {"falling onto a die floor that only the probe heeds", false, false},
+      {"falling onto it during a skill", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightFixture f;
+    if (c.throughBody) {
+      f.AddGround(-20, 20);
+      f.AddDieBlock(2, 3, 0.5f, 3);  // clear of the feet probe, in the way of the body
+    } else {
+      f.AddGround(-20, -2);
+      f.AddDieBlock(-2, 20, -1, 0, "Collider");
+    }
+    ScriptedFighter& b = f.AddBot({-5, 0.05f}, true);
+    f.StartMatch();
+    f.Step(5);
+    FightFixture::SetHealth(b, 100);
+    if (c.inSkill) b.AttackSkill();
+    if (c.throughBody) {
+      b.Walk(1);
+    } else {
+      b.transform().SetPosition({0, 1.5f, 0});
+    }
+    ASSERT_TRUE(f.StepUntil([&] { return !b.IsLive(); }, 120));
+    EXPECT_TRUE(b.dieByDieLayer);
+    // The body takes what is left; the probe takes 10000, well past zero.
+    EXPECT_EQ(b.currentHp, c.throughBody ? 0 : 100 - 10000);
+  }
+}
+
+}  // namespace
+}  // namespace tb::test
