@@ -2,8 +2,9 @@
 // RefList<T>: a list of components kept across frames whose objects may be destroyed under
 // it (the match's fighters and pickups). It holds Ref handles and yields only components
 // that are still there and not being destroyed, so an entry can never reach an object that
-// is gone. Iterating yields T*; entries may be added or removed while a loop runs (the loop
-// then sees each remaining entry at most once). No allocation while iterating.
+// is gone. Iterating yields T*. Entries may be added or removed while a loop runs: a removed
+// entry is blanked and the list closes up once no loop walks it, so a loop still meets every
+// entry that stays, once, and reaches what was appended. No allocation while iterating.
 
 #include <cstddef>
 #include <iterator>
@@ -37,6 +38,13 @@ class RefList {
     using difference_type = std::ptrdiff_t;
 
     Iterator() = default;
+    Iterator(const Iterator& o) : list_(o.list_), index_(o.index_), current_(o.current_) {
+      if (list_) ++list_->walkers_;
+    }
+    Iterator& operator=(const Iterator&) = delete;
+    ~Iterator() {
+      if (list_) --list_->walkers_;
+    }
     T* operator*() const { return current_; }
     Iterator& operator++() {
       ++index_;
@@ -48,7 +56,10 @@ class RefList {
 
    private:
     friend class RefList;
-    explicit Iterator(const RefList* list) : list_(list) { Settle(); }
+    explicit Iterator(const RefList* list) : list_(list) {
+      ++list_->walkers_;
+      Settle();
+    }
     // Moves to the first reachable entry from index_ on (bounds read again each time, as
     // the list may change while a loop runs).
     void Settle() {
@@ -61,6 +72,14 @@ class RefList {
     T* current_ = nullptr;
   };
 
+  RefList() = default;
+  RefList(const RefList& o) : refs_(o.refs_) {}
+  RefList& operator=(const RefList& o) {
+    refs_ = o.refs_;
+    Compact();
+    return *this;
+  }
+
   Iterator begin() const { return Iterator(this); }
   std::default_sentinel_t end() const { return {}; }
 
@@ -70,15 +89,23 @@ class RefList {
     Compact();
     refs_.push_back(t);
   }
-  // Removes every entry of `t` and every entry that is gone; false when `t` was not there.
+  // Removes every entry of `t` (and drops entries that are gone); false when `t` was not
+  // there.
   bool erase(const T* t) {
-    size_t before = refs_.size();
-    std::erase_if(refs_, [t](const Ref<T>& r) { return r.Get() == t; });
-    bool found = refs_.size() != before;
+    bool found = false;
+    for (Ref<T>& r : refs_) {
+      if (t && r.Get() == t) {
+        r.Reset();
+        found = true;
+      }
+    }
     Compact();
     return found;
   }
-  void clear() { refs_.clear(); }
+  void clear() {
+    for (Ref<T>& r : refs_) r.Reset();
+    Compact();
+  }
   void reserve(size_t n) { refs_.reserve(n); }
 
   bool contains(const T* t) const {
@@ -101,10 +128,12 @@ class RefList {
   }
 
  private:
+  // Closes up the blanks and the entries that are gone, unless a loop is walking the list.
   void Compact() {
-    std::erase_if(refs_, [](const Ref<T>& r) { return Reachable(r) == nullptr; });
+    if (walkers_ == 0) std::erase_if(refs_, [](const Ref<T>& r) { return Reachable(r) == nullptr; });
   }
   std::vector<Ref<T>> refs_;
+  mutable int walkers_ = 0;  // iterators alive
 };
 
 }  // namespace tb
