@@ -6,12 +6,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "fighters/fight_fixture.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "platform/render/camera.h"
+#include "progression/skin_data.h"
 
 namespace tb::test {
 namespace {
@@ -150,6 +152,23 @@ TEST(GameManagerTest, NearestCharLooksOnlyStrictlyToTheFacingSide) {
     for (size_t i = 0; i < c.at.size(); ++i) rig.fighters[i + 1]->transform().SetPosition({c.at[i].x, c.at[i].y, 0});
     MatchFighter* expected = c.expected < 0 ? nullptr : rig.fighters[size_t(c.expected) + 1];
     EXPECT_EQ(rig.game().NearestChar(&asker, c.faceRight), expected);
+  }
+}
+
+// The colour the match reads off a fighter: a plain colour, or the family of a skin set.
+TEST(GameManagerTest, AFightersColourIsItsSkinsFamily) {
+  MatchRig rig(1);
+  const SkinData* set = SkinData::Random(SkinColor::Purple);
+  ASSERT_NE(set, nullptr);
+  struct Case {
+    std::string skin;
+    SkinColor color;
+  } cases[] = {{"Yellow", SkinColor::Yellow}, {set->name, SkinColor::Purple}, {"NoSuchSkin", SkinColor::None}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.skin);
+    MatchFighter& bot = *rig.fighters[1];
+    bot.InitInfo(c.skin, "Bot", true, nullptr);
+    EXPECT_EQ(bot.Color(), c.color);
   }
 }
 
