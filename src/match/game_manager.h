@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/enums.h"
-#include "platform/core/component.h"
 #include "match/match_fighter.h"
+#include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref_list.h"
 #include "platform/core/template.h"
