@@ -87,7 +87,7 @@ class PracticeDirector final : public Component {
         gm->gameState = GameState::Playing;
       }
     }
-    if (Player* p = Player::instance; p && p->IsLive()) {
+    if (Player* p = Player::instance(); p && p->IsLive()) {
       if (Input::GetButtonDown("Attack")) p->AttackBtnClicked();
       if (Input::GetButtonUp("Attack")) p->AttackBtnUp();
       if (Input::GetButtonDown("Throw")) p->ThrowWeaponDown();
@@ -99,9 +99,9 @@ class PracticeDirector final : public Component {
     respawnTimer_ += Time::DeltaTime();
     if (respawnTimer_ >= 2.0f) {
       respawnTimer_ = 0;
-      if (!Player::instance) SpawnPlayer();
+      if (!Player::instance()) SpawnPlayer();
       int bots = 0;
-      for (Character* c : gm->characters) bots += c->entityType() == EntityType::Enemy;
+      for (MatchFighter* c : gm->characters) bots += c->entityType() == EntityType::Enemy;
       if (bots < 3) SpawnDummy();
       if (gm->gameState == GameState::End) {
         gm->gameState = GameState::Playing;
@@ -180,7 +180,7 @@ class PracticeDirector final : public Component {
     if (!map || map->maxPos.empty()) return {0, 0};
     std::vector<Vector2> columns;
     for (const auto& [x, pos] : map->maxPos) columns.push_back(pos);
-    float from = forPlayer || !Player::instance ? 0.0f : Player::instance->transform().position().x;
+    float from = forPlayer || !Player::instance() ? 0.0f : Player::instance()->transform().position().x;
     std::sort(columns.begin(), columns.end(),
               [from](Vector2 a, Vector2 b) { return std::abs(a.x - from) < std::abs(b.x - from); });
     if (forPlayer) return columns.front();

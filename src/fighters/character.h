@@ -16,6 +16,7 @@
 
 #include "common/enums.h"
 #include "fighters/fighter_intent.h"
+#include "match/match_fighter.h"
 #include "platform/anim/animation_state.h"
 #include "platform/core/component.h"
 #include "platform/core/date_time.h"
@@ -32,7 +33,7 @@ class HitEffect;
 class Sprite;
 class Transform;
 
-class Character : public Component {
+class Character : public MatchFighter {
  public:
   // ---- editor values (template data) --------------------------------------------------
   float speedMove = 10;
@@ -68,7 +69,6 @@ class Character : public Component {
   std::string playerName;
   ItemType hasItemType = ItemType::None;
   bool fakeItem = false;
-  bool dieByDieLayer = false;
   bool isPressedJump = false;
   bool facingRight = false;
   CharacterState prevCharState = CharacterState::None;
@@ -126,12 +126,13 @@ class Character : public Component {
   };
   static std::map<AnimKey, std::string, AnimKeyLess>& weaponTypeAnimDict();
 
-  Rigidbody2D* rb2D() const { return rb2D_; }
-  EntityType entityType() const { return entityType_; }
+  Rigidbody2D* rb2D() const override { return rb2D_; }
+  EntityType entityType() const override { return entityType_; }
+  SkinColor Color() const override { return EnumFromName<SkinColor>(skinColor).value_or(SkinColor::None); }
 
   // ---- virtual operations, in slot order -----------------------------------------------
   void Awake() override;  // the creation step
-  virtual void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag);
+  void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) override;
   virtual int GetDmg(int stat);
   void Update() override;       // the per-frame step
   void FixedUpdate() override;  // the per-physics step
@@ -140,7 +141,7 @@ class Character : public Component {
   virtual void Die(bool attackerFaceRight, bool collideDieLayer);
   virtual void Attack();
   virtual void AttackSkill();
-  virtual void SlowMotionAction(bool pause);
+  void SlowMotionAction(bool pause) override;
   virtual void ThrowWeapon();
   virtual void OnGetHitAnimCompleteHandle(TrackEntry entry);
   virtual void OnAnimAttackCompleteHandle(TrackEntry entry);
@@ -170,7 +171,7 @@ class Character : public Component {
   // Not stunned or dead, ready to attack, match running: gates every player command.
   bool CanAction() const;
   bool InStun() const;
-  bool IsLive() const;
+  bool IsLive() const override;
   bool IsOnGround(bool log = false) const;
   bool IsOnGround2(bool log = false) const { return IsOnGround(log); }
   void Flip();

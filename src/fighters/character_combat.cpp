@@ -214,7 +214,7 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
 void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   dieByDieLayer = collideDieLayer;
   // Listeners run before the state changes and still see the previous state.
-  Character* self = this;
+  MatchFighter* self = this;  // the bus carries fighters as the match sees them
   EventDispatcherExtension::PostEvent(*this, EventID::CharacterDied, self);
   PlaySound(AudioType::Die);
   AssignState(CharacterState::Die);
@@ -240,7 +240,7 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
 }
 
 void Character::OnFlyAwayDone() {
-  Character* self = this;
+  MatchFighter* self = this;
   EventDispatcherExtension::PostEvent(*this, EventID::CharacterOutScreen, self);
 }
 

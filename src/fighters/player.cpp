@@ -32,7 +32,7 @@ constexpr float kFaceOpponentRadius = 5;
 
 void Player::Awake() {
   Character::Awake();
-  instance = this;
+  SetPlayerFighter(this);
   entityType_ = EntityType::Player;
   int n = PlayerPrefs::GetInt(StringDefine::TRIAL_HAT_ID, -1);
   if (n == -1) n = HatData::CurrentPickedHatId();
@@ -41,7 +41,7 @@ void Player::Awake() {
 }
 
 void Player::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  ClearPlayerFighter(this);
 }
 
 void Player::PlayHat(int id) {
@@ -174,10 +174,10 @@ void Player::OnAirAttackLanded() {
 void Player::FaceNearestOpponent() {
   GameManager* gm = GameManager::instance;
   if (characterState != CharacterState::Idle || !gm || !IsOnGround()) return;
-  Character* nearest = nullptr;
+  MatchFighter* nearest = nullptr;
   float best = Mathf::kMaxValue;
   Vector2 me = transform().position().xy();
-  for (Character* c : gm->characters) {
+  for (MatchFighter* c : gm->characters) {
     if (c == this) continue;
     float d = Vector2::Distance(me, c->transform().position().xy());
     if (d < best) {

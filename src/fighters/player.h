@@ -1,7 +1,7 @@
 #pragma once
 // Player: the fighter the person plays. Buttons (or the joystick, or the keyboard) become
 // requests; every physics step hands them to the shared movement step (Character::Drive)
-// with the player's own rules around it. One per match scene (Player::instance).
+// with the player's own rules around it. One per match scene (Player::instance()).
 
 #include <any>
 
@@ -13,7 +13,8 @@ class WeaponStat;
 
 class Player final : public Character {
  public:
-  static inline Player* instance = nullptr;
+  // The player's fighter of the scene (the match's player fighter), or null.
+  static Player* instance() { return dynamic_cast<Player*>(PlayerFighter()); }
 
   float axisX = 0;
   bool controlByBtn = false;
@@ -21,7 +22,7 @@ class Player final : public Character {
   bool moveLeft = false;
 
   void MoveBtnClicked(bool _moveLeft);
-  void MoveBtnLeave();
+  void MoveBtnLeave() override;
   void JumpBtnClicked();
   void AttackBtnClicked();
   void AttackBtnUp();

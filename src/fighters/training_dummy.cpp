@@ -25,7 +25,7 @@ void TrainingDummy::FixedUpdate() {
   if (!ConditionUpdate()) return;
   FighterIntent intent;  // it never walks or jumps
   if (characterState == CharacterState::Idle && IsOnGround()) {
-    Player* p = Player::instance;
+    Player* p = Player::instance();
     if (p && p->IsLive()) {
       float dx = p->transform().position().x - transform().position().x;
       if ((dx > 0) != facingRight) Flip();

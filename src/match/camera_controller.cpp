@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/event_dispatcher.h"
-#include "fighters/character.h"
-#include "fighters/player.h"
 #include "match/map.h"
+#include "match/match_fighter.h"
 #include "platform/core/engine.h"
+#include "platform/core/ref_list.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
@@ -46,10 +46,11 @@ void CameraController::OnDisable() {
 void CameraController::LateUpdate() {
   if (mPause || !camera_) return;
   Transform& cam = camera_->transform();
-  const Character* subject = nullptr;
-  if (Player::instance && followPlayer)
-    subject = Player::instance;
-  else if (Character* f = follower.Get())
+  const MatchFighter* subject = nullptr;
+  MatchFighter* player = MatchFighter::PlayerFighter();
+  if (player && followPlayer)
+    subject = player;
+  else if (MatchFighter* f = Reachable(follower))
     subject = f;
   if (subject) {
     Vector3 s = subject->transform().position();
@@ -75,52 +76,53 @@ void CameraController::LateUpdate() {
 
 namespace {
 // A player who fell into a hole hangs for a second, then rises off the top of the view.
-Routine LiftOffScreen(Ref<CameraController> camRef, Ref<Character> deadRef) {
+Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef) {
   co_await WaitSeconds(1.0f);
-  Character* dead = deadRef.Get();
+  MatchFighter* dead = deadRef.Get();
   CameraController* cc = camRef.Get();
   if (!dead || !cc) co_return;
   Vector3 p = dead->transform().position();
   Tweens::Move(dead->transform(), {p.x, 25, 0}, 3.0f).SetTarget(dead->gameObject()).OnComplete([camRef, deadRef] {
     CameraController* cam = camRef.Get();
-    Character* d = deadRef.Get();
+    MatchFighter* d = deadRef.Get();
     if (cam && d) EventDispatcherExtension::PostEvent(*cam, EventID::CharacterOutScreen, d);
   });
   cc->FollowOthersAfter(*dead);
 }
 }  // namespace
 
-void CameraController::FollowOthersAfter(const Character& dead) {
+void CameraController::FollowOthersAfter(const MatchFighter& dead) {
   followPlayer = false;
   PickFollower(dead);
 }
 
 void CameraController::EntityDiedEvent(Component*, const std::any& param) {
-  Character* const* deadPtr = std::any_cast<Character*>(&param);
+  MatchFighter* const* deadPtr = std::any_cast<MatchFighter*>(&param);
   if (!deadPtr || !*deadPtr) return;
-  Character* dead = *deadPtr;
-  if (dead->isPlayer() && dead->dieByDieLayer) {
+  MatchFighter* dead = *deadPtr;
+  const bool isPlayer = dead->entityType() == EntityType::Player;
+  if (isPlayer && dead->dieByDieLayer) {
     if (Rigidbody2D* rb = dead->rb2D()) {
       rb->SetGravityScale(0);
       rb->SetVelocity({0, 0});
     }
     StartRoutine(LiftOffScreen(this, dead));
-  } else if (dead->isPlayer()) {
+  } else if (isPlayer) {
     FollowOthersAfter(*dead);
   } else if (!followPlayer) {
     PickFollower(*dead);
   }
 }
 
-void CameraController::PickFollower(const Character& dead) {
-  std::vector<Character*> all;
-  engine().FindObjectsOfType<Character>(all);
+void CameraController::PickFollower(const MatchFighter& dead) {
+  std::vector<MatchFighter*> all;
+  engine().FindObjectsOfType<MatchFighter>(all);
   Vector2 at = dead.transform().position().xy();
-  Character* current = follower.Get();
+  MatchFighter* current = follower.Get();
   bool currentIsCandidate = false;
-  Character* nearest = nullptr;
+  MatchFighter* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
-  for (Character* c : all) {
+  for (MatchFighter* c : all) {
     if (c == &dead || c->entityType() != EntityType::Enemy || !c->IsLive()) continue;
     if (c == current) currentIsCandidate = true;
     float d = Vector2::Distance(at, c->transform().position().xy());

@@ -12,7 +12,7 @@
 namespace tb {
 
 class Camera;
-class Character;
+class MatchFighter;
 
 class CameraController final : public Component {
  public:
@@ -20,14 +20,14 @@ class CameraController final : public Component {
 
   float width = 0, height = 0;  // the view in world units
   Vector3 target{10000, 10000, 0};  // no target seen yet
-  Ref<Character> follower;
+  Ref<MatchFighter> follower;
   bool followPlayer = true;
   bool mPause = false;
 
   void PauseMove(bool pause) { mPause = pause; }
   void EntityDiedEvent(Component* sender, const std::any& param);
   // Stops following the player and turns to the bot nearest to where it died.
-  void FollowOthersAfter(const Character& dead);
+  void FollowOthersAfter(const MatchFighter& dead);
 
   void Awake() override;
   void OnEnable() override;
@@ -36,7 +36,7 @@ class CameraController final : public Component {
   void OnDestroy() override;
 
  private:
-  void PickFollower(const Character& dead);
+  void PickFollower(const MatchFighter& dead);
   Camera* camera_ = nullptr;
 };
 

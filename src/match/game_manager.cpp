@@ -4,8 +4,6 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
-#include "fighters/character.h"
-#include "fighters/player.h"
 #include "match/item.h"
 #include "common/config.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -49,9 +47,9 @@ void GameManager::Start() {
 
 void GameManager::AdoptPlacedFighters() {
   characters.clear();
-  std::vector<Character*> found;
-  engine().FindObjectsOfType<Character>(found);
-  for (Character* c : found) characters.push_back(c);
+  std::vector<MatchFighter*> found;
+  engine().FindObjectsOfType<MatchFighter>(found);
+  for (MatchFighter* c : found) characters.push_back(c);
   gameState = GameState::Playing;
 }
 
@@ -61,19 +59,19 @@ void GameManager::GiveUp() {
   EventDispatcherExtension::PostEvent(*this, EventID::EndGameByWin);
 }
 
-void GameManager::SlowMotionActionCharacters(Character* character, bool pause) {
-  for (Character* c : characters) {
+void GameManager::SlowMotionActionCharacters(MatchFighter* character, bool pause) {
+  for (MatchFighter* c : characters) {
     if (c == character) continue;
     c->SlowMotionAction(pause);
   }
   Config::PauseBySkill = pause;
 }
 
-Character* GameManager::NearestChar(const Character* character, bool faceRight) const {
-  Character* best = nullptr;
+MatchFighter* GameManager::NearestChar(const MatchFighter* character, bool faceRight) const {
+  MatchFighter* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   Vector2 from = character->transform().position().xy();
-  for (Character* c : characters) {
+  for (MatchFighter* c : characters) {
     if (c == character) continue;
     Vector2 to = c->transform().position().xy();
     float d = Vector2::Distance(from, to);
@@ -87,8 +85,8 @@ Character* GameManager::NearestChar(const Character* character, bool faceRight) 
 }
 
 void GameManager::RemoveItem(Item* it) {
-  std::erase(weaponItems, it);
-  std::erase(items, it);
+  weaponItems.erase(it);
+  items.erase(it);
 }
 
 void GameManager::GenWeaponItem(Vector3 pos, ItemType itemType, float gravity) {
@@ -102,25 +100,25 @@ void GameManager::GenWeaponItem(Vector3 pos, ItemType itemType, float gravity) {
 }
 
 void GameManager::CharacterDieEvent(Component*, const std::any& param) {
-  Character* const* dead = std::any_cast<Character*>(&param);
+  MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
   if (!dead || !*dead) return;
-  Character* c = *dead;
-  std::erase(characters, c);
+  MatchFighter* c = *dead;
+  characters.erase(c);
   if (gameState == GameState::End) return;
-  if (c->isPlayer() && Player::instance == c) Player::instance = nullptr;
+  if (c->entityType() == EntityType::Player) MatchFighter::ClearPlayerFighter(c);
   if (characters.size() <= 1) {
     fakeDamage = true;
     gameState = GameState::End;
     EventDispatcherExtension::PostEvent(*this, EventID::EndGameByWin);
     return;
   }
-  if (c->isPlayer()) isPlayerDie = true;
+  if (c->entityType() == EntityType::Player) isPlayerDie = true;
 }
 
 void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
-  Character* const* gone = std::any_cast<Character*>(&param);
+  MatchFighter* const* gone = std::any_cast<MatchFighter*>(&param);
   if (!gone || !*gone) return;
-  std::erase(characters, *gone);  // never keep a fighter whose object is going away
+  characters.erase(*gone);
   engine().Destroy((*gone)->gameObject());
 }
 

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "common/enums.h"
+#include "match/match_fighter.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/ref_list.h"
 #include "platform/core/template.h"
 
 namespace tb {
 
-class Character;
 class Item;
 class Sprite;
 
@@ -38,9 +39,11 @@ class GameManager final : public Component {
   const Template* enemyPf = nullptr;
   std::vector<CharacterInfo> characterInfoes;
 
-  std::vector<Character*> characters;  // taking part and not yet dead, in creation order
-  std::vector<Item*> items;
-  std::vector<Item*> weaponItems;
+  // The lists hold handles: a fighter or pickup whose object is destroyed (or being
+  // destroyed) drops out of them by itself.
+  RefList<MatchFighter> characters;  // taking part and not yet dead, in creation order
+  RefList<Item> items;
+  RefList<Item> weaponItems;
   GameState gameState = GameState::None;
   int gameCoin = 0;
   std::map<SkinColor, const Sprite*> skinAvatarSprites;
@@ -53,9 +56,9 @@ class GameManager final : public Component {
   // Ends the match at once (the player gave up).
   void GiveUp();
   // Freezes (or releases) every fighter but `character`, for a special skill.
-  void SlowMotionActionCharacters(Character* character, bool pause);
+  void SlowMotionActionCharacters(MatchFighter* character, bool pause);
   // The nearest other fighter strictly on the facing side, or null.
-  Character* NearestChar(const Character* character, bool faceRight) const;
+  MatchFighter* NearestChar(const MatchFighter* character, bool faceRight) const;
   void RemoveItem(Item* it);
   // Drops a weapon pickup (a thrown weapon that landed).
   void GenWeaponItem(Vector3 pos, ItemType itemType, float gravity);

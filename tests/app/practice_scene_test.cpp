@@ -28,13 +28,13 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   engine.scenes().LoadScene("practice");
   engine.RunFrames(90, 0.02f);
   ASSERT_NE(Map::instance, nullptr);
-  ASSERT_NE(Player::instance, nullptr);
+  ASSERT_NE(Player::instance(), nullptr);
   ASSERT_NE(GameManager::instance, nullptr);
   EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
   std::vector<TrainingDummy*> dummies;
   engine.FindObjectsOfType<TrainingDummy>(dummies);
   EXPECT_EQ(dummies.size(), 3u);
-  EXPECT_TRUE(Player::instance->IsOnGround());
+  EXPECT_TRUE(Player::instance()->IsOnGround());
 
   // Knock one dummy out: the match goes on and a new one comes.
   TrainingDummy* first = dummies[0];
@@ -48,11 +48,11 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   EXPECT_EQ(alive, 3);
 
   // The player falls too, and is back a moment later.
-  Player::instance->AddHp(true, -Player::instance->currentHp, false);
-  EXPECT_EQ(Player::instance, nullptr);
+  Player::instance()->AddHp(true, -Player::instance()->currentHp, false);
+  EXPECT_EQ(Player::instance(), nullptr);
   engine.RunFrames(200, 0.02f);
-  ASSERT_NE(Player::instance, nullptr);
-  EXPECT_TRUE(Player::instance->IsLive());
+  ASSERT_NE(Player::instance(), nullptr);
+  EXPECT_TRUE(Player::instance()->IsLive());
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
   for (const auto& l : log.lines())
     if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;

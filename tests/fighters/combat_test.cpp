@@ -243,12 +243,12 @@ TEST_F(CombatTest, DeathIsPostedFliesAwayAndLeaves) {
     CharacterState stateSeen = CharacterState::None;
     void Died(Component*, const std::any& param) {
       ++died;
-      stateSeen = (*std::any_cast<Character*>(&param))->characterState;
+      stateSeen = static_cast<Character*>(*std::any_cast<MatchFighter*>(&param))->characterState;
     }
     float goneX = 0;
     void Gone(Component*, const std::any& param) {
       ++gone;
-      goneX = (*std::any_cast<Character*>(&param))->transform().position().x;
+      goneX = (*std::any_cast<MatchFighter*>(&param))->transform().position().x;
     }
   };
   auto& l = f.engine.CreateObject("listener").AddComponent<Listener>();

@@ -76,8 +76,8 @@ TEST_F(RangedTest, AThrownWeaponHurtsTheFirstFighterAndFallsBackAsAPickup) {
   EXPECT_EQ(hp - bot->currentHp, expect);
   EXPECT_EQ(p->hasItemType, ItemType::None);
   ASSERT_EQ(f.game->weaponItems.size(), 1u);
-  EXPECT_EQ(f.game->weaponItems[0]->itemType, ItemType::Sword2);
-  EXPECT_TRUE(f.game->weaponItems[0]->isLive);
+  EXPECT_EQ(f.game->weaponItems.at(0)->itemType, ItemType::Sword2);
+  EXPECT_TRUE(f.game->weaponItems.at(0)->isLive);
   ASSERT_TRUE(f.StepUntil([&] { return p->characterState == CharacterState::Idle; }));
   EXPECT_FALSE(p->ThrowWeaponDown() && p->characterState == CharacterState::ThrowWeapon);  // empty hands
 }
