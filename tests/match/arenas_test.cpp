@@ -7,6 +7,11 @@
 #include <set>
 
 #include "arena_fixture.h"
+#include "fighters/fight_fixture.h"
+#include "match/camera_controller.h"
+#include "platform/render/camera.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/string_define.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/physics/box_collider_2d.h"
@@ -139,6 +144,52 @@ TEST_F(ShippedArenasTest, EveryArenaIsPlayable) {
     int layerDie = LayerMask::Of(PhysicsLayer::kDie);
     for (const auto& [x, rb] : fallers)
       EXPECT_TRUE(rb->IsTouchingLayers(layerDie)) << "hole column " << x << " ends at y " << rb->position().y;
+  }
+}
+
+// The match camera on each arena, following a player on the lowest spawn column: fighters
+// standing on the highest ground keep their heads and plates in view, and the view is not
+// a third dirt. The tutorial is seen closer (its camera's size is forced), the others with
+// the usual match view.
+TEST_F(ShippedArenasTest, TheMatchViewFramesTheFight) {
+  std::vector<std::pair<const Template*, int>> all{{ArenaCatalog::tutorial(), 1}};
+  for (const auto& [key, t] : ArenaCatalog::arenas()) all.push_back({t, 2});
+  for (const auto& [t, played] : all) {
+    ASSERT_NE(t, nullptr);
+    SCOPED_TRACE(t->name());
+    FightFixture f;
+    PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, played);
+    Map* m = nullptr;
+    Camera* cam = nullptr;
+    f.engine.Construct([&] {
+      m = t->Instantiate().GetComponent<Map>();
+      GameObject& camObj = f.engine.CreateObject("Main Camera");
+      camObj.SetTag("MainCamera");
+      camObj.transform().SetPosition({0, 0, -10});
+      cam = &camObj.AddComponent<Camera>();
+      cam->orthographicSize = 7;
+      cam->SetAspect(16.0f / 9);
+      camObj.AddComponent<CameraController>();
+    });
+    ASSERT_TRUE(m && !m->maxPos.empty());
+    auto lowest = std::min_element(m->maxPos.begin(), m->maxPos.end(),
+                                   [](const auto& a, const auto& b) { return a.second.y < b.second.y; });
+    Vector2 feet{lowest->second.x + 0.5f, lowest->second.y + 1};
+    f.AddPlayer({feet.x, feet.y + 0.05f});
+    f.Step(100);
+    const float h = cam->viewHeight();
+    EXPECT_EQ(h, played == 1 ? 11 : 14);
+    const float bottom = cam->transform().position().y - h / 2, top = bottom + h;
+    // The highest ground anyone can stand on.
+    const Tilemap& ground = *m->collider;
+    BoundsInt b = ground.cellBounds();
+    int highest = b.yMin();
+    for (int y = b.yMin(); y < b.yMax(); ++y)
+      for (int x = b.xMin(); x < b.xMax(); ++x)
+        if (ground.HasTile({x, y, 0}) && !ground.HasTile({x, y + 1, 0})) highest = std::max(highest, y + 1);
+    EXPECT_GE(top, static_cast<float>(highest) + ArenaCatalog::kFighterHeadroom) << "view " << bottom << ".." << top;
+    EXPECT_LT(feet.y - bottom, h / 4) << "ground fills the view's bottom up to " << feet.y;
+    EXPECT_GT(feet.y - bottom, 0.5f) << "the fighters' feet are at the view's edge";
   }
 }
 
