@@ -3,6 +3,7 @@
 // every hole over the die layer — checked on the built arena with real physics. Broken map
 // files are each reported at start-up and left out.
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
