@@ -6,8 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 
 #include "match/map.h"
+#include "match/map_jump.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -120,7 +122,9 @@ const Template& ArenaCatalog::holeMarker() {
   return marker;
 }
 
-std::vector<std::string> ArenaCatalog::Check(const TiledMap& map) {
+std::vector<std::string> ArenaCatalog::Check(const TiledMap& map) { return Check(map, FighterJump::OfFighters()); }
+
+std::vector<std::string> ArenaCatalog::Check(const TiledMap& map, const FighterJump& jump) {
   std::vector<std::string> problems;
   auto problem = [&](const std::string& what) { problems.push_back(map.path + ": " + what); };
 
@@ -162,48 +166,109 @@ std::vector<std::string> ArenaCatalog::Check(const TiledMap& map) {
   std::vector<LayerGrid> solid;
   for (std::string_view name : {"Ground", "Wall", "Lava", "Trap"})
     if (const TiledLayer* l = TileLayer(map, name)) solid.emplace_back(map, *l);
-  int sx0 = std::numeric_limits<int>::max(), sy0 = sx0, sx1 = std::numeric_limits<int>::min(), sy1 = sx1;
+  auto isSolid = [&](int x, int y) {
+    return std::any_of(solid.begin(), solid.end(), [&](const LayerGrid& g) { return g.HasTile({x, y, 0}); });
+  };
+  int sx0 = std::numeric_limits<int>::max(), sx1 = std::numeric_limits<int>::min(), sy1 = sx1;
   for (const LayerGrid& g : solid) {
     if (g.empty()) continue;
     BoundsInt b = g.cellBounds();
     sx0 = std::min(sx0, b.xMin()), sx1 = std::max(sx1, b.xMax());
     sy1 = std::max(sy1, b.yMax());
   }
-  sy0 = ground.cellBounds().yMin();
+  // A column with nothing solid on the ground's bottom row is a hole (a platform above does
+  // not close it). Elsewhere the column's surface is the top of the stack standing there.
+  const int base = ground.cellBounds().yMin();
+  auto surface = [&](int x) -> std::optional<int> {
+    if (!isSolid(x, base)) return std::nullopt;
+    int y = base;
+    while (isSolid(x, y + 1)) ++y;
+    return y + 1;
+  };
+  struct Hole {
+    int from, to;
+  };
+  std::vector<Hole> holes;
+  for (int x = sx0; x < sx1; ++x)
+    if (!isSolid(x, base)) {
+      if (!holes.empty() && holes.back().to == x - 1)
+        holes.back().to = x;
+      else
+        holes.push_back({x, x});
+    }
+
+  // What the camera must show: every column, the lowest floor fighters walk on, and above the
+  // highest ground a fighter standing there with its name plate.
+  BoundsInt gb = ground.cellBounds();
+  int floor = std::numeric_limits<int>::max(), highest = std::numeric_limits<int>::min();
+  for (int x = gb.xMin(); x < gb.xMax(); ++x) {
+    if (auto top = surface(x)) floor = std::min(floor, *top);
+    for (int y = gb.yMin(); y < gb.yMax(); ++y)
+      if (ground.HasTile({x, y, 0}) && !isSolid(x, y + 1)) highest = std::max(highest, y + 1);
+  }
+  if (floor == std::numeric_limits<int>::max()) floor = gb.yMax();
+  if (highest == std::numeric_limits<int>::min()) highest = gb.yMax();
   if (minTf && maxTf) {
     Vector2 lo = map.ObjectPosition(*minTf), hi = map.ObjectPosition(*maxTf);
-    if (lo.x > static_cast<float>(sx0) || hi.x < static_cast<float>(sx1) || lo.y > static_cast<float>(sy0) ||
-        hi.y < static_cast<float>(sy1))
+    const float top = std::max(static_cast<float>(sy1), static_cast<float>(highest) + kFighterHeadroom);
+    if (lo.x > static_cast<float>(sx0) || hi.x < static_cast<float>(sx1) || lo.y > static_cast<float>(floor) || hi.y < top)
       problem("the camera limits (" + Number(lo.x) + ", " + Number(lo.y) + ")..(" + Number(hi.x) + ", " + Number(hi.y) +
-              ") do not hold the arena (" + std::to_string(sx0) + ", " + std::to_string(sy0) + ")..(" +
-              std::to_string(sx1) + ", " + std::to_string(sy1) + ")");
+              ") do not hold the arena (" + std::to_string(sx0) + ", " + std::to_string(floor) + ")..(" +
+              std::to_string(sx1) + ", " + Number(top) + ")");
     else if (hi.x - lo.x < kMinCameraWidth || hi.y - lo.y < kMinCameraHeight)
       problem("the camera limits are " + Number(hi.x - lo.x) + " x " + Number(hi.y - lo.y) + ", smaller than a view (" +
               Number(kMinCameraWidth) + " x " + Number(kMinCameraHeight) + ")");
   }
 
-  // A column with nothing solid on the ground's bottom row is a hole (a platform above does
-  // not close it): something must kill below it.
+  // Something must kill below every hole.
   std::optional<LayerGrid> die;
   if (dieLayer) die.emplace(map, *dieLayer);
-  const int base = ground.cellBounds().yMin();
-  int runStart = 0;
-  bool inRun = false;
-  auto flush = [&](int end) {
-    if (inRun) problem("columns " + Range(runStart, end) + " are a hole with no die layer below");
-    inRun = false;
-  };
-  for (int x = sx0; x < sx1; ++x) {
-    bool hole = std::none_of(solid.begin(), solid.end(), [&](const LayerGrid& g) { return g.HasTile({x, base, 0}); });
-    bool caught = die && die->ColumnHasTile(x);
-    if (hole && !caught) {
-      if (!inRun) runStart = x;
-      inRun = true;
-    } else {
-      flush(x - 1);
+  for (const Hole& h : holes) {
+    int runStart = 0;
+    bool inRun = false;
+    for (int x = h.from; x <= h.to + 1; ++x) {
+      bool caught = x > h.to || (die && die->ColumnHasTile(x));
+      if (!caught && !inRun) runStart = x, inRun = true;
+      if (caught && inRun) {
+        problem("columns " + Range(runStart, x - 1) + " are a hole with no die layer below");
+        inRun = false;
+      }
     }
   }
-  flush(sx1 - 1);
+
+  // A hole between two stretches of ground is in everyone's way: a first jump at full speed
+  // must clear it either way, with room to spare.
+  for (const Hole& h : holes) {
+    auto left = h.from > sx0 ? surface(h.from - 1) : std::nullopt;
+    auto right = h.to + 1 < sx1 ? surface(h.to + 1) : std::nullopt;
+    if (!left || !right) continue;
+    const int width = h.to - h.from + 1;
+    const float rise = static_cast<float>(std::abs(*right - *left));
+    const float widest = jump.WidestGap(rise);
+    if (static_cast<float>(width) > widest)
+      problem("the hole at columns " + Range(h.from, h.to) + " is " + std::to_string(width) +
+              " wide; a first jump clears at most " + Number(std::floor(widest * 100) / 100) + " there (the far side " +
+              Number(rise) + " higher)");
+  }
+  // Nor may the ground step up higher than a first jump lifts the feet (the outermost columns
+  // are the arena's side walls).
+  const float highestStep = jump.Peak() - FighterJump::kMargin;
+  for (int x = sx0 + 1; x + 1 < sx1 - 1; ++x) {
+    auto a = surface(x), b = surface(x + 1);
+    if (a && b && static_cast<float>(std::abs(*b - *a)) > highestStep)
+      problem("the ground steps " + std::to_string(std::abs(*b - *a)) + " between columns " + std::to_string(x) + " and " +
+              std::to_string(x + 1) + "; a first jump lifts the feet " + Number(std::floor(jump.Peak() * 100) / 100));
+  }
+  // A fighter must not start next to a hole.
+  for (const auto& [x, at] : columns)
+    for (const Hole& h : holes) {
+      int d = x < h.from ? h.from - x : x > h.to ? x - h.to : 0;
+      if (d < kSpawnHoleDistance) {
+        problem("spawn column " + std::to_string(x) + " is " + std::to_string(d) + (d == 1 ? " column" : " columns") + " from the hole at " +
+                Range(h.from, h.to) + "; keep spawns " + std::to_string(kSpawnHoleDistance) + " or more away");
+        break;
+      }
+    }
   return problems;
 }
 
@@ -255,6 +320,7 @@ std::vector<std::string> ArenaCatalog::Load(std::string_view listPath) {
   };
 
   int total = 0, broken = 0;
+  const FighterJump jump = FighterJump::OfFighters();
   auto loadArena = [&](const std::string& path, std::string templateName) -> const Template* {
     ++total;
     TiledLoadResult r = LoadTiledMap(path);
@@ -263,7 +329,7 @@ std::vector<std::string> ArenaCatalog::Load(std::string_view listPath) {
       ++broken;
       return nullptr;
     }
-    auto found = Check(*r.map);
+    auto found = Check(*r.map, jump);
     for (const auto& p : found) report(p);
     if (!found.empty()) {
       ++broken;

@@ -18,6 +18,7 @@ namespace tb {
 
 class Sprite;
 class Template;
+struct FighterJump;
 
 class ArenaCatalog {
  public:
@@ -26,6 +27,10 @@ class ArenaCatalog {
   // The smallest camera limits an arena may have (a tutorial view of 11 units at 21:9).
   static constexpr float kMinCameraWidth = 26;
   static constexpr float kMinCameraHeight = 12;
+  // Room the camera keeps above the highest ground: a fighter with its name plate.
+  static constexpr float kFighterHeadroom = 3.5f;
+  // How far (in columns) a spawn column stays from the nearest hole column.
+  static constexpr int kSpawnHoleDistance = 4;
 
   // Returns every problem found (also logged); what is sound is ready afterwards.
   static std::vector<std::string> Load(std::string_view listPath = kListPath);
@@ -39,8 +44,10 @@ class ArenaCatalog {
   static const Template& holeMarker();
 
   // What is wrong with a map as an arena: required layers and objects, at least four spawn
-  // columns, camera limits around everything solid, a die layer under every hole.
+  // columns, none near a hole, camera limits around the arena, a die layer under every hole,
+  // and no hole wider than `jump` clears (the fighters' own jump by default).
   static std::vector<std::string> Check(const TiledMap& map);
+  static std::vector<std::string> Check(const TiledMap& map, const FighterJump& jump);
   // A template that builds the arena of `map`: its layers with colliders and renderers, the
   // points, and the Map component wired to them.
   static std::unique_ptr<Template> MakeTemplate(std::string name, std::shared_ptr<const TiledMap> map);

@@ -3,10 +3,16 @@
 // every hole over the die layer — checked on the built arena with real physics. Broken map
 // files are each reported at start-up and left out.
 
+#include <algorithm>
 #include <fstream>
 #include <set>
 
 #include "arena_fixture.h"
+#include "fighters/fight_fixture.h"
+#include "match/camera_controller.h"
+#include "platform/render/camera.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/string_define.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/physics/box_collider_2d.h"
@@ -106,15 +112,15 @@ TEST_F(ShippedArenasTest, EveryArenaIsPlayable) {
     }
     EXPECT_TRUE(middle);
 
-    // The camera limits hold every solid collider of the arena.
+    // The camera limits span every solid collider of the arena and reach above its top (the
+    // buried part of the ground may stay below the view).
     Vector3 lo = m.minTf->transform().position(), hi = m.maxTf->transform().position();
     std::vector<CompositeCollider2D*> colliders;
     arena.GetComponentsInChildren(colliders);
     for (const CompositeCollider2D* c : colliders) {
       if (c->gameObject().CompareTag("Die")) continue;
       Rect b = c->bounds();
-      EXPECT_TRUE(b.x >= lo.x - 0.02f && b.xMax() <= hi.x + 0.02f && b.y >= lo.y - 0.02f && b.yMax() <= hi.y + 0.02f)
-          << c->gameObject().name();
+      EXPECT_TRUE(b.x >= lo.x - 0.02f && b.xMax() <= hi.x + 0.02f && b.yMax() <= hi.y + 0.02f) << c->gameObject().name();
     }
 
     // A fighter spawned on each column (as the match does: two above the tile) lands on
@@ -142,17 +148,64 @@ TEST_F(ShippedArenasTest, EveryArenaIsPlayable) {
   }
 }
 
+// The match camera on each arena, following a player on the lowest spawn column: fighters
+// standing on the highest ground keep their heads and plates in view, and the view is not
+// a third dirt. The tutorial is seen closer (its camera's size is forced), the others with
+// the usual match view.
+TEST_F(ShippedArenasTest, TheMatchViewFramesTheFight) {
+  std::vector<std::pair<const Template*, int>> all{{ArenaCatalog::tutorial(), 1}};
+  for (const auto& [key, t] : ArenaCatalog::arenas()) all.push_back({t, 2});
+  for (const auto& [t, played] : all) {
+    ASSERT_NE(t, nullptr);
+    SCOPED_TRACE(t->name());
+    FightFixture f;
+    PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, played);
+    Map* m = nullptr;
+    Camera* cam = nullptr;
+    f.engine.Construct([&] {
+      m = t->Instantiate().GetComponent<Map>();
+      GameObject& camObj = f.engine.CreateObject("Main Camera");
+      camObj.SetTag("MainCamera");
+      camObj.transform().SetPosition({0, 0, -10});
+      cam = &camObj.AddComponent<Camera>();
+      cam->orthographicSize = 7;
+      cam->SetAspect(16.0f / 9);
+      camObj.AddComponent<CameraController>();
+    });
+    ASSERT_TRUE(m && !m->maxPos.empty());
+    auto lowest = std::min_element(m->maxPos.begin(), m->maxPos.end(),
+                                   [](const auto& a, const auto& b) { return a.second.y < b.second.y; });
+    Vector2 feet{lowest->second.x + 0.5f, lowest->second.y + 1};
+    f.AddPlayer({feet.x, feet.y + 0.05f});
+    f.Step(100);
+    const float h = cam->viewHeight();
+    EXPECT_EQ(h, played == 1 ? 11 : 14);
+    const float bottom = cam->transform().position().y - h / 2, top = bottom + h;
+    // The highest ground anyone can stand on.
+    const Tilemap& ground = *m->collider;
+    BoundsInt b = ground.cellBounds();
+    int highest = b.yMin();
+    for (int y = b.yMin(); y < b.yMax(); ++y)
+      for (int x = b.xMin(); x < b.xMax(); ++x)
+        if (ground.HasTile({x, y, 0}) && !ground.HasTile({x, y + 1, 0})) highest = std::max(highest, y + 1);
+    EXPECT_GE(top, static_cast<float>(highest) + ArenaCatalog::kFighterHeadroom) << "view " << bottom << ".." << top;
+    EXPECT_LT(feet.y - bottom, h / 4) << "ground fills the view's bottom up to " << feet.y;
+    EXPECT_GT(feet.y - bottom, 0.5f) << "the fighters' feet are at the view's edge";
+  }
+}
+
 // ---- broken arenas ------------------------------------------------------------------
 
 nlohmann::json GoodMap() {
   std::vector<std::string> ground(12, std::string(30, '.'));
-  ground[10] = "##########...#################";
-  ground[11] = "##########...#################";
+  ground[10] = "#####..#######################";
+  ground[11] = "#####..#######################";
   std::vector<std::string> die(12, std::string(30, '.'));
-  die[11] = "..........DDD.................";
+  die[11] = ".....DD.......................";
+  // The hole is columns -10..-9; spawns from -5 on.
   return TiledJson({{"Ground", ground, {}}, {"Die", die, {}}, {"Jump", {std::string(30, '.')}, {}}},
                    {{"Points", "minTf", -15, 0}, {"Points", "maxTf", 15, 14},
-                    {"CharGenPoint", "Left", -14, 2}, {"CharGenPoint", "Right", 14, 2}},
+                    {"CharGenPoint", "Left", -6, 2}, {"CharGenPoint", "Right", 14, 2}},
                    -15);
 }
 
@@ -174,11 +227,23 @@ TEST(ArenaCheckTest, EachRuleNamesTheMapAndTheProblem) {
       if (l["name"] == name) return l;
     throw std::runtime_error("no layer " + name);
   };
+  // Fill (gid 1) or clear (0) a cell; lift the ground of columns [c0, c1] by a row.
+  auto setCell = [&](nlohmann::json& j, const std::string& layer, int col, int row, int gid) {
+    layerNamed(j, layer)["data"][static_cast<size_t>(row * 30 + col)] = gid;
+  };
+  auto raise = [&](nlohmann::json& j, int c0, int c1) {
+    auto& data = layerNamed(j, "Ground")["data"];
+    for (int c = c0; c <= c1; ++c) {
+      int row = 0;
+      while (data[static_cast<size_t>(row * 30 + c)] == 0) ++row;
+      data[static_cast<size_t>((row - 1) * 30 + c)] = 1;
+    }
+  };
   const Case cases[] = {
       {"no ground", [&](nlohmann::json& j) { layerNamed(j, "Ground")["name"] = "Floor"; }, "no tile layer \"Ground\""},
       {"no navigation", [&](nlohmann::json& j) { layerNamed(j, "Jump")["name"] = "Nav"; }, "no tile layer \"Jump\""},
       {"no die under the hole", [&](nlohmann::json& j) { layerNamed(j, "Die")["data"] = std::vector<int>(30 * 12, 0); },
-       "columns -5..-3 are a hole with no die layer below"},
+       "columns -10..-9 are a hole with no die layer below"},
       {"no spawn area", [&](nlohmann::json& j) { layerNamed(j, "CharGenPoint")["objects"].erase(1); }, "no spawn area"},
       {"spawn area reversed", [&](nlohmann::json& j) {
          auto& o = layerNamed(j, "CharGenPoint")["objects"];
@@ -187,11 +252,22 @@ TEST(ArenaCheckTest, EachRuleNamesTheMapAndTheProblem) {
       {"few spawn columns", [&](nlohmann::json& j) {
          auto& o = layerNamed(j, "CharGenPoint")["objects"];
          o[0]["x"] = 10 * 16;
-         o[1]["x"] = 16 * 16;
+         o[1]["x"] = 15 * 16;
        }, "only 2 spawn columns"},
       {"camera limits cut the arena", [&](nlohmann::json& j) { layerNamed(j, "Points")["objects"][1]["x"] = 25 * 16; },
        "do not hold the arena"},
       {"no camera limits", [&](nlohmann::json& j) { layerNamed(j, "Points")["objects"].erase(0); }, "no camera limits"},
+      {"camera limits below a fighter on the ground",
+       [&](nlohmann::json& j) { layerNamed(j, "Points")["objects"][1]["y"] = (12 - 5) * 16; }, "do not hold the arena"},
+      // Holes and steps a fighter's first jump does not clear, and a spawn beside a hole.
+      {"a hole three wide", [&](nlohmann::json& j) { setCell(j, "Ground", 7, 10, 0), setCell(j, "Ground", 7, 11, 0); },
+       "the hole at columns -10..-8 is 3 wide; a first jump clears at most 2.23"},
+      {"a two-wide hole with the far side one up", [&](nlohmann::json& j) { raise(j, 7, 29); },
+       "the hole at columns -10..-9 is 2 wide; a first jump clears at most 1.92 there (the far side 1 higher)"},
+      {"a step two high", [&](nlohmann::json& j) { raise(j, 20, 29), raise(j, 20, 29); },
+       "the ground steps 2 between columns 4 and 5"},
+      {"a spawn three from the hole", [&](nlohmann::json& j) { layerNamed(j, "CharGenPoint")["objects"][0]["x"] = 8 * 16; },
+       "spawn column -6 is 3 columns from the hole at -10..-9"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

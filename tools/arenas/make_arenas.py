@@ -3,7 +3,8 @@
 maps (Tiled JSON), plus maps/arenas.json listing them. Standard library only.
 
     python3 tools/arenas/make_arenas.py            # write everything under assets/
-    python3 tools/arenas/make_arenas.py --check    # only check the layouts, print a summary
+    python3 tools/arenas/make_arenas.py --check    # write nothing; fail if a layout breaks a rule
+                                                   # or a committed file differs from what it writes
 
 Each arena is drawn below as rows of characters, top row first, one character per cell:
 
@@ -15,14 +16,21 @@ Each arena is drawn below as rows of characters, top row first, one character pe
 
 The generator adds the rest: full-height walls in the first and last column, two rows of the
 die layer under the whole map, jump markers at both edges of every hole, a "Hole" trigger
-area over every hole, and the camera limits (the map's corners). It refuses a layout whose
-spawn columns (worked out exactly as the game does) are fewer than six, include a column
-with a trap, lava or wall above its ground, or leave no column within -4..4 for the player.
+area over every hole, and the camera limits (every column; from a little below the lowest
+floor, so the view is not half dirt, to the top of the map). It refuses a layout whose spawn
+columns (worked out exactly as the game does) are fewer than six, include a column with a
+trap, lava or wall above its ground, lie within three columns of a hole, or leave no column
+within -4..4 for the player; and one with a hole wider than the fighters' first jump clears.
+The jump comes from the fighters' own numbers in the game's sources (see FighterJump).
 """
 
 import json
+import math
 import os
+import re
+import struct
 import sys
+import zlib
 
 import art
 
@@ -30,6 +38,8 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)),
 ASSETS = os.path.join(ROOT, "assets")
 TILE_PX = art.TILE
 DIE_ROWS = 2
+# How much ground the camera shows below the lowest floor.
+CAMERA_GROUND = 1.5
 TILED_VERSION = "1.10.2"
 
 # Tileset order: (file stem, tile name). Tile ids follow this order; gid = id + 1.
@@ -45,17 +55,17 @@ LAYOUTS = {
             "........................................",
             "........................................",
             "........................................",
-            "........................................",
-            "...................A....................",
-            "........................................",
-            "........................................",
-            "...........f=====f......................",
+            "............A...........................",
             "........................................",
             "........................................",
-            "..L..................................R..",
-            "#^###########################..###~~####",
-            "#############################..###~~####",
-            "#############################..#########",
+            "..f....f................................",
+            "..======..f..f..........................",
+            "..........####..........................",
+            ".........######.........................",
+            "......L.########...........R............",
+            "#^#############################.###~~#^#",
+            "###############################.###~~###",
+            "###############################.########",
         ],
     },
     "Map1": {
@@ -66,17 +76,17 @@ LAYOUTS = {
             "................................................",
             "................................................",
             "................................................",
-            "................................................",
-            "......................A.........................",
-            "........f....f....................f....f........",
-            "........======....................======........",
+            ".......................A........................",
             "................................................",
             "................................................",
-            "................................................",
-            "..L...........................................R.",
-            "###^##################....##########~~~~########",
-            "######################....##########~~~~########",
-            "######################....######################",
+            "...........f....f..............f....f...........",
+            "...........======..f........f..======...........",
+            "...................##########...................",
+            "..................############..................",
+            "...........L.....##############....R............",
+            "##^####..##############################..##~~###",
+            "#######..##############################..##~~###",
+            "#######..##############################..#######",
         ],
     },
     "Map2": {
@@ -86,18 +96,18 @@ LAYOUTS = {
             "................................................",
             "................................................",
             "................................................",
-            "................................................",
             "........................A.......................",
             "................................................",
-            "...................f........f...................",
-            "...................==========...................",
-            "........#######..................#######........",
-            ".......f#######f................f#######f.......",
+            "................................................",
+            "................................................",
+            "......L..........f...f....f...f.........R.......",
+            ".......f......f..=====....=====..f......f.......",
+            ".......########..................########.......",
             "......##########................##########......",
-            "..L..###########b..............b###########..R..",
-            "#^################..##~~~~####################^#",
-            "##################..##~~~~######################",
-            "##################..############################",
+            ".....############..............############.....",
+            "#^..###################~~###################..^#",
+            "##..###################~~###################..##",
+            "##..########################################..##",
         ],
     },
     "Map3": {
@@ -109,16 +119,16 @@ LAYOUTS = {
             "....................................................",
             "..........................A.........................",
             "....................................................",
-            "..............f.....f..............f.....f..........",
-            "..............=======..............=======..........",
             "....................................................",
             "....................................................",
-            "....................................................",
-            "....................................................",
-            "..L..............................................R..",
-            "#^##############.....###~~###########.....#######^##",
-            "################.....################.....##########",
-            "################.....################.....##########",
+            "..f..f............L.............R.............f..f..",
+            "..====..f.f..............................f.f..====..",
+            "........###..............................###........",
+            ".......#####.......f.f......f..f........#####.......",
+            "......#######......###......####.......#######......",
+            "#^############..########~~##########..############^#",
+            "##############..########~~##########..##############",
+            "##############..####################..##############",
         ],
     },
     "Map4": {
@@ -131,15 +141,15 @@ LAYOUTS = {
             "..................................................",
             "........................A.........................",
             "..................................................",
-            ".........f====f.......................f====f......",
             "..................................................",
             "..................................................",
-            "........................W.........................",
-            "........................W.........................",
-            "..L.....................W.......................R.",
-            "###^#####~~~~######..##############~~~~#######^###",
-            "#########~~~~######..##############~~~~###########",
-            "###################..#############################",
+            "..................................................",
+            ".....................f..W..f......................",
+            ".....................#######......................",
+            "..........L.........#########........R............",
+            "###^##..####~~~##################~~~#####..####^##",
+            "######..####~~~##################~~~#####..#######",
+            "######..#################################..#######",
         ],
     },
     "Map5": {
@@ -152,15 +162,15 @@ LAYOUTS = {
             "..................................................",
             ".........................A........................",
             "..................................................",
-            "......................f......f....................",
-            "..................f...########...f................",
-            "..............f...################...f............",
-            "..........f...########################...f........",
-            "..L.......################################....R...",
-            "#^###...###################################~~~~#^#",
-            "#####...###################################~~~~###",
-            "#####...##########################################",
-            "#####...##########################################",
+            "..................................................",
+            "....................f..........f..................",
+            "...............f....############....f.............",
+            "..........f....######################....f........",
+            ".........L################################....R...",
+            "#^###..####################################~~~~#^#",
+            "#####..####################################~~~~###",
+            "#####..###########################################",
+            "#####..###########################################",
         ],
     },
     "Map6": {
@@ -171,17 +181,17 @@ LAYOUTS = {
             "....................................................",
             "....................................................",
             "..........................A.........................",
+            "...........f.....f...............f.....f............",
+            "...........=======...............=======............",
             "....................................................",
-            "...........f======f..............f======f...........",
-            "....................................................",
-            "##.................................................#",
-            "####b............................................b##",
+            "##b...............................................b#",
+            "####^.............................................##",
             "######...........................................###",
-            "#######..L....................................R.####",
+            "#######..L...........................R..........####",
             "#########....................................#######",
-            "###########^##~~~~####......#####~~~~###############",
-            "##############~~~~####......########################",
-            "######################......########################",
+            "##############~~~~#############~~~#######..#########",
+            "##############~~~~#############~~~#######..#########",
+            "#########################################..#########",
         ],
     },
 }
@@ -192,6 +202,72 @@ SKY_ORDER = ["sky_day", "sky_sunset", "sky_night", "sky_dawn"]
 
 class LayoutError(Exception):
     pass
+
+
+def source_number(rel, pattern):
+    """A constant of the game's sources, so the layouts are checked against the real fighters."""
+    path = os.path.join(ROOT, rel)
+    try:
+        with open(path) as f:
+            m = re.search(pattern, f.read())
+    except OSError as e:
+        raise LayoutError(f"cannot read {rel}: {e}")
+    if not m:
+        raise LayoutError(f"{rel} no longer says {pattern!r}")
+    return float(m.group(1))
+
+
+NUMBER = r"(-?[0-9]+(?:\.[0-9]*)?)f?"
+
+
+class FighterJump:
+    """The fighters' first jump, stepped the way the physics moves them (src/match/map_jump.cpp)."""
+
+    def __init__(self):
+        ch = "src/fighters/character.h"
+        tpl = "src/fighters/fighter_template.h"
+        self.air_speed = source_number(ch, r"float speedMoveInAir = " + NUMBER + ";")
+        self.jump_speed = source_number(ch, r"float jumpForce = " + NUMBER + ";")
+        scale = source_number(tpl, r"kGravityScale = " + NUMBER + ";")
+        self.body_width = source_number(tpl, r"kBodyWidth = " + NUMBER + ";")
+        self.gravity = -source_number("src/platform/physics/physics_world.h", r"kDefaultGravityY = " + NUMBER + ";") * scale
+        self.step = source_number("src/platform/core/engine.h", r"float fixedDeltaTime = " + NUMBER + ";")
+        self.margin = source_number("src/match/map_jump.h", r"kMargin = " + NUMBER + ";")
+
+    def peak(self):
+        vy, y, top = self.jump_speed, 0.0, 0.0
+        while vy > 0:
+            vy -= self.gravity * self.step
+            y += vy * self.step
+            top = max(top, y)
+        return top
+
+    def reach(self, rise):
+        vy, y, x = self.jump_speed, 0.0, 0.0
+        for _ in range(100000):
+            prev = y
+            vy -= self.gravity * self.step
+            y += vy * self.step
+            if vy < 0 and y <= rise:
+                if prev < rise:
+                    return 0.0
+                part = (prev - rise) / (prev - y) if prev > y else 1.0
+                return x + self.air_speed * self.step * part
+            x += self.air_speed * self.step
+        return 0.0
+
+    def widest_gap(self, rise):
+        r = self.reach(rise)
+        return max(0.0, r + self.body_width - self.margin) if r > 0 else 0.0
+
+
+def floor2(v):
+    """As the game prints a limit: cut, not rounded, to two decimals."""
+    return f"{math.floor(v * 100) / 100:g}"
+
+
+def catalog_number(name):
+    return source_number("src/match/arena_catalog.h", name + r" = " + NUMBER + ";")
 
 
 def parse(name, layout):
@@ -273,6 +349,7 @@ def parse(name, layout):
         return y
 
     holes = []
+    runs_with_lips = []
     for a, b in runs:
         lips = [surface(a - 1), surface(b + 1)]
         if None in lips:
@@ -280,11 +357,18 @@ def parse(name, layout):
         for lip_x, lip_y in ((a - 1, lips[0]), (b + 1, lips[1])):
             layers["Jump"].setdefault((lip_x, lip_y + 1), "jump")
         holes.append((a, max(lips) + 1, b - a + 1))
+        runs_with_lips.append((a, b, lips[0] + 1, lips[1] + 1))
     if not holes:
         raise LayoutError(f"{name}: no hole")
+    # The camera: every column, from a little below the lowest floor to the top of the map
+    # (or higher, if that leaves no room for a fighter and its plate on the highest ground).
+    floor = min(surface(x) for x in range(x0, x1 + 1) if surface(x) is not None) + 1
+    highest = max(y + 1 for (x, y) in layers["Ground"] if not solid((x, y + 1)))
+    camera = ((x0, floor - CAMERA_GROUND), (x1 + 1, max(height, highest + catalog_number("kFighterHeadroom"))))
     return {
         "name": name, "title": layout["title"], "width": width, "height": height, "origin_x": origin_x,
-        "layers": layers, "points": points, "holes": holes, "x0": x0, "x1": x1,
+        "layers": layers, "points": points, "holes": holes, "hole_runs": runs_with_lips, "x0": x0, "x1": x1,
+        "camera": camera, "surface": surface,
     }
 
 
@@ -314,9 +398,32 @@ def spawn_columns(a):
     return max_pos
 
 
-def check(a):
+def check(a, jump):
     cols = spawn_columns(a)
     problems = []
+    # Every hole between two stretches of ground must be cleared by a first jump at full
+    # speed, from the lower side too; and no fighter starts near one.
+    for lo, hi, left_top, right_top in a["hole_runs"]:
+        rise = abs(right_top - left_top)
+        widest = jump.widest_gap(rise)
+        if hi - lo + 1 > widest:
+            problems.append(f"the hole at columns {lo}..{hi} is {hi - lo + 1} wide; a first jump clears at most "
+                            f"{floor2(widest)} there (the far side {rise} higher)")
+    # Nor may the ground step up higher than a first jump lifts the feet (the outermost
+    # columns are the side walls).
+    highest_step = jump.peak() - jump.margin
+    for x in range(a["x0"] + 1, a["x1"] - 1):
+        s0, s1 = a["surface"](x), a["surface"](x + 1)
+        if s0 is not None and s1 is not None and abs(s1 - s0) > highest_step:
+            problems.append(f"the ground steps {abs(s1 - s0)} between columns {x} and {x + 1}; "
+                            f"a first jump lifts the feet {floor2(jump.peak())}")
+    keep = int(catalog_number("kSpawnHoleDistance"))
+    for x in sorted(cols):
+        for lo, hi, _, _ in a["hole_runs"]:
+            d = lo - x if x < lo else x - hi if x > hi else 0
+            if d < keep:
+                problems.append(f"spawn column {x} is {d} from the hole at columns {lo}..{hi}; keep spawns {keep} or more away")
+                break
     if len(cols) < 6:
         problems.append(f"only {len(cols)} spawn columns (4 fighters and 2 respawns need 6)")
     if not any(-4 <= x <= 4 for x in cols):
@@ -419,7 +526,8 @@ def map_json(a):
     layers.append(tile_layer("Wall", L["Wall"]))
     layers.append(tile_layer("Jump", L["Jump"]))
     p = a["points"]
-    layers.append(object_layer("Points", [point("minTf", a["x0"], 0), point("maxTf", a["x1"] + 1, h),
+    (cx0, cy0), (cx1, cy1) = a["camera"]
+    layers.append(object_layer("Points", [point("minTf", cx0, cy0), point("maxTf", cx1, cy1),
                                           point("adRewardTf", p["A"][0] + 0.5, p["A"][1])]))
     layers.append(object_layer("CharGenPoint", [point("Left", p["L"][0] + 0.5, p["L"][1]),
                                                 point("Right", p["R"][0] + 0.5, p["R"][1])]))
@@ -435,7 +543,7 @@ def map_json(a):
     }
 
 
-def dump(path, data):
+def json_text(data):
     """JSON as Tiled writes it, except tile data: one map row per line, so diffs stay readable."""
     rows = {}
 
@@ -457,33 +565,85 @@ def dump(path, data):
     text = json.dumps(data, indent=1)
     for key, body in rows.items():
         text = text.replace(f'"{key}"', "[\n  " + body + "]")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text + "\n")
+    return (text + "\n").encode()
 
 
-def main(argv):
-    only_check = "--check" in argv
-    arenas = []
-    for name, layout in LAYOUTS.items():
-        a = parse(name, layout)
-        cols = check(a)
-        arenas.append(a)
-        print(f"{name:7} {a['title']:15} {a['width']}x{a['height']}  spawn columns {sorted(cols)}")
-    if only_check:
-        return 0
+def png_pixels(data):
+    """The decoded image data of a PNG (another zlib may pack the same pixels differently)."""
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        return None
+    pos, idat = 8, b""
+    while pos + 8 <= len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IHDR":
+            header = data[pos + 8:pos + 8 + n]
+        elif kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    try:
+        return header, zlib.decompress(idat)
+    except (zlib.error, NameError):
+        return None
+
+
+def same(path, data):
+    try:
+        with open(path, "rb") as f:
+            old = f.read()
+    except OSError:
+        return False
+    if old == data:
+        return True
+    return path.endswith(".png") and png_pixels(old) is not None and png_pixels(old) == png_pixels(data)
+
+
+def outputs(arenas):
+    """Every file the generator writes, path to bytes."""
+    out = {}
     for stem, (_, draw) in art.TILES.items():
-        write_png(os.path.join(ASSETS, "sprites", "tiles", stem + ".png"), draw())
+        pixels = draw()
+        out[os.path.join(ASSETS, "sprites", "tiles", stem + ".png")] = art.png_bytes(len(pixels[0]), len(pixels), pixels)
     for stem in SKY_ORDER:
-        write_png(os.path.join(ASSETS, "sprites", "sky", stem + ".png"), art.SKIES[stem]())
-    dump(os.path.join(ASSETS, "maps", "arena_tiles.tsj"), tileset_json())
+        pixels = art.SKIES[stem]()
+        out[os.path.join(ASSETS, "sprites", "sky", stem + ".png")] = art.png_bytes(len(pixels[0]), len(pixels), pixels)
+    out[os.path.join(ASSETS, "maps", "arena_tiles.tsj")] = json_text(tileset_json())
     for a in arenas:
-        dump(os.path.join(ASSETS, "maps", a["name"] + ".tmj"), map_json(a))
-    dump(os.path.join(ASSETS, "maps", "arenas.json"), {
+        out[os.path.join(ASSETS, "maps", a["name"] + ".tmj")] = json_text(map_json(a))
+    out[os.path.join(ASSETS, "maps", "arenas.json")] = json_text({
         "tutorial": "maps/MapTut.tmj",
         "arenas": [f"maps/{a['name']}.tmj" for a in arenas if a["name"] != "MapTut"],
         "skies": [f"sprites/sky/{s}.png" for s in SKY_ORDER],
     })
+    return out
+
+
+def main(argv):
+    only_check = "--check" in argv
+    jump = FighterJump()
+    print(f"first jump: {jump.peak():.2f} high; clears {jump.widest_gap(0):.2f} level, "
+          f"{jump.widest_gap(1):.2f} one up, {jump.widest_gap(2):.2f} two up")
+    arenas, problems = [], []
+    for name, layout in LAYOUTS.items():
+        try:
+            a = parse(name, layout)
+            cols = check(a, jump)
+        except LayoutError as e:
+            problems.append(str(e))
+            continue
+        arenas.append(a)
+        print(f"{name:7} {a['title']:15} {a['width']}x{a['height']}  spawn columns {sorted(cols)}")
+    if problems:
+        raise LayoutError("\n  ".join(problems))
+    files = outputs(arenas)
+    if only_check:
+        stale = [os.path.relpath(p, ROOT) for p, data in files.items() if not same(p, data)]
+        if stale:
+            raise LayoutError("out of date (rerun tools/arenas/make_arenas.py): " + ", ".join(stale))
+        return 0
+    for path, data in files.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
     return 0
 
 

@@ -58,7 +58,7 @@ bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
   return (CollisionRows()[la] & (1u << lb)) != 0;
 }
 
-WorldImpl::WorldImpl() : world(b2Vec2(0, -9.81f)) {
+WorldImpl::WorldImpl() : world(b2Vec2(0, PhysicsWorld::kDefaultGravityY)) {
   world.SetContactFilter(&filter_);
   matrixVersion_ = CollisionVersion();
   bodies_.reserve(64);

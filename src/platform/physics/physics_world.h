@@ -34,6 +34,8 @@ class PhysicsWorld final : public EngineSystem {
   void Step(float dt);
   void SyncTransforms();
 
+  // Every world starts with this gravity; a body feels it times its gravity scale.
+  static constexpr float kDefaultGravityY = -9.81f;
   Vector2 gravity() const;
   void SetGravity(Vector2 gravity);
   int velocityIterations = 8;
