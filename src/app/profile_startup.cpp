@@ -13,6 +13,23 @@
 #include "progression/remote_config_controller.h"
 
 namespace tb {
+namespace {
+
+// Writes the profile values held while another copy of the game had the store, a few times a
+// second; a frame with nothing held costs one check.
+class HeldPrefsFlushSystem final : public EngineSystem {
+ public:
+  void OnFrameEnd() override {
+    if (PlayerPrefs::pendingCount() == 0 || PlayerPrefs::readOnly()) return;
+    if (++frames_ % kEveryFrames == 0) PlayerPrefs::Flush();
+  }
+
+ private:
+  static constexpr int kEveryFrames = 15;
+  int frames_ = 0;
+};
+
+}  // namespace
 
 ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   std::string error;
@@ -35,6 +52,7 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   remoteConfig_ = std::make_unique<EmbeddedRemoteConfig>(def);
   RemoteConfigController::SetService(remoteConfig_.get());
   MainThreadQueueSystem::EnsureOn(engine);
+  if (!engine.GetSystem<HeldPrefsFlushSystem>()) engine.AddSystem<HeldPrefsFlushSystem>();
 }
 
 ProfileStartup::~ProfileStartup() {

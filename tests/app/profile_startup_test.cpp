@@ -1,6 +1,7 @@
 #include "app/profile_startup.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -40,6 +41,35 @@ TEST(ProfileStartupTest, OpensTheProfileInTheDataFolderAndConnectsTheTuning) {
   PlayerPrefs::Close();
   RemoteConfigController::ResetInstance();
   NumberFormat::SetDevice(NumberFormat::Invariant());
+}
+
+// Values written while another copy of the game held the store reach the file during the
+// following frames, with no further write to carry them.
+TEST(ProfileStartupTest, HeldProfileValuesReachTheFileWithinAFewFrames) {
+  test::TempDir dir;
+  LogCapture log;
+  RemoteConfigController::ResetInstance();
+  Engine engine;
+  ProfileStartup startup(engine, dir.path().string());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('Other', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  PlayerPrefs::SetInt("Coin", 9);
+  engine.RunFrames(30);
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 1u);  // still locked: held, and asked for again
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine.RunFrames(30);
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 0u);
+
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'Coin'", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 9);
+  sqlite3_finalize(stmt);
+  sqlite3_close_v2(other);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  RemoteConfigController::ResetInstance();
 }
 
 }  // namespace
