@@ -1,10 +1,12 @@
 #include "app/profile_startup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/embedded_remote_config.h"
+#include "platform/services/http_client.h"
 #include "platform/services/main_thread_queue.h"
 #include "platform/services/number_format.h"
 #include "platform/storage/data_folder.h"
@@ -31,6 +33,18 @@ class HeldPrefsFlushSystem final : public EngineSystem {
 
 }  // namespace
 
+double RemoteConfigTimeoutSeconds(const Settings& settings) {
+  double asked = settings.GetNumber("remoteConfigTimeoutSeconds", kDefaultHttpTimeoutSeconds);
+  double used = HttpTimeoutSeconds(asked);
+  if (!(used == asked)) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Settings: remoteConfigTimeoutSeconds %g is outside %g to %g seconds; using %g",
+                  asked, kMinHttpTimeoutSeconds, kMaxHttpTimeoutSeconds, used);
+    Log::Error(line);
+  }
+  return used;
+}
+
 ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   std::string error;
   if (DataFolder::Prepare(dataDir, folder_, error)) {
@@ -48,7 +62,7 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   EmbeddedRemoteConfigDef def;
   def.dataFolder = folder_;
   def.url = settings.GetString("remoteConfigUrl", "");
-  def.timeoutSeconds = settings.GetNumber("remoteConfigTimeoutSeconds", 10);
+  def.timeoutSeconds = RemoteConfigTimeoutSeconds(settings);
   remoteConfig_ = std::make_unique<EmbeddedRemoteConfig>(def);
   RemoteConfigController::SetService(remoteConfig_.get());
   MainThreadQueueSystem::EnsureOn(engine);

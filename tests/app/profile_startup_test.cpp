@@ -10,6 +10,7 @@
 #include "platform/services/embedded_remote_config.h"
 #include "platform/services/number_format.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
 #include "progression/remote_config_controller.h"
 #include "support/temp_dir.h"
 
@@ -70,6 +71,33 @@ TEST(ProfileStartupTest, HeldProfileValuesReachTheFileWithinAFewFrames) {
   sqlite3_close_v2(other);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   RemoteConfigController::ResetInstance();
+}
+
+// The tuning's transfer limit from settings.json: never unlimited, never out of range.
+TEST(ProfileStartupTest, TheRemoteTuningTimeoutSettingIsKeptWithinBounds) {
+  struct Case {
+    const char* json;
+    double used;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"{}", 10, false},
+      {R"({"remoteConfigTimeoutSeconds": 4.5})", 4.5, false},
+      {R"({"remoteConfigTimeoutSeconds": 30})", 30, false},
+      {R"({"remoteConfigTimeoutSeconds": 0})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": -1})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": 1e-9})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": 1e308})", 30, true},
+      {R"({"remoteConfigTimeoutSeconds": -1e308})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": "5"})", 10, false},  // not a number: the default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    EXPECT_EQ(RemoteConfigTimeoutSeconds(Settings::FromJson(c.json, "settings.json")), c.used);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.warned ? 1 : 0);
+    EXPECT_EQ(log.CountContaining("remoteConfigTimeoutSeconds"), c.warned ? 1 : 0);
+  }
 }
 
 }  // namespace
