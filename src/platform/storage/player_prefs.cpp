@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <utility>
 #include <variant>
 
 #include "platform/core/log.h"
@@ -81,21 +82,11 @@ class Store {
   int Open(const fs::path& file, PrefsSync sync, std::string& error) {
     file_ = file.string();
     int rc = Connect(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
-    if (rc == SQLITE_OK) {
-      readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
-      rc = readOnly_ ? CheckReadOnly(error) : CheckWritable(sync, error);
-    }
-    // A read-only folder: WAL needs its index file beside the store, so read it without
-    // one, trusting the log if it is there and ignoring it as the last resort.
+    bool readOnlyFile = rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1;
+    if (rc == SQLITE_OK && !readOnlyFile) rc = CheckWritable(sync, error);
     int code = rc & 0xff;
-    if ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && fs::is_regular_file(file)) {
-      for (const char* query : {"?mode=ro", "?immutable=1"}) {
-        std::string retryError;
-        if (Connect(FileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, retryError) != SQLITE_OK) continue;
-        readOnly_ = true;
-        if (CheckReadOnly(retryError) == SQLITE_OK) return SQLITE_OK;
-      }
-    }
+    if (readOnlyFile || ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && fs::is_regular_file(file)))
+      return OpenReadOnly(file, readOnlyFile ? SQLITE_READONLY : rc, error);
     return rc;
   }
 
@@ -220,6 +211,35 @@ class Store {
     return rc;
   }
 
+  // The file, its folder or its WAL index cannot be written. A normal read-only connection
+  // would leave index and log files beside the store, made as read-only as the store, that
+  // keep the next run read-only too even once the player has fixed the modes; so while no
+  // log holds recent writes, the file is read as it stands and nothing is created.
+  int OpenReadOnly(const fs::path& file, int why, std::string& error) {
+    std::error_code ec;
+    fs::path log = file.string() + "-wal";
+    bool logHoldsWrites = fs::exists(log, ec) && fs::file_size(log, ec) > 0;
+    const char* order[2] = {"?immutable=1", "?mode=ro"};
+    if (logHoldsWrites) std::swap(order[0], order[1]);
+    std::string firstError;
+    for (const char* query : order) {
+      std::string retryError;
+      if (Connect(FileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, retryError) == SQLITE_OK) {
+        readOnly_ = true;
+        int rc = CheckReadOnly(retryError);
+        if (rc == SQLITE_OK) return SQLITE_OK;
+        // Damage found while reading is damage, whichever way the file was opened.
+        if (FileIsBroken(rc) && (rc & 0xff) != SQLITE_CANTOPEN) {
+          error = retryError;
+          return rc;
+        }
+      }
+      if (firstError.empty()) firstError = retryError;
+    }
+    if (error.empty()) error = firstError;
+    return why;
+  }
+
   int CheckReadOnly(std::string& error) {
     int rc = QuickCheck(error);
     if (rc == SQLITE_OK) rc = CheckShape(error);
@@ -294,6 +314,7 @@ class Store {
     Exec("ROLLBACK TO shape_probe");
     Exec("RELEASE shape_probe");
     if (IsBusy(rc)) return SQLITE_OK;  // not ours to judge now; the columns were right
+    if ((rc & 0xff) == SQLITE_READONLY) return rc;  // a read-only index file, not damage
     return rc == SQLITE_OK ? SQLITE_OK : SQLITE_CORRUPT;
   }
 
@@ -438,7 +459,8 @@ bool PlayerPrefs::Open(const fs::path& folder, PrefsSync sync) {
   }
   if (store->readOnly())
     Log::Error("PlayerPrefs: " + file.string() +
-               " is read-only; this run reads the saved profile and keeps its changes in memory only");
+               " is read-only (the file, its folder or its -shm file); this run reads the saved profile and keeps "
+               "its changes in memory only");
   s.store = std::move(store);
   s.path = file;
   return true;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <fstream>
@@ -288,12 +289,14 @@ TEST_F(PlayerPrefsTest, AReadOnlyProfileIsReadAndItsChangesStayInMemory) {
     const char* name;
     bool fileWritable, folderWritable;
     bool readable = true;
+    bool staleIndex = false;  // WAL index and log files left read-only by an older run
   };
   const Case cases[] = {
       {"read-only file", false, true},
       {"read-only folder", true, false},
       {"read-only file and folder", false, false},
       {"unreadable file", false, true, false},
+      {"read-only index files", true, true, true, true},
   };
   const bool root = geteuid() == 0;
   for (const auto& c : cases) {
@@ -306,6 +309,24 @@ TEST_F(PlayerPrefsTest, AReadOnlyProfileIsReadAndItsChangesStayInMemory) {
     PlayerPrefs::Close();
     fs::path file = folder / "prefs.db";
     ASSERT_EQ(fs::directory_iterator(folder)->path(), file);  // a closed store leaves no WAL files
+    if (c.staleIndex) {
+      // A real index file, kept from while a connection had the store open.
+      {
+        OtherConnection reader(file);
+        reader.Read("Coin");
+        fs::copy_file(file.string() + "-shm", folder / "kept-shm");
+      }
+      fs::rename(folder / "kept-shm", file.string() + "-shm");
+      std::ofstream(file.string() + "-wal").flush();
+      for (const char* suffix : {"-shm", "-wal"}) chmod((file.string() + suffix).c_str(), 0444);
+    }
+    auto listing = [&] {
+      std::vector<std::string> names;
+      for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+      std::sort(names.begin(), names.end());
+      return names;
+    };
+    const std::vector<std::string> before = listing();
 
     // For an unprivileged test user the modes alone decide; for nobody, ownership does too.
     chmod(file.c_str(), c.readable ? (c.fileWritable ? 0644 : 0444) : 0);
@@ -346,9 +367,10 @@ TEST_F(PlayerPrefsTest, AReadOnlyProfileIsReadAndItsChangesStayInMemory) {
     if (!failure) GTEST_SKIP() << "cannot drop root rights here";
     EXPECT_EQ(*failure, "");
 
+    // Nothing moved, nothing left behind to keep a later run read-only.
+    EXPECT_EQ(listing(), before);
     chmod(folder.c_str(), 0755);
     chmod(file.c_str(), 0644);
-    EXPECT_TRUE(BrokenCopies(folder).empty());
     LogCapture log;
     ASSERT_TRUE(PlayerPrefs::Open(folder));
     EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 1200);
