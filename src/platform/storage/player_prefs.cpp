@@ -140,13 +140,14 @@ class Store {
       rc = Exec("BEGIN IMMEDIATE");
       for (auto it = held_.begin(); rc == SQLITE_OK && it != held_.end(); ++it) rc = Upsert(it->first, it->second);
       if (rc == SQLITE_OK) rc = Exec("COMMIT");
-      if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     }
+    std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);  // before a rollback clears it
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
     sqlite3_busy_timeout(db_, kReadWaitMs);
 
     if (rc == SQLITE_OK) {
-      if (state_ != WriteState::Ok && held_.size() > 1)
-        Log::Info("PlayerPrefs: stored the " + std::to_string(held_.size()) + " changes held in memory");
+      if (state_ != WriteState::Ok)
+        Log::Info("PlayerPrefs: stored the " + std::to_string(held_.size()) + " held change(s)");
       held_.clear();
       state_ = WriteState::Ok;
       return true;
@@ -158,7 +159,7 @@ class Store {
       return true;
     }
     if (state_ != WriteState::Failing)
-      Log::Error("PlayerPrefs: cannot store " + what + ": " + sqlite3_errmsg(db_) +
+      Log::Error("PlayerPrefs: cannot store " + what + ": " + why +
                  "; holding changes in memory and trying again with later writes");
     state_ = WriteState::Failing;
     return false;

@@ -3,13 +3,15 @@
 // on SQLite in WAL mode. Main thread only.
 //
 // A write is on disk when it returns (a killed process keeps either the old or the new
-// value), with two exceptions where the value is held in memory instead and every read sees
-// it at once:
+// value), except in these cases, where the value is held in memory instead and every read
+// sees it at once:
 // - another process holds the store's write lock: the write never waits for it; held values
 //   go to disk with the next write, with Flush (the game calls it every few frames while
 //   anything is held) and at Close, which waits a bounded time for the lock;
 // - the profile is read-only (the file or its folder cannot be written): the saved values
-//   are read, changes live for this run only, and one error line says so at Open.
+//   are read, changes live for this run only, and one error line says so at Open;
+// - a write fails (a full disk): one error line, and held values are tried again like
+//   those of a busy store.
 //
 // Values are typed: a key holds either an integer or a string. A read of the other type
 // returns the caller's default (the store never converts), HasKey is true for either type,
@@ -58,7 +60,8 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key);
   // True when the value is on disk, or held because another process has the store and is
   // written as soon as it is free. False when it lives in memory only for now: a read-only
-  // profile, or a write that failed (error line; it is tried again with later writes).
+  // profile, or a write that failed (one error line until writes work again; held values
+  // are tried again with later writes and Flush).
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
 

@@ -419,6 +419,32 @@ TEST_F(PlayerPrefsTest, WritesWhileAnotherProcessHoldsTheStoreAreHeldAndLandLate
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
+// A write refused for another reason than a lock (here a trigger added behind the game's
+// back, standing in for a full disk) is reported once, kept for reads, and stored with the
+// first write that works again.
+TEST_F(PlayerPrefsTest, FailedWritesAreReportedOnceAndKeptUntilAWriteWorks) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  OtherConnection other(dir / "prefs.db");
+  ASSERT_EQ(other.Exec("CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END"),
+            SQLITE_OK);
+  LogCapture log;
+  EXPECT_FALSE(PlayerPrefs::SetInt("Coin", 5));
+  EXPECT_FALSE(PlayerPrefs::SetString("CurrentSkin", "Blue"));
+  EXPECT_FALSE(PlayerPrefs::Flush());
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  EXPECT_EQ(log.CountContaining("disk full"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 5);
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 2u);
+
+  ASSERT_EQ(other.Exec("DROP TRIGGER refuse"), SQLITE_OK);
+  EXPECT_TRUE(PlayerPrefs::SetInt("Level", 2));
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 0u);
+  EXPECT_EQ(other.Read("Coin"), "integer:5");
+  EXPECT_EQ(other.Read("CurrentSkin"), "text:Blue");
+  EXPECT_EQ(other.Read("Level"), "integer:2");
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
 TEST_F(PlayerPrefsTest, ClosingWaitsABoundedTimeForTheStoreAndNamesWhatItCouldNotWrite) {
   fs::path file = dir / "prefs.db";
   // Released while Close waits: nothing is lost.
