@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace tb {
 namespace {
@@ -10,12 +11,19 @@ bool ToInt(const std::string& s, long long& out) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
+bool ToUnsigned(const std::string& s, uint64_t& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+std::string Range(long long lo, long long hi) { return " from " + std::to_string(lo) + " to " + std::to_string(hi); }
+
 }  // namespace
 
 std::string UsageText() {
   return "usage: tilebrawl [options]\n"
          "  --headless            run without a window or audio device\n"
-         "  --frames N            run N frames, then exit\n"
+         "  --frames N            run N frames (at most a week's worth), then exit\n"
          "  --seed S              seed the random source (deterministic runs)\n"
          "  --scene NAME          open a tool scene (ui-demo, arena, viewer)\n"
          "  --arena N             arena for --scene arena (0 = the tutorial)\n"
@@ -24,7 +32,7 @@ std::string UsageText() {
          "  --screenshot FILE     render offscreen and write FILE (PNG) after --frames\n"
          "  --data-dir DIR        keep the profile in DIR\n"
          "  --assets DIR          read assets from DIR\n"
-         "  --size WxH            window size (default 1280x720)\n"
+         "  --size WxH            window size (default 1280x720, 320x180 to 8192x8192)\n"
          "  --fullscreen          start in full screen\n"
          "  --help                show this text\n";
 }
@@ -44,9 +52,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       out = args[++i];
       return true;
     };
-    auto number = [&](long long& out) -> bool {
+    // The next argument as a whole number in [lo, hi]; anything else, however large, fails.
+    auto number = [&](long long lo, long long hi, long long& out) -> bool {
       std::string v;
-      return value(v) && ToInt(v, out);
+      return value(v) && ToInt(v, out) && out >= lo && out <= hi;
     };
     long long n = 0;
     if (a == "--help" || a == "-h") {
@@ -56,25 +65,28 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--fullscreen") {
       cl.fullscreen = true;
     } else if (a == "--frames") {
-      if (!number(n) || n < 0) return fail("--frames needs a number of frames");
+      if (!number(0, kMaxFrames, n))
+        return fail("--frames needs a number of frames" + Range(0, kMaxFrames) + " (a week at 60 a second)");
       cl.frames = static_cast<int>(n);
     } else if (a == "--seed") {
-      if (!number(n)) return fail("--seed needs a number");
-      cl.seed = static_cast<uint64_t>(n);
+      std::string v;
+      if (!value(v) || !ToUnsigned(v, cl.seed))
+        return fail("--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX));
       cl.seedGiven = true;
     } else if (a == "--hat") {
-      if (!number(n) || n < 0) return fail("--hat needs a hat id");
+      if (!number(0, kMaxHatId, n)) return fail("--hat needs a hat id" + Range(0, kMaxHatId));
       cl.hat = static_cast<int>(n);
     } else if (a == "--arena") {
-      if (!number(n) || n < 0) return fail("--arena needs an arena number");
+      if (!number(0, kMaxArenaNumber, n)) return fail("--arena needs an arena number" + Range(0, kMaxArenaNumber));
       cl.arena = static_cast<int>(n);
     } else if (a == "--size") {
       std::string v;
-      if (!value(v)) return fail("--size needs WxH");
-      auto x = v.find('x');
+      auto x = value(v) ? v.find('x') : std::string::npos;
       long long w = 0, h = 0;
-      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 320 || h < 180)
-        return fail("--size needs WxH, at least 320x180");
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < kMinWidth ||
+          h < kMinHeight || w > kMaxWindowSide || h > kMaxWindowSide)
+        return fail("--size needs WxH, from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
+                    std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide));
       cl.width = static_cast<int>(w);
       cl.height = static_cast<int>(h);
     } else if (a == "--scene") {

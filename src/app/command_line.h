@@ -8,6 +8,13 @@
 
 namespace tb {
 
+// What the flags accept; a value outside is refused with status 2, never wrapped.
+inline constexpr long long kMaxFrames = 60LL * 60 * 60 * 24 * 7;  // a week at 60 frames a second
+inline constexpr int kMinWidth = 320, kMinHeight = 180;
+inline constexpr int kMaxWindowSide = 8192;
+inline constexpr int kMaxArenaNumber = 999;  // checked against the arenas once they are loaded
+inline constexpr int kMaxHatId = 999;        // checked against the hats by the viewer
+
 struct CommandLine {
   bool headless = false;
   int frames = -1;               // -1: run until the window closes

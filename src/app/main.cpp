@@ -15,6 +15,14 @@
 #include "match/arena_catalog.h"
 #include "platform/core/engine.h"
 
+namespace {
+
+bool HasArena(int arena) {
+  return arena == 0 ? tb::ArenaCatalog::tutorial() != nullptr : tb::ArenaCatalog::arenas().contains(arena);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   tb::ParseResult parsed = tb::ParseCommandLine(args);
@@ -33,9 +41,16 @@ int main(int argc, char** argv) {
       [&](tb::Engine& engine) {
         profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir);
         tb::ArenaCatalog::Load();  // logs every broken arena
+        if (cl.arena >= 0 && !HasArena(cl.arena)) {
+          std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,
+                       tb::ArenaCatalog::arenas().size());
+          return false;
+        }
         tb::RegisterPracticeScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
         tb::RegisterViewerScene(engine, cl);
+        // The viewer stops the run before its first frame when what it should show is not there.
+        return !engine.quitRequested();
       },
       "practice");
 }

@@ -1,10 +1,12 @@
 #include "app/profile_startup.h"
 
+#include <cstdio>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/embedded_remote_config.h"
+#include "platform/services/http_client.h"
 #include "platform/services/main_thread_queue.h"
 #include "platform/services/number_format.h"
 #include "platform/storage/data_folder.h"
@@ -13,6 +15,35 @@
 #include "progression/remote_config_controller.h"
 
 namespace tb {
+namespace {
+
+// Writes the profile values held while another copy of the game had the store, a few times a
+// second; a frame with nothing held costs one check.
+class HeldPrefsFlushSystem final : public EngineSystem {
+ public:
+  void OnFrameEnd() override {
+    if (PlayerPrefs::pendingCount() == 0 || PlayerPrefs::readOnly()) return;
+    if (++frames_ % kEveryFrames == 0) PlayerPrefs::Flush();
+  }
+
+ private:
+  static constexpr int kEveryFrames = 15;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+double RemoteConfigTimeoutSeconds(const Settings& settings) {
+  double asked = settings.GetNumber("remoteConfigTimeoutSeconds", kDefaultHttpTimeoutSeconds);
+  double used = HttpTimeoutSeconds(asked);
+  if (!(used == asked)) {
+    char line[160];
+    std::snprintf(line, sizeof line, "Settings: remoteConfigTimeoutSeconds %g is outside %g to %g seconds; using %g",
+                  asked, kMinHttpTimeoutSeconds, kMaxHttpTimeoutSeconds, used);
+    Log::Error(line);
+  }
+  return used;
+}
 
 ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   std::string error;
@@ -31,10 +62,11 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   EmbeddedRemoteConfigDef def;
   def.dataFolder = folder_;
   def.url = settings.GetString("remoteConfigUrl", "");
-  def.timeoutSeconds = settings.GetNumber("remoteConfigTimeoutSeconds", 10);
+  def.timeoutSeconds = RemoteConfigTimeoutSeconds(settings);
   remoteConfig_ = std::make_unique<EmbeddedRemoteConfig>(def);
   RemoteConfigController::SetService(remoteConfig_.get());
   MainThreadQueueSystem::EnsureOn(engine);
+  if (!engine.GetSystem<HeldPrefsFlushSystem>()) engine.AddSystem<HeldPrefsFlushSystem>();
 }
 
 ProfileStartup::~ProfileStartup() {

@@ -11,6 +11,11 @@ namespace tb {
 
 class Engine;
 class EmbeddedRemoteConfig;
+class Settings;
+
+// The "remoteConfigTimeoutSeconds" setting as the transfer will use it: a value outside what
+// a transfer allows (1 to 30 s) is replaced by the nearest bound, with one error line.
+double RemoteConfigTimeoutSeconds(const Settings& settings);
 
 class ProfileStartup {
  public:

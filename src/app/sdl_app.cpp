@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "app/ui_demo_scene.h"
 #include "platform/audio/audio_system.h"
@@ -27,16 +28,44 @@ namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
 
-std::filesystem::path AssetRoot(const CommandLine& cl) {
-  if (!cl.assetDir.empty()) return cl.assetDir;
-  if (const char* env = std::getenv("TILEBRAWL_ASSETS"); env && *env) return env;
-  return TILEBRAWL_ASSET_DIR;
+// The assets folder and where the choice came from, for messages.
+std::pair<std::filesystem::path, const char*> AssetRoot(const CommandLine& cl) {
+  if (!cl.assetDir.empty()) return {cl.assetDir, "--assets"};
+  if (const char* env = std::getenv("TILEBRAWL_ASSETS"); env && *env) return {env, "TILEBRAWL_ASSETS"};
+  return {TILEBRAWL_ASSET_DIR, "the built-in assets path"};
+}
+
+// Files every run reads; a folder without them is not the game's assets folder, and a game
+// started on it would run empty.
+constexpr const char* kAssetLandmarks[] = {"maps/arenas.json", "data/items.json", "skeletons/fighter.json",
+                                           "fonts/Lato-Regular.ttf"};
+
+bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::string& why) {
+  std::error_code ec;
+  std::string named = "the assets folder " + root.string() + " (from " + from + ")";
+  if (!std::filesystem::is_directory(root, ec)) {
+    why = named + (std::filesystem::exists(root, ec) ? " is not a folder" : " does not exist");
+    return false;
+  }
+  for (const char* landmark : kAssetLandmarks) {
+    if (!std::filesystem::is_regular_file(root / landmark, ec)) {
+      why = named + " has no " + landmark + "; is it the game's assets folder?";
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
 
 int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene) {
-  Resources::SetRoot(AssetRoot(cl));
+  auto [assetRoot, assetsFrom] = AssetRoot(cl);
+  std::string assetError;
+  if (!CheckAssetRoot(assetRoot, assetsFrom, assetError)) {
+    std::fprintf(stderr, "tilebrawl: %s\n", assetError.c_str());
+    return 1;
+  }
+  Resources::SetRoot(assetRoot);
   const bool offscreen = !cl.screenshot.empty();
   const bool windowed = !cl.headless && !offscreen;
 
@@ -93,7 +122,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
 
   engine.scenes().Register("ui-demo", BuildUiDemoScene);
-  if (registerScenes) registerScenes(engine);
+  if (registerScenes && !registerScenes(engine)) return 2;
   std::string scene = cl.scene.empty() ? std::string(firstScene) : cl.scene;
   if (!engine.scenes().Has(scene)) {
     std::fprintf(stderr, "tilebrawl: unknown scene '%s'\n", scene.c_str());

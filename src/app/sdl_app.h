@@ -12,12 +12,15 @@ namespace tb {
 
 class Engine;
 
-// Registers the game's scenes on the engine before the first one loads.
-using SceneRegistrar = std::function<void(Engine&)>;
+// Registers the game's scenes on the engine before the first one loads. False when the
+// command line asks for something the game does not have (the registrar has said what):
+// the run stops with status 2.
+using SceneRegistrar = std::function<bool(Engine&)>;
 
-// Runs the game as the command line asks and returns the process exit status. The tool
-// scenes of the platform ("ui-demo") are registered here; `firstScene` opens when no
-// --scene is given.
+// Runs the game as the command line asks and returns the process exit status: 0, 1 when
+// something the run needs is missing (the assets folder, a window, a picture it could not
+// write), 2 for a request the game cannot meet. The tool scenes of the platform ("ui-demo")
+// are registered here; `firstScene` opens when no --scene is given.
 int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene);
 
 }  // namespace tb

@@ -37,5 +37,65 @@ TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
   EXPECT_EQ(ParseCommandLine({"--screenshot", "a.png"}).options->frames, 1);
 }
 
+// Numbers are taken whole or refused: nothing wraps into another valid value, and each
+// bound is inclusive.
+TEST(CommandLine, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
+  struct Case {
+    std::vector<std::string> args;
+    long long expected;  // the parsed value, or -1 when the flag must be refused
+    long long (*read)(const CommandLine&);
+  };
+  auto frames = [](const CommandLine& c) -> long long { return c.frames; };
+  auto arena = [](const CommandLine& c) -> long long { return c.arena; };
+  auto hat = [](const CommandLine& c) -> long long { return c.hat; };
+  auto width = [](const CommandLine& c) -> long long { return c.width; };
+  auto height = [](const CommandLine& c) -> long long { return c.height; };
+  auto seed = [](const CommandLine& c) -> long long { return static_cast<long long>(c.seed % 1000003); };
+  const Case cases[] = {
+      {{"--frames", "0"}, 0, frames},
+      {{"--frames", "36288000"}, kMaxFrames, frames},
+      {{"--frames", "36288001"}, -1, frames},
+      {{"--frames", "4294967297"}, -1, frames},    // would be 1 after a 32-bit cut
+      {{"--frames", "99999999999"}, -1, frames},   // would run for days
+      {{"--frames", "99999999999999999999999"}, -1, frames},  // beyond any integer
+      {{"--frames", "1e3"}, -1, frames},
+      {{"--frames", "+5"}, -1, frames},
+      {{"--frames", " 5"}, -1, frames},
+      {{"--arena", "6"}, 6, arena},
+      {{"--arena", "999"}, 999, arena},
+      {{"--arena", "1000"}, -1, arena},
+      {{"--arena", "4294967297"}, -1, arena},
+      {{"--arena", "-1"}, -1, arena},
+      {{"--hat", "0"}, 0, hat},
+      {{"--hat", "4294967295"}, -1, hat},  // would be -1, "no hat"
+      {{"--hat", "1000"}, -1, hat},
+      {{"--size", "320x180"}, 320, width},
+      {{"--size", "8192x8192"}, 8192, height},
+      {{"--size", "99999x99999"}, -1, width},
+      {{"--size", "8193x720"}, -1, width},
+      {{"--size", "1280x8193"}, -1, height},
+      {{"--size", "319x720"}, -1, width},
+      {{"--size", "4294968576x720"}, -1, width},  // 1280 after a 32-bit cut
+      {{"--size", "1280x"}, -1, width},
+      {{"--size", "1280x720x3"}, -1, width},
+      {{"--seed", "18446744073709551615"}, static_cast<long long>(UINT64_MAX % 1000003), seed},
+      {{"--seed", "18446744073709551616"}, -1, seed},
+      {{"--seed", "-1"}, -1, seed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    ParseResult r = ParseCommandLine(c.args);
+    if (c.expected < 0) {
+      ASSERT_FALSE(r.options.has_value());
+      EXPECT_EQ(r.exitCode, 2);
+      EXPECT_TRUE(r.error.starts_with(c.args[0] + " needs")) << r.error;
+      EXPECT_NE(r.error.find(" to "), std::string::npos) << "the message gives the range: " << r.error;
+    } else {
+      ASSERT_TRUE(r.options.has_value()) << r.error;
+      EXPECT_EQ(c.read(*r.options), c.expected);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tb

@@ -1,8 +1,16 @@
-# Runs EXE with an unknown flag and checks the exit status and the usage text.
-execute_process(COMMAND ${EXE} --no-such-flag RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL ${EXPECT})
-  message(FATAL_ERROR "exit status ${rc}, expected ${EXPECT}")
+# Runs EXE with ARGS ("|" between arguments; default an unknown flag) and checks the exit
+# status (EXPECT) and that stderr matches MATCH (default the usage text).
+if(NOT DEFINED ARGS)
+  set(ARGS "--no-such-flag")
 endif()
-if(NOT err MATCHES "usage: tilebrawl")
-  message(FATAL_ERROR "no usage text on stderr: ${err}")
+if(NOT DEFINED MATCH)
+  set(MATCH "usage: tilebrawl")
+endif()
+string(REPLACE "|" ";" arg_list "${ARGS}")
+execute_process(COMMAND ${EXE} ${arg_list} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 60)
+if(NOT rc EQUAL ${EXPECT})
+  message(FATAL_ERROR "${ARGS}: exit status ${rc}, expected ${EXPECT}; stderr: ${err}")
+endif()
+if(NOT err MATCHES "${MATCH}")
+  message(FATAL_ERROR "${ARGS}: stderr does not match '${MATCH}': ${err}")
 endif()

@@ -1,6 +1,7 @@
 #include "app/profile_startup.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fstream>
 
@@ -9,6 +10,7 @@
 #include "platform/services/embedded_remote_config.h"
 #include "platform/services/number_format.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
 #include "progression/remote_config_controller.h"
 #include "support/temp_dir.h"
 
@@ -40,6 +42,62 @@ TEST(ProfileStartupTest, OpensTheProfileInTheDataFolderAndConnectsTheTuning) {
   PlayerPrefs::Close();
   RemoteConfigController::ResetInstance();
   NumberFormat::SetDevice(NumberFormat::Invariant());
+}
+
+// Values written while another copy of the game held the store reach the file during the
+// following frames, with no further write to carry them.
+TEST(ProfileStartupTest, HeldProfileValuesReachTheFileWithinAFewFrames) {
+  test::TempDir dir;
+  LogCapture log;
+  RemoteConfigController::ResetInstance();
+  Engine engine;
+  ProfileStartup startup(engine, dir.path().string());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; INSERT INTO prefs VALUES ('Other', 1)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  PlayerPrefs::SetInt("Coin", 9);
+  engine.RunFrames(30);
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 1u);  // still locked: held, and asked for again
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine.RunFrames(30);
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 0u);
+
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(other, "SELECT value FROM prefs WHERE key = 'Coin'", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 9);
+  sqlite3_finalize(stmt);
+  sqlite3_close_v2(other);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  RemoteConfigController::ResetInstance();
+}
+
+// The tuning's transfer limit from settings.json: never unlimited, never out of range.
+TEST(ProfileStartupTest, TheRemoteTuningTimeoutSettingIsKeptWithinBounds) {
+  struct Case {
+    const char* json;
+    double used;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"{}", 10, false},
+      {R"({"remoteConfigTimeoutSeconds": 4.5})", 4.5, false},
+      {R"({"remoteConfigTimeoutSeconds": 30})", 30, false},
+      {R"({"remoteConfigTimeoutSeconds": 0})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": -1})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": 1e-9})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": 1e308})", 30, true},
+      {R"({"remoteConfigTimeoutSeconds": -1e308})", 1, true},
+      {R"({"remoteConfigTimeoutSeconds": "5"})", 10, false},  // not a number: the default
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    LogCapture log;
+    EXPECT_EQ(RemoteConfigTimeoutSeconds(Settings::FromJson(c.json, "settings.json")), c.used);
+    EXPECT_EQ(log.Count(LogLevel::Error), c.warned ? 1 : 0);
+    EXPECT_EQ(log.CountContaining("remoteConfigTimeoutSeconds"), c.warned ? 1 : 0);
+  }
 }
 
 }  // namespace

@@ -19,7 +19,13 @@ CommandLine Parse(std::vector<std::string> args) {
 
 int RunGame(const CommandLine& cl) {
   LogCapture quiet;
-  return RunApp(cl, [](Engine& e) { e.scenes().Register("Empty", [](Engine&) {}); }, "Empty");
+  return RunApp(
+      cl,
+      [](Engine& e) {
+        e.scenes().Register("Empty", [](Engine&) {});
+        return true;
+      },
+      "Empty");
 }
 
 TEST(SdlAppTest, HeadlessRunsTouchNoVideoOrAudio) {

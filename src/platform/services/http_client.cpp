@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace tb {
@@ -36,6 +38,11 @@ void GlobalInit() {
 
 }  // namespace
 
+double HttpTimeoutSeconds(double requested) {
+  if (std::isnan(requested)) return kDefaultHttpTimeoutSeconds;
+  return std::clamp(requested, kMinHttpTimeoutSeconds, kMaxHttpTimeoutSeconds);
+}
+
 HttpResponse HttpGet(const HttpRequest& request) {
   HttpResponse response;
   if (!(request.url.starts_with("http://") || request.url.starts_with("https://"))) {
@@ -56,7 +63,7 @@ HttpResponse HttpGet(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::lround(HttpTimeoutSeconds(request.timeoutSeconds) * 1000));
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -10,9 +10,19 @@
 
 namespace tb {
 
+// Limits of a transfer, in seconds. A transfer always has one: a stalled server must not
+// hold its worker thread for good.
+inline constexpr double kMinHttpTimeoutSeconds = 1;
+inline constexpr double kMaxHttpTimeoutSeconds = 30;
+inline constexpr double kDefaultHttpTimeoutSeconds = 10;
+
+// The limit HttpGet applies for `requested` seconds: kept within the bounds above, the
+// default for a value that is not a number.
+double HttpTimeoutSeconds(double requested);
+
 struct HttpRequest {
   std::string url;
-  double timeoutSeconds = 10;      // the whole transfer, connection included; 0: none
+  double timeoutSeconds = kDefaultHttpTimeoutSeconds;  // the whole transfer, connection included
   size_t maxBytes = 1024 * 1024;   // a longer reply fails
   const std::atomic<bool>* cancel = nullptr;  // set to true to abandon the transfer
 };

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <utility>
+#include <variant>
 
 #include "platform/core/log.h"
 
@@ -17,104 +22,322 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+// Opening happens before the first frame and may wait a little for another copy's write.
+constexpr int kOpenWaitMs = 500;
+// Readers in WAL mode only meet a lock while another connection rebuilds the index file.
+constexpr int kReadWaitMs = 5;
 
-// Result codes that say the file itself is unusable, as opposed to a locked or missing one.
+// Result codes that say the file itself is damaged, as opposed to a locked, read-only or
+// unreadable one.
 bool FileIsBroken(int code) {
   switch (code & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-    case SQLITE_ERROR:  // a database with a table of another shape
+    case SQLITE_ERROR:  // a database without the columns we read
       return true;
     default:
       return false;
   }
 }
 
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
 // A null pointer would bind SQL NULL, so an empty view binds "".
 void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
   sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
+// A stored value: an integer, a text, or something else (a real, a blob) that no typed read
+// accepts.
+using Value = std::variant<std::monostate, sqlite3_int64, std::string>;
+
+// "file:" address of `file` for SQLite's URI parameters, with every unsafe byte escaped.
+std::string FileUri(const fs::path& file, const char* query) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string uri = "file:";
+  for (unsigned char c : file.string()) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
+                 c == '.' || c == '-' || c == '_' || c == '~';
+    if (plain) {
+      uri += static_cast<char>(c);
+    } else {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    }
+  }
+  return uri + query;
+}
+
 class Store {
  public:
   ~Store() {
-    for (sqlite3_stmt* s : {get_, set_, has_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {get_, set_}) sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
   }
 
-  // Opens `target` (":memory:" for memory). Returns SQLITE_OK or the failing code, with the
-  // message in `error`.
-  int Open(const std::string& target, PrefsSync sync, std::string& error) {
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(target.c_str(), &db_, flags, nullptr);
-    if (rc != SQLITE_OK) return Fail(rc, error);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
-    if (sqlite3_db_readonly(db_, "main") == 1) {
-      error = "the file cannot be written";
-      return SQLITE_READONLY;
-    }
-    bool memory = target == ":memory:";
-    if (!memory) {
-      std::string mode;
-      rc = QueryText("PRAGMA journal_mode=WAL", mode);
-      if (rc != SQLITE_OK) return Fail(rc, error);
-      if (mode != "wal") {
-        error = "journal mode " + mode + " instead of wal";
-        return SQLITE_CANTOPEN;
-      }
-      std::string check;
-      rc = QueryText("PRAGMA quick_check", check);
-      if (rc != SQLITE_OK) return Fail(rc, error);
-      if (check != "ok") {
-        error = "integrity check: " + check;
-        return SQLITE_CORRUPT;
-      }
-    }
-    const char* syncSql = sync == PrefsSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
-    if ((rc = Exec(syncSql)) != SQLITE_OK) return Fail(rc, error);
-    if ((rc = Exec(kSchema)) != SQLITE_OK) return Fail(rc, error);
-    if ((rc = Prepare("SELECT value FROM prefs WHERE key = ?1", &get_)) != SQLITE_OK ||
-        (rc = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                      "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                      &set_)) != SQLITE_OK ||
-        (rc = Prepare("SELECT 1 FROM prefs WHERE key = ?1", &has_)) != SQLITE_OK)
-      return Fail(rc, error);
-    return SQLITE_OK;
+  // Opens the store file. Returns SQLITE_OK or the failing code, with the message in `error`.
+  int Open(const fs::path& file, PrefsSync sync, std::string& error) {
+    file_ = file.string();
+    int rc = Connect(file_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    bool readOnlyFile = rc == SQLITE_OK && sqlite3_db_readonly(db_, "main") == 1;
+    if (rc == SQLITE_OK && !readOnlyFile) rc = CheckWritable(sync, error);
+    int code = rc & 0xff;
+    if (readOnlyFile || ((code == SQLITE_READONLY || code == SQLITE_CANTOPEN) && fs::is_regular_file(file)))
+      return OpenReadOnly(file, readOnlyFile ? SQLITE_READONLY : rc, error);
+    return rc;
   }
 
-  // Runs the lookup; `use` sees the value's column while the statement is on its row.
-  template <class F>
-  void Lookup(std::string_view key, F&& use) {
-    Bind(get_, key);
-    if (sqlite3_step(get_) == SQLITE_ROW) use(get_);
+  int OpenMemory(std::string& error) {
+    int rc = Connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (rc == SQLITE_OK && (rc = Exec(kSchema)) != SQLITE_OK) return Fail(rc, error);
+    return rc == SQLITE_OK ? PrepareAll(error) : rc;
+  }
+
+  bool readOnly() const { return readOnly_; }
+  size_t heldCount() const { return held_.size(); }
+
+  // The held value when there is one, else the stored one; empty when the key is missing.
+  std::optional<Value> Find(std::string_view key) {
+    if (auto it = held_.find(key); it != held_.end()) return it->second;
+    BindText(get_, 1, key);
+    std::optional<Value> found;
+    if (sqlite3_step(get_) == SQLITE_ROW) {
+      switch (sqlite3_column_type(get_, 0)) {
+        case SQLITE_INTEGER:
+          found = Value(sqlite3_column_int64(get_, 0));
+          break;
+        case SQLITE_TEXT:
+          found = Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(get_, 0)),
+                                    static_cast<size_t>(sqlite3_column_bytes(get_, 0))));
+          break;
+        default:
+          found = Value();
+      }
+    }
     sqlite3_reset(get_);
-  }
-
-  bool Has(std::string_view key) {
-    Bind(has_, key);
-    bool found = sqlite3_step(has_) == SQLITE_ROW;
-    sqlite3_reset(has_);
     return found;
   }
 
-  template <class BindValue>
-  bool Set(std::string_view key, BindValue&& bindValue) {
-    Bind(set_, key);
-    bindValue(set_);
-    int rc = sqlite3_step(set_);
-    sqlite3_reset(set_);
-    sqlite3_clear_bindings(set_);
-    if (rc == SQLITE_DONE) return true;
-    Log::Error("PlayerPrefs: cannot store \"" + std::string(key) + "\": " + sqlite3_errmsg(db_));
+  // Holds `value`, then writes everything held without waiting for another process.
+  bool Set(std::string_view key, Value value) {
+    held_.insert_or_assign(std::string(key), std::move(value));
+    if (readOnly_) return false;
+    return WriteHeld(0, "\"" + std::string(key) + "\"");
+  }
+
+  // Writes everything held in one transaction. True when nothing is held afterwards or the
+  // store was only busy (the values stay held and go with a later write).
+  bool WriteHeld(int waitMs, const std::string& what) {
+    if (held_.empty() || readOnly_) return held_.empty();
+    sqlite3_busy_timeout(db_, waitMs);
+    int rc = SQLITE_OK;
+    if (held_.size() == 1) {
+      rc = Upsert(held_.begin()->first, held_.begin()->second);  // its own transaction
+    } else {
+      rc = Exec("BEGIN IMMEDIATE");
+      for (auto it = held_.begin(); rc == SQLITE_OK && it != held_.end(); ++it) rc = Upsert(it->first, it->second);
+      if (rc == SQLITE_OK) rc = Exec("COMMIT");
+    }
+    std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);  // before a rollback clears it
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    sqlite3_busy_timeout(db_, kReadWaitMs);
+
+    if (rc == SQLITE_OK) {
+      if (state_ != WriteState::Ok)
+        Log::Info("PlayerPrefs: stored the " + std::to_string(held_.size()) + " held change(s)");
+      held_.clear();
+      state_ = WriteState::Ok;
+      return true;
+    }
+    if (IsBusy(rc)) {
+      if (state_ != WriteState::Busy)
+        Log::Info("PlayerPrefs: " + file_ + " is in use by another process; holding changes in memory until it is free");
+      state_ = WriteState::Busy;
+      return true;
+    }
+    if (state_ != WriteState::Failing)
+      Log::Error("PlayerPrefs: cannot store " + what + ": " + why +
+                 "; holding changes in memory and trying again with later writes");
+    state_ = WriteState::Failing;
     return false;
   }
 
+  // "a", "b" and "c": the held keys for a message.
+  std::string HeldKeys() const {
+    std::string keys;
+    for (const auto& [key, value] : held_) keys += (keys.empty() ? "\"" : ", \"") + key + "\"";
+    return keys;
+  }
+
  private:
+  enum class WriteState { Ok, Busy, Failing };
+
+  int Connect(const std::string& target, int flags, std::string& error) {
+    for (sqlite3_stmt* s : {get_, set_}) sqlite3_finalize(s);
+    get_ = set_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+      int sysErrno = db_ ? sqlite3_system_errno(db_) : 0;
+      Fail(rc, error);
+      // A file we may not even read is the player's to fix, not damage to move aside.
+      if (sysErrno == EACCES || sysErrno == EPERM) return SQLITE_PERM;
+      return rc;
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
+    return SQLITE_OK;
+  }
+
+  int CheckWritable(PrefsSync sync, std::string& error) {
+    std::string mode;
+    int rc = QueryText("PRAGMA journal_mode=WAL", mode);
+    if (rc != SQLITE_OK) return Fail(rc, error);
+    if (mode != "wal") {
+      error = "journal mode " + mode + " instead of wal";
+      return SQLITE_CANTOPEN;
+    }
+    if ((rc = QuickCheck(error)) != SQLITE_OK) return rc;
+    const char* syncSql = sync == PrefsSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = Exec(syncSql)) != SQLITE_OK) return Fail(rc, error);
+    if ((rc = Exec(kSchema)) != SQLITE_OK) return Fail(rc, error);
+    if ((rc = CheckShape(error)) != SQLITE_OK) return rc;
+    if ((rc = PrepareAll(error)) != SQLITE_OK) return rc;
+    rc = ProbeWrites(error);
+    sqlite3_busy_timeout(db_, kReadWaitMs);
+    return rc;
+  }
+
+  // The file, its folder or its WAL index cannot be written. A normal read-only connection
+  // would leave index and log files beside the store, made as read-only as the store, that
+  // keep the next run read-only too even once the player has fixed the modes; so while no
+  // log holds recent writes, the file is read as it stands and nothing is created.
+  int OpenReadOnly(const fs::path& file, int why, std::string& error) {
+    std::error_code ec;
+    fs::path log = file.string() + "-wal";
+    bool logHoldsWrites = fs::exists(log, ec) && fs::file_size(log, ec) > 0;
+    const char* order[2] = {"?immutable=1", "?mode=ro"};
+    if (logHoldsWrites) std::swap(order[0], order[1]);
+    std::string firstError;
+    for (const char* query : order) {
+      std::string retryError;
+      if (Connect(FileUri(file, query), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, retryError) == SQLITE_OK) {
+        readOnly_ = true;
+        int rc = CheckReadOnly(retryError);
+        if (rc == SQLITE_OK) return SQLITE_OK;
+        // Damage found while reading is damage, whichever way the file was opened.
+        if (FileIsBroken(rc) && (rc & 0xff) != SQLITE_CANTOPEN) {
+          error = retryError;
+          return rc;
+        }
+      }
+      if (firstError.empty()) firstError = retryError;
+    }
+    if (error.empty()) error = firstError;
+    return why;
+  }
+
+  int CheckReadOnly(std::string& error) {
+    int rc = QuickCheck(error);
+    if (rc == SQLITE_OK) rc = CheckShape(error);
+    if (rc == SQLITE_OK) rc = PrepareAll(error);
+    sqlite3_busy_timeout(db_, kReadWaitMs);
+    return rc;
+  }
+
+  int QuickCheck(std::string& error) {
+    std::string check;
+    int rc = QueryText("PRAGMA quick_check", check);
+    if (rc != SQLITE_OK) return Fail(rc, error);
+    if (check != "ok") {
+      error = "integrity check: " + check;
+      return SQLITE_CORRUPT;
+    }
+    return SQLITE_OK;
+  }
+
+  // The table must keep text keys unique and values as written: an integer key column
+  // refuses every name, a typed value column turns 5 into "5" or "12" into 12.
+  int CheckShape(std::string& error) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT name, upper(type), pk, hidden FROM pragma_table_xinfo('prefs')", -1,
+                                &stmt, nullptr);
+    if (rc != SQLITE_OK) return Fail(rc, error);
+    std::string columns;
+    bool keyOk = false, valueOk = false;
+    int count = 0;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      auto text = [&](int i) {
+        const unsigned char* t = sqlite3_column_text(stmt, i);
+        return std::string(t ? reinterpret_cast<const char*>(t) : "");
+      };
+      std::string name = text(0), type = text(1);
+      int pk = sqlite3_column_int(stmt, 2), hidden = sqlite3_column_int(stmt, 3);
+      columns += (columns.empty() ? "" : ", ") + name + (type.empty() ? "" : " " + type);
+      ++count;
+      if (hidden) continue;
+      if (name == "key") keyOk = type == "TEXT" && pk == 1;
+      if (name == "value") valueOk = (type.empty() || type == "BLOB" || type == "ANY") && pk == 0;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return Fail(rc, error);
+    if (count == 2 && keyOk && valueOk) return SQLITE_OK;
+    error = count == 0 ? "no prefs table" : "the prefs table has another shape (" + columns + ")";
+    return SQLITE_CORRUPT;
+  }
+
+  // Writes one integer and one text and reads them back, then undoes it: constraints and
+  // triggers that would refuse or change the game's writes show here, not on the first
+  // coin the player earns. Skipped when another process holds the write lock.
+  int ProbeWrites(std::string& error) {
+    static constexpr std::string_view kProbeKey = "PlayerPrefs.shape-probe";
+    sqlite3_busy_timeout(db_, 0);
+    int rc = Exec("SAVEPOINT shape_probe");
+    if (rc != SQLITE_OK) return Fail(rc, error);
+    const Value samples[] = {Value(sqlite3_int64{-7}), Value(std::string("12"))};
+    for (const Value& sample : samples) {
+      if ((rc = Upsert(kProbeKey, sample)) != SQLITE_OK) break;
+      std::optional<Value> back = Find(kProbeKey);
+      if (!back || *back != sample) {
+        error = "the prefs table changes the values written to it";
+        rc = SQLITE_CORRUPT;
+        break;
+      }
+    }
+    if (rc != SQLITE_OK && rc != SQLITE_CORRUPT) {
+      std::string why = sqlite3_errmsg(db_);
+      error = "the prefs table refuses writes: " + why;
+    }
+    Exec("ROLLBACK TO shape_probe");
+    Exec("RELEASE shape_probe");
+    if (IsBusy(rc)) return SQLITE_OK;  // not ours to judge now; the columns were right
+    if ((rc & 0xff) == SQLITE_READONLY) return rc;  // a read-only index file, not damage
+    return rc == SQLITE_OK ? SQLITE_OK : SQLITE_CORRUPT;
+  }
+
+  int PrepareAll(std::string& error) {
+    int rc = Prepare("SELECT value FROM prefs WHERE key = ?1", &get_);
+    if (rc == SQLITE_OK && !readOnly_)
+      rc = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                   "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                   &set_);
+    return rc == SQLITE_OK ? rc : Fail(rc, error);
+  }
+
+  int Upsert(std::string_view key, const Value& value) {
+    BindText(set_, 1, key);
+    if (const auto* number = std::get_if<sqlite3_int64>(&value)) sqlite3_bind_int64(set_, 2, *number);
+    if (const auto* text = std::get_if<std::string>(&value)) BindText(set_, 2, *text);
+    int rc = sqlite3_step(set_);
+    sqlite3_reset(set_);
+    sqlite3_clear_bindings(set_);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
   int Fail(int rc, std::string& error) {
     error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
     return rc;
@@ -136,12 +359,15 @@ class Store {
     sqlite3_finalize(stmt);
     return rc;
   }
-  static void Bind(sqlite3_stmt* stmt, std::string_view key) { BindText(stmt, 1, key); }
 
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
-  sqlite3_stmt* has_ = nullptr;
+  std::string file_;
+  bool readOnly_ = false;
+  WriteState state_ = WriteState::Ok;
+  // Values not in the store file yet, newest per key; reads look here first.
+  std::map<std::string, Value, std::less<>> held_;
 };
 
 struct State {
@@ -163,7 +389,7 @@ Store& Current() {
 std::unique_ptr<Store> OpenMemoryStore() {
   auto store = std::make_unique<Store>();
   std::string error;
-  if (store->Open(":memory:", PrefsSync::Full, error) != SQLITE_OK) {
+  if (store->OpenMemory(error) != SQLITE_OK) {
     // Only an exhausted process gets here; there is no way to go on without a store.
     Log::Exception("PlayerPrefs: cannot create an in-memory store: " + error);
     std::abort();
@@ -211,7 +437,7 @@ bool PlayerPrefs::Open(const fs::path& folder, PrefsSync sync) {
 
   auto store = std::make_unique<Store>();
   std::string error;
-  int rc = store->Open(file.string(), sync, error);
+  int rc = store->Open(file, sync, error);
   if (rc != SQLITE_OK && existed && FileIsBroken(rc)) {
     store.reset();
     fs::path movedTo;
@@ -220,7 +446,7 @@ bool PlayerPrefs::Open(const fs::path& folder, PrefsSync sync) {
       Log::Error("PlayerPrefs: " + file.string() + " is unusable (" + error + "); moved it to " +
                  movedTo.string() + " and started a fresh profile");
       store = std::make_unique<Store>();
-      rc = store->Open(file.string(), sync, error);
+      rc = store->Open(file, sync, error);
     } else {
       error += "; cannot move it aside: " + moveError;
     }
@@ -232,6 +458,10 @@ bool PlayerPrefs::Open(const fs::path& folder, PrefsSync sync) {
     s.path.clear();
     return false;
   }
+  if (store->readOnly())
+    Log::Error("PlayerPrefs: " + file.string() +
+               " is read-only (the file, its folder or its -shm file); this run reads the saved profile and keeps "
+               "its changes in memory only");
   s.store = std::move(store);
   s.path = file;
   return true;
@@ -244,43 +474,49 @@ void PlayerPrefs::OpenInMemory() {
 
 void PlayerPrefs::Close() {
   auto& s = S();
+  // A read-only profile said at Open that its changes stay in memory.
+  if (s.store && !s.store->readOnly() && s.store->heldCount() > 0) {
+    s.store->WriteHeld(kCloseWaitMs, "the held changes");
+    if (s.store->heldCount() > 0)
+      Log::Error("PlayerPrefs: another process kept " + s.path.string() + " past the wait; these changes were not stored: " +
+                 s.store->HeldKeys());
+  }
   s.store.reset();
   s.path.clear();
 }
 
 bool PlayerPrefs::isOpen() { return S().store != nullptr; }
 const fs::path& PlayerPrefs::path() { return S().path; }
+bool PlayerPrefs::readOnly() { return S().store && S().store->readOnly(); }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-  int result = defaultValue;
-  Current().Lookup(key, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
-    sqlite3_int64 v = sqlite3_column_int64(row, 0);
-    if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
-  });
-  return result;
+  std::optional<Value> v = Current().Find(key);
+  const auto* number = v ? std::get_if<sqlite3_int64>(&*v) : nullptr;
+  if (!number || *number < INT_MIN || *number > INT_MAX) return defaultValue;
+  return static_cast<int>(*number);
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
-  std::string result(defaultValue);
-  Current().Lookup(key, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) != SQLITE_TEXT) return;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
-    result.assign(text, static_cast<size_t>(sqlite3_column_bytes(row, 0)));
-  });
-  return result;
+  std::optional<Value> v = Current().Find(key);
+  const auto* text = v ? std::get_if<std::string>(&*v) : nullptr;
+  return text ? *text : std::string(defaultValue);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Current().Has(key); }
+bool PlayerPrefs::HasKey(std::string_view key) { return Current().Find(key).has_value(); }
 
-bool PlayerPrefs::SetInt(std::string_view key, int value) {
-  return Current().Set(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
-}
+bool PlayerPrefs::SetInt(std::string_view key, int value) { return Current().Set(key, Value(sqlite3_int64{value})); }
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  return Current().Set(key, [value](sqlite3_stmt* stmt) {
-    BindText(stmt, 2, value);
-  });
+  return Current().Set(key, Value(std::string(value)));
 }
+
+bool PlayerPrefs::Flush(int waitMs) {
+  auto& s = S();
+  if (!s.store) return true;
+  if (s.store->heldCount() > 0) s.store->WriteHeld(waitMs, "the held changes");
+  return s.store->heldCount() == 0;
+}
+
+size_t PlayerPrefs::pendingCount() { return S().store ? S().store->heldCount() : 0; }
 
 }  // namespace tb

@@ -1,18 +1,29 @@
 #pragma once
 // PlayerPrefs: the saved profile's key-value store of integers and strings, one per process,
-// on SQLite in WAL mode. Every write is durable when it returns (a killed process keeps
-// either the old or the new value), reads go to the store each time and never store
-// anything. Main thread only.
+// on SQLite in WAL mode. Main thread only.
+//
+// A write is on disk when it returns (a killed process keeps either the old or the new
+// value), except in these cases, where the value is held in memory instead and every read
+// sees it at once:
+// - another process holds the store's write lock: the write never waits for it; held values
+//   go to disk with the next write, with Flush (the game calls it every few frames while
+//   anything is held) and at Close, which waits a bounded time for the lock;
+// - the profile is read-only (the file or its folder cannot be written): the saved values
+//   are read, changes live for this run only, and one error line says so at Open;
+// - a write fails (a full disk): one error line, and held values are tried again like
+//   those of a busy store.
 //
 // Values are typed: a key holds either an integer or a string. A read of the other type
 // returns the caller's default (the store never converts), HasKey is true for either type,
 // and a write of the other type replaces the value and its type.
 //
-// A store file that cannot be opened or is not a valid database is moved aside next to
-// itself ("prefs.db.broken-YYYYMMDD-HHMMSS"), one error line says so, and a fresh store
-// takes its place. When nothing can be written in the folder the run goes on with an
-// in-memory store. Using the store before Open gives an in-memory store as well.
+// A store file that is damaged (not a valid database, fails the quick check, or its prefs
+// table has another shape) is moved aside next to itself ("prefs.db.broken-YYYYMMDD-HHMMSS"),
+// one error line says so, and a fresh store takes its place. A profile that cannot be read
+// at all, or a folder where nothing can be written and no profile exists, gives an
+// in-memory store for the run. Using the store before Open gives an in-memory store as well.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -27,23 +38,38 @@ class PlayerPrefs {
  public:
   // The store file's name inside the data folder.
   static constexpr std::string_view kFileName = "prefs.db";
+  // How long Close waits for another process to let go of the store.
+  static constexpr int kCloseWaitMs = 1000;
 
   // Opens (creating when missing) the store in `folder`, closing any store open before.
   // False when the run fell back to an in-memory store (the reason is logged).
   static bool Open(const std::filesystem::path& folder, PrefsSync sync = PrefsSync::Full);
   // A fresh, empty store that lives until Close or the next Open (tests, tools).
   static void OpenInMemory();
+  // Writes what is held (waiting up to kCloseWaitMs), then closes; held values that still
+  // cannot be written are named in an error line.
   static void Close();
   static bool isOpen();
   // The store file, or empty for an in-memory store.
   static const std::filesystem::path& path();
+  // True when the profile file is read-only for this run.
+  static bool readOnly();
 
   static int GetInt(std::string_view key, int defaultValue = 0);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static bool HasKey(std::string_view key);
-  // False, with an error line, when the value could not be stored.
+  // True when the value is on disk, or held because another process has the store and is
+  // written as soon as it is free. False when it lives in memory only for now: a read-only
+  // profile, or a write that failed (one error line until writes work again; held values
+  // are tried again with later writes and Flush).
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
+
+  // Tries to write the held values, waiting up to `waitMs` for the write lock (0: one try,
+  // never blocks). True when nothing is held afterwards.
+  static bool Flush(int waitMs = 0);
+  // Values held in memory, not yet in the store file.
+  static size_t pendingCount();
 };
 
 }  // namespace tb
