@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/ui_demo_scene.h"
+#include "platform/anim/skeleton_loader.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/engine.h"
@@ -37,6 +38,9 @@ std::filesystem::path AssetRoot(const CommandLine& cl) {
 
 int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene) {
   Resources::SetRoot(AssetRoot(cl));
+  // Every playing scene needs the fighter, the largest file the game parses: parse it on a
+  // worker while the window opens and the first scene is built.
+  Skeletons::Prefetch({"skeletons/fighter.json", "skeletons/hat.json"});
   const bool offscreen = !cl.screenshot.empty();
   const bool windowed = !cl.headless && !offscreen;
 
