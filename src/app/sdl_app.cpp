@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ui_demo_scene.h"
+#include "platform/anim/skeleton_loader.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/engine.h"
@@ -66,6 +67,9 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     return 1;
   }
   Resources::SetRoot(assetRoot);
+  // Every playing scene needs the fighter, the largest file the game parses: parse it on a
+  // worker while the window opens and the first scene is built.
+  Skeletons::Prefetch({"skeletons/fighter.json", "skeletons/hat.json"});
   const bool offscreen = !cl.screenshot.empty();
   const bool windowed = !cl.headless && !offscreen;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -500,18 +501,44 @@ std::map<std::string, CacheEntry, std::less<>>& Cache() {
   static std::map<std::string, CacheEntry, std::less<>> cache;
   return cache;
 }
+// Parses under way; only the main thread touches this map and the cache.
+std::map<std::string, std::future<SkeletonLoadResult>, std::less<>>& Pending() {
+  static std::map<std::string, std::future<SkeletonLoadResult>, std::less<>> pending;
+  return pending;
+}
 }  // namespace
 
 const SkeletonData* Skeletons::Load(std::string_view relativePath) {
   auto& cache = Cache();
   if (auto it = cache.find(relativePath); it != cache.end()) return it->second.data.get();
-  SkeletonLoadResult r = SkeletonLoader::LoadAsset(relativePath);
+  SkeletonLoadResult r;
+  auto& pending = Pending();
+  if (auto it = pending.find(relativePath); it != pending.end()) {
+    r = it->second.get();
+    pending.erase(it);
+  } else {
+    r = SkeletonLoader::LoadAsset(relativePath);
+  }
   if (!r.data) Log::Error("Skeleton refused: " + r.error);
   auto& entry = cache[std::string(relativePath)];
   entry.data = std::move(r.data);
   return entry.data.get();
 }
 
-void Skeletons::ClearCache() { Cache().clear(); }
+void Skeletons::Prefetch(std::initializer_list<std::string_view> relativePaths) {
+  auto& pending = Pending();
+  for (std::string_view path : relativePaths) {
+    if (Cache().count(path) || pending.count(path)) continue;
+    // The worker gets its own copy of the path; the parse itself touches no shared state.
+    pending.emplace(std::string(path),
+                    std::async(std::launch::async, [p = std::string(path)] { return SkeletonLoader::LoadAsset(p); }));
+  }
+}
+
+void Skeletons::ClearCache() {
+  for (auto& [path, parse] : Pending()) parse.wait();
+  Pending().clear();
+  Cache().clear();
+}
 
 }  // namespace tb

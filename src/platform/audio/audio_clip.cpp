@@ -137,6 +137,14 @@ const AudioClip* AudioClip::Load(std::string_view path) {
 
 void AudioClip::ClearCache() { Cache().clear(); }
 
+namespace {
+// std::lround is a library call per sample; long clips have millions of them.
+int16_t RoundToPcm16(float v) {
+  v = std::clamp(v, -32768.0f, 32767.0f);
+  return static_cast<int16_t>(v >= 0 ? v + 0.5f : v - 0.5f);
+}
+}  // namespace
+
 std::vector<int16_t> ResamplePcm16(const int16_t* in, int64_t frames, int inChannels, int inRate, float pitch,
                                    int outChannels, int outRate) {
   std::vector<int16_t> out;
@@ -159,7 +167,7 @@ std::vector<int16_t> ResamplePcm16(const int16_t* in, int64_t frames, int inChan
         a /= inChannels, b /= inChannels;
       }
       out[static_cast<size_t>(i) * outChannels + c] =
-          static_cast<int16_t>(std::clamp(std::lround(a + (b - a) * f), -32768L, 32767L));
+          RoundToPcm16(a + (b - a) * f);
     }
   }
   return out;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -68,7 +69,28 @@ Mix_Chunk* SdlAudioBackend::Chunk(const AudioClip& clip, float pitch) {
   return c.chunk;
 }
 
-void SdlAudioBackend::Prepare(const AudioClip& clip, float pitch) { Chunk(clip, pitch); }
+void SdlAudioBackend::Prepare(const AudioClip& clip, float pitch) {
+  // Converting every clip of a scene at once costs tens of milliseconds before its first
+  // frame; queue it instead and convert a few per frame (a clip played first converts then).
+  if (pitch <= 0) pitch = 1;
+  if (chunks_.count(std::make_pair(&clip, static_cast<int>(std::lround(pitch * 1000))))) return;
+  for (const auto& p : pending_)
+    if (p.first == &clip && p.second == pitch) return;
+  pending_.emplace_back(&clip, pitch);
+}
+
+void SdlAudioBackend::Advance(float) {
+  if (pending_.empty()) return;
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::microseconds(1500);
+  size_t done = 0;
+  while (done < pending_.size()) {
+    Chunk(*pending_[done].first, pending_[done].second);
+    ++done;
+    if (Clock::now() >= until) break;
+  }
+  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
+}
 
 int SdlAudioBackend::ChannelOf(VoiceId voice) const {
   if (!voice) return -1;

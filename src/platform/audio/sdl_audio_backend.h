@@ -1,7 +1,8 @@
 #pragma once
 // SDL_mixer backend: one mixer channel per playing voice, 16-bit stereo at 44.1 kHz. Each
 // clip is converted (and resampled for its pitch, as the mixer has no pitch control) once,
-// on first use or Prepare, and kept for the process.
+// on first use or in the frames after Prepare (a short slice of each frame), and kept for the
+// process.
 
 #include <map>
 #include <memory>
@@ -30,6 +31,10 @@ class SdlAudioBackend final : public AudioBackend {
   void SetVolume(VoiceId voice, float volume) override;
   void StopAll() override;
   int playingCount() const override;
+  // Converts prepared clips for a short slice of the frame.
+  void Advance(float seconds) override;
+  // Clips prepared but not converted yet.
+  size_t pendingCount() const { return pending_.size(); }
 
  private:
   SdlAudioBackend() = default;
@@ -41,6 +46,7 @@ class SdlAudioBackend final : public AudioBackend {
     Mix_Chunk* chunk = nullptr;
   };
   std::map<std::pair<const AudioClip*, int>, Converted> chunks_;
+  std::vector<std::pair<const AudioClip*, float>> pending_;  // prepared, not yet converted
   std::vector<uint32_t> generation_;  // per channel; a voice id carries its channel's
   int channels_ = 0;
 };

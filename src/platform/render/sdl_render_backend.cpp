@@ -1,5 +1,7 @@
 #include "platform/render/sdl_render_backend.h"
 
+#include <filesystem>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -41,9 +43,30 @@ uint64_t TextKey(const TextRequest& r) {
 
 }  // namespace
 
+bool SdlRenderBackend::HasGpu() {
+#ifdef __linux__
+  // Without a device node the only OpenGL is Mesa's CPU rasteriser: it draws our frames no
+  // faster than SDL's software renderer (slower on few cores) and costs ~60 ms to start.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("card", 0) == 0 || name.rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool software, std::string* error) {
   std::unique_ptr<SdlRenderBackend> b(new SdlRenderBackend());
   b->window_ = window;
+  // A renderer the user asked SDL for by name wins over our own choice.
+  const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (!software && !(asked && *asked) && !HasGpu()) {
+    Log::Info("Renderer: no graphics device, drawing in software");
+    software = true;
+  }
   if (!software) b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!b->renderer_) {
     if (!software) Log::Info(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");

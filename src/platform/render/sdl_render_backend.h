@@ -22,8 +22,12 @@ namespace tb {
 class SdlRenderBackend final : public RenderBackend {
  public:
   // A renderer for the window (which must outlive the backend). Null and `error` on failure.
+  // Accelerated unless `software`, SDL_RENDER_DRIVER names none and the machine has no
+  // graphics device (then OpenGL would be a CPU rasteriser, slower to start and to draw).
   static std::unique_ptr<SdlRenderBackend> ForWindow(SDL_Window* window, bool software, std::string* error = nullptr);
   static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error = nullptr);
+  // A graphics device node exists (Linux: /dev/dri); elsewhere always true.
+  static bool HasGpu();
   ~SdlRenderBackend() override;
 
   const char* name() const override { return name_.c_str(); }

@@ -72,14 +72,18 @@ const Sprite* Sprites::Load(std::string_view path) {
     Log::Error("Sprite not found: '" + std::string(path) + "' is not a path inside the assets folder");
     return nullptr;
   }
-  std::string error;
-  auto bitmap = Bitmap::LoadFile(file.string(), &error);
-  if (!bitmap) {
-    Log::Error("Sprite not found: " + std::string(path) + " (" + error + ")");
-    return nullptr;
+  if (auto size = PngSize(file.string())) {
+    entry.texture = std::make_unique<Texture>(std::string(path), file.string(), size->first, size->second);
+  } else {
+    std::string error;
+    auto bitmap = Bitmap::LoadFile(file.string(), &error);
+    if (!bitmap) {
+      Log::Error("Sprite not found: " + std::string(path) + " (" + error + ")");
+      return nullptr;
+    }
+    entry.texture = std::make_unique<Texture>(std::string(path), std::move(*bitmap));
   }
   SpriteDef def = ReadSideFile(path);
-  entry.texture = std::make_unique<Texture>(std::string(path), std::move(*bitmap));
   entry.sprite = std::make_unique<Sprite>(std::string(path), *entry.texture, def);
   return entry.sprite.get();
 }

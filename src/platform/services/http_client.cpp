@@ -1,10 +1,9 @@
 #include "platform/services/http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cmath>
-#include <mutex>
+
+#include "platform/services/curl_library.h"
 
 namespace tb {
 namespace {
@@ -31,11 +30,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return cancel && cancel->load() ? 1 : 0;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 double HttpTimeoutSeconds(double requested) {
@@ -49,38 +43,43 @@ HttpResponse HttpGet(const HttpRequest& request) {
     response.error = "only http and https addresses are allowed";
     return response;
   }
-  GlobalInit();
-  CURL* curl = curl_easy_init();
+  const char* missing = nullptr;
+  const CurlLibrary* lib = Curl(&missing);
+  if (!lib) {
+    response.error = missing;
+    return response;
+  }
+  CURL* curl = lib->easyInit();
   if (!curl) {
     response.error = "cannot start a transfer";
     return response;
   }
   Transfer transfer{&response.body, request.maxBytes};
   char errorText[CURL_ERROR_SIZE] = {};
-  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, std::lround(HttpTimeoutSeconds(request.timeoutSeconds) * 1000));
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnData);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+  lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib->easySetopt(curl, CURLOPT_MAXREDIRS, 5L);
+  lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads must not get SIGALRM
+  lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, std::lround(HttpTimeoutSeconds(request.timeoutSeconds) * 1000));
+  lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, OnData);
+  lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  lib->easySetopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(request.cancel));
+  lib->easySetopt(curl, CURLOPT_ERRORBUFFER, errorText);
 
-  CURLcode rc = curl_easy_perform(curl);
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
-  curl_easy_cleanup(curl);
+  CURLcode rc = lib->easyPerform(curl);
+  lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+  lib->easyCleanup(curl);
 
   if (transfer.tooLong) {
     response.error = "reply longer than " + std::to_string(request.maxBytes) + " bytes";
   } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
     response.error = "cancelled";
   } else if (rc != CURLE_OK) {
-    response.error = errorText[0] ? errorText : curl_easy_strerror(rc);
+    response.error = errorText[0] ? errorText : lib->easyStrerror(rc);
   } else if (response.status < 200 || response.status > 299) {
     response.error = "HTTP status " + std::to_string(response.status);
   } else {

@@ -133,5 +133,32 @@ TEST(SkeletonLoader, CacheReportsAMissingOrBrokenAssetOnceAndGivesNull) {
   Resources::SetRoot(oldRoot);
 }
 
+// A prefetched file reaches the cache through Load exactly as a direct load would: the same
+// data, the same single error line for a broken one.
+TEST(SkeletonLoader, PrefetchedFilesLoadLikeDirectOnes) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir / "skeletons");
+  std::ofstream(dir / "skeletons" / "good.json") << test::kTinySkeleton;
+  std::ofstream(dir / "skeletons" / "broken.json") << "{";
+  auto oldRoot = Resources::Root();
+  Resources::SetRoot(dir.path());
+  Skeletons::ClearCache();
+  {
+    LogCapture log;
+    Skeletons::Prefetch({"skeletons/good.json", "skeletons/broken.json", "skeletons/good.json"});
+    const SkeletonData* good = Skeletons::Load("skeletons/good.json");
+    ASSERT_TRUE(good);
+    EXPECT_FALSE(good->bones().empty());
+    Skeletons::Prefetch({"skeletons/good.json"});  // cached already: no second parse
+    EXPECT_EQ(Skeletons::Load("skeletons/good.json"), good);
+    EXPECT_EQ(Skeletons::Load("skeletons/broken.json"), nullptr);
+    EXPECT_EQ(Skeletons::Load("skeletons/broken.json"), nullptr);
+    EXPECT_EQ(log.CountContaining("skeletons/broken.json"), 1);
+  }
+  Skeletons::Prefetch({"skeletons/unused.json"});  // never loaded: clearing waits for it
+  Skeletons::ClearCache();
+  Resources::SetRoot(oldRoot);
+}
+
 }  // namespace
 }  // namespace tb

@@ -45,5 +45,28 @@ TEST(SdlAudioTest, RestartStopLoopAndEndOnTheMixer) {
   EXPECT_EQ(mixer->playingCount(), 0);
 }
 
+// Preparing queues the conversion for the frames after it; a play does not wait for them.
+TEST(SdlAudioTest, PreparedClipsConvertInLaterFramesAndPlayAtOnce) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  std::string error;
+  auto mixer = SdlAudioBackend::Open(&error);
+  if (!mixer) GTEST_SKIP() << "no audio driver: " << error;
+  AudioClip a("a", 22050, 1, std::vector<int16_t>(4410, 1000));
+  AudioClip b("b", 22050, 1, std::vector<int16_t>(4410, 1000));
+  mixer->Prepare(a, 1);
+  mixer->Prepare(a, 1);  // once per clip and pitch
+  mixer->Prepare(a, 1.5f);
+  mixer->Prepare(b, 1);
+  EXPECT_EQ(mixer->pendingCount(), 3u);
+
+  EXPECT_NE(mixer->Play(b, 1, 1, false, 0), 0u);  // converts on the spot
+  for (int frame = 0; frame < 10 && mixer->pendingCount() > 0; ++frame) mixer->Advance(1.0f / 60);
+  EXPECT_EQ(mixer->pendingCount(), 0u);
+  mixer->Prepare(a, 1);  // converted already: nothing to queue
+  EXPECT_EQ(mixer->pendingCount(), 0u);
+  EXPECT_NE(mixer->Play(a, 1.5f, 1, false, 0), 0u);
+  mixer->StopAll();
+}
+
 }  // namespace
 }  // namespace tb

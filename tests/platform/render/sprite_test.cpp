@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -48,6 +50,34 @@ TEST_F(SpriteTest, MissingPicturesGiveNullAndOneErrorLine) {
   for (const char* path : {"sprites/nope.png", "sprites/nope.png", "../outside.png"}) EXPECT_EQ(Sprites::Load(path), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 2);
   EXPECT_EQ(log.CountContaining("sprites/nope.png"), 1);
+}
+
+// A PNG is read to its header at load; its pixels when first asked for (a draw).
+TEST_F(SpriteTest, PngPixelsAreDecodedOnFirstUseAndADamagedBodyDrawsTransparent) {
+  Bitmap bmp(6, 3, {10, 20, 30, 255});
+  ASSERT_TRUE(bmp.SavePng((dir / "sprites/ok.png").string()));
+  const Sprite* ok = Sprites::Load("sprites/ok.png");
+  ASSERT_NE(ok, nullptr);
+  EXPECT_FALSE(ok->texture().loaded());
+  EXPECT_EQ(ok->width(), 6);
+  EXPECT_EQ(ok->texture().pixels().At(5, 2), (Color32{10, 20, 30, 255}));
+  EXPECT_TRUE(ok->texture().loaded());
+
+  // The same header with its image data cut off.
+  std::ifstream in(dir / "sprites/ok.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  std::ofstream(dir / "sprites/cut.png", std::ios::binary) << bytes.substr(0, 40);
+  LogCapture log;
+  const Sprite* cut = Sprites::Load("sprites/cut.png");
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->height(), 3);
+  EXPECT_EQ(cut->texture().pixels().At(5, 2), (Color32{0, 0, 0, 0}));
+  EXPECT_EQ(cut->texture().pixels().width(), 6);
+  EXPECT_EQ(log.CountContaining("sprites/cut.png"), 1);
+
+  // Not a PNG at all: refused at load, as before.
+  std::ofstream(dir / "sprites/junk.png") << "not a picture";
+  EXPECT_EQ(Sprites::Load("sprites/junk.png"), nullptr);
 }
 
 TEST_F(SpriteTest, RegionsShareTheAtlasTexture) {

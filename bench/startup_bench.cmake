@@ -1,0 +1,4 @@
+# The raw SDL + text window that scripts/startup_bench.sh times beside the game.
+add_executable(bench_startup_raw ${CMAKE_CURRENT_SOURCE_DIR}/startup/raw_window.cpp)
+target_link_libraries(bench_startup_raw PRIVATE SDL2::SDL2 SDL2_ttf::SDL2_ttf)
+target_compile_definitions(bench_startup_raw PRIVATE TILEBRAWL_ASSET_DIR="${TILEBRAWL_ASSET_DIR}")
