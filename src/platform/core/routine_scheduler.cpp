@@ -69,20 +69,27 @@ size_t RoutineScheduler::count() const {
   return n;
 }
 
-void RoutineScheduler::DestroyChain(Routine::Handle root) {
-  if (!root) return;
-  // Innermost first: a parent frame owns nothing of its child's.
-  Routine::Handle chain[32];
-  int n = 0;
-  for (Routine::Handle h = root; h && n < 32; h = h.promise().child) chain[n++] = h;
-  while (n > 0) chain[--n].destroy();
-}
-
 namespace {
 Routine::Handle Deepest(Routine::Handle h) {
   while (h.promise().child) h = h.promise().child;
   return h;
 }
+}  // namespace
+
+void RoutineScheduler::DestroyChain(Routine::Handle root) {
+  if (!root) return;
+  // Innermost first, walking back up the parent links: a parent frame owns nothing of its
+  // child's, and any depth of nesting goes without a bound or a deeper stack.
+  Routine::Handle h = Deepest(root);
+  while (true) {
+    const Routine::Handle parent = h == root ? Routine::Handle{} : h.promise().parent;
+    h.destroy();
+    if (!parent) break;
+    h = parent;
+  }
+}
+
+namespace {
 void ReportError(Routine::Handle h) {
   if (!h.promise().error) return;
   try {
