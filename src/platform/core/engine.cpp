@@ -392,8 +392,9 @@ void Engine::Frame(float realDelta) {
   RunStartPass();
 
   fixedAccumulator_ += delta;
+  auto stepDue = [this] { return fixedAccumulator_ + 1e-7 >= fixedDelta_; };
   int steps = 0;
-  while (fixedAccumulator_ + 1e-7 >= fixedDelta_ && steps < maxFixedSteps_) {
+  while (stepDue() && steps < maxFixedSteps_) {
     t.delta = fixedDelta_;
     t.inFixed = true;
     ForLive([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
@@ -402,7 +403,8 @@ void Engine::Frame(float realDelta) {
     fixedAccumulator_ -= fixedDelta_;
     ++steps;
   }
-  if (steps == maxFixedSteps_ && fixedAccumulator_ > fixedDelta_) fixedAccumulator_ = 0;  // drop the backlog
+  // Capped with a step still due: drop the backlog rather than catch up over later frames.
+  if (stepDue()) fixedAccumulator_ = 0;
   t.delta = delta;
 
   RunStartPass();
