@@ -12,12 +12,6 @@ namespace {
 
 Engine* current = nullptr;
 
-// Component callbacks never take the frame down: an escaping exception is logged.
-template <class F>
-void Guarded(const Component& c, const char* what, F&& f) {
-  CallGuarded(c, what, std::forward<F>(f));
-}
-
 }  // namespace
 
 Engine::Engine(EngineDef def)
@@ -167,18 +161,18 @@ void Engine::Activate(Component& c) {
   if (c.destroying_ || c.live_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    Guarded(c, "Awake", [&] { c.Awake(); });
+    CallGuarded(c, "Awake", [&] { c.Awake(); });
   }
   if (c.live_ || c.destroying_ || !c.enabled_ || !c.owner_->activeInHierarchy_) return;
   c.live_ = true;
-  Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+  CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.started_) pendingStart_.push_back(&c);
 }
 
 void Engine::Deactivate(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::UpdateHierarchyState(GameObject& object, bool parentActive) {
@@ -231,7 +225,7 @@ void Engine::DestroyComponentNow(Component& c) {
   routines_->StopAll(c);
   if (c.awoken_ && !c.destroyed_) {
     c.destroyed_ = true;
-    Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   components_[c.engineIndex_] = nullptr;
   componentsDirty_ = true;
@@ -265,7 +259,7 @@ void Engine::DestroyNow(GameObject& object) {
       c.destroying_ = true;
       if (c.awoken_ && !c.destroyed_) {
         c.destroyed_ = true;
-        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+        CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
       }
     }
   }
@@ -363,7 +357,7 @@ void Engine::RunStartPass() {
       Component* c = ref.Get();
       if (!c || !c->live_ || c->started_ || c->destroying_) continue;
       c->started_ = true;
-      Guarded(*c, "Start", [&] { c->Start(); });
+      CallGuarded(*c, "Start", [&] { c->Start(); });
     }
     startScratch_.clear();
   }
@@ -397,7 +391,7 @@ void Engine::Frame(float realDelta) {
   while (stepDue() && steps < maxFixedSteps_) {
     t.delta = fixedDelta_;
     t.inFixed = true;
-    ForLive([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    ForLive([](Component& c) { CallGuarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixedDelta_);
     t.inFixed = false;
     fixedAccumulator_ -= fixedDelta_;
@@ -408,11 +402,11 @@ void Engine::Frame(float realDelta) {
   t.delta = delta;
 
   RunStartPass();
-  ForLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  ForLive([](Component& c) { CallGuarded(c, "Update", [&] { c.Update(); }); });
   routines_->Tick(delta, t.unscaledDelta, t.frame);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate(delta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnTween(delta, t.unscaledDelta);
-  ForLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  ForLive([](Component& c) { CallGuarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
 
   if (!delayedDestroys_.empty()) {
@@ -436,7 +430,7 @@ void Engine::SendApplicationPause(bool paused) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->live_ && !c->destroying_) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (c && c->live_ && !c->destroying_) CallGuarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
 }
 
