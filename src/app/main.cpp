@@ -11,7 +11,6 @@
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
 #include "app/viewer_scene.h"
-#include "common/config.h"
 #include "match/arena_catalog.h"
 #include "platform/core/engine.h"
 
@@ -33,7 +32,6 @@ int main(int argc, char** argv) {
   }
   const tb::CommandLine& cl = *parsed.options;
 
-  tb::Config::Reset();
   // The saved profile and the services behind it live for the whole run.
   std::unique_ptr<tb::ProfileStartup> profile;
   return tb::RunApp(

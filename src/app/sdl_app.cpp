@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/ui_demo_scene.h"
+#include "common/config.h"
 #include "platform/anim/skeleton_loader.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
@@ -92,6 +93,8 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   def.headless = !windowed;  // fixed frame time and a simulated clock off screen
   def.seed = cl.seedGiven ? cl.seed : (windowed ? static_cast<uint64_t>(std::time(nullptr)) : 1);
   Engine engine(std::move(def));
+  // Start-of-run settings read the engine's clock: simulated in headless runs.
+  Config::Reset(engine.clock());
 
   std::unique_ptr<InputSource> source;
   if (windowed) {

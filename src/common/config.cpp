@@ -14,7 +14,7 @@ int Config::GetFakeTimeSkillInGame() {
   return kTimes[fakeTimeSkillInGameCounter_ % 3];
 }
 
-void Config::Reset() {
+void Config::Reset(const WallClock& clock) {
   lastMap = 0;
   lastBg = -1;
   lastMusic = -1;
@@ -33,7 +33,7 @@ void Config::Reset() {
   PauseBySkill = false;
   nMatchToGetChest = 10;
   winChestPoint = 1;
-  showIntersAdLastime = DateTime::Now().AddSeconds(-100);
+  showIntersAdLastime = clock.Now().AddSeconds(-100);
   totalSuccess = 0;
   fakeTimeSkillCounter_ = 0;
   fakeTimeSkillInGameCounter_ = 0;

@@ -1,13 +1,15 @@
 #pragma once
 // Config: process-wide settings and counters shared by the match, the menu and the ad
 // pacing. Reset() puts every member back to its start-of-run value; the application calls
-// it once at start-up (tests call it between cases).
+// it once its engine exists, so the times it sets come from the engine's wall clock (the
+// simulated one in headless runs). Tests call it between cases.
 
 #include <map>
 #include <string>
 
 #include "common/enums.h"
 #include "platform/core/date_time.h"
+#include "platform/core/time.h"
 
 namespace tb {
 
@@ -43,8 +45,9 @@ class Config {
   // 5, 9, 13, 5, 9, ...
   static int GetFakeTimeSkillInGame();
 
-  // Back to the start-of-run values; showIntersAdLastime becomes now minus 100 seconds.
-  static void Reset();
+  // Back to the start-of-run values; showIntersAdLastime becomes the clock's now minus 100
+  // seconds. The default is the current engine's clock (the system clock when none runs).
+  static void Reset(const WallClock& clock = Time::Clock());
 
  private:
   static inline int fakeTimeSkillCounter_ = 0;

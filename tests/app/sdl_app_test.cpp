@@ -3,6 +3,7 @@
 
 #include "app/command_line.h"
 #include "app/sdl_app.h"
+#include "common/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/render/bitmap.h"
@@ -31,6 +32,26 @@ int RunGame(const CommandLine& cl) {
 TEST(SdlAppTest, HeadlessRunsTouchNoVideoOrAudio) {
   EXPECT_EQ(RunGame(Parse({"--headless", "--scene", "ui-demo", "--frames", "30"})), 0);
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_AUDIO), 0u);
+}
+
+// The ad pacing compares Config's start-of-run times with DateTime::Now(): in a headless
+// run both must be the simulated clock, not a mix of it and the machine's.
+TEST(SdlAppTest, HeadlessRunStartsConfigOnTheSimulatedClock) {
+  LogCapture quiet;
+  Config::showIntersAdLastime = DateTime::FromCivil(2001, 1, 1);
+  bool simulated = false;
+  DateTime startNow;
+  DateTime lastAdAtStart;
+  int rc = RunApp(Parse({"--headless", "--frames", "3"}), [&](Engine& e) {
+    simulated = e.manualClock() != nullptr;
+    startNow = e.clock().Now();
+    lastAdAtStart = Config::showIntersAdLastime;
+    e.scenes().Register("Empty", [](Engine&) {});
+    return true;
+  }, "Empty");
+  EXPECT_EQ(rc, 0);
+  EXPECT_TRUE(simulated);
+  EXPECT_DOUBLE_EQ((startNow - lastAdAtStart).TotalSeconds(), 100.0);
 }
 
 TEST(SdlAppTest, ScreenshotDrawsOffscreenAndWritesThePicture) {

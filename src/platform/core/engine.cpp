@@ -12,12 +12,6 @@ namespace {
 
 Engine* current = nullptr;
 
-// Component callbacks never take the frame down: an escaping exception is logged.
-template <class F>
-void Guarded(const Component& c, const char* what, F&& f) {
-  CallGuarded(c, what, std::forward<F>(f));
-}
-
 }  // namespace
 
 Engine::Engine(EngineDef def)
@@ -167,18 +161,18 @@ void Engine::Activate(Component& c) {
   if (c.destroying_ || c.live_) return;
   if (!c.awoken_) {
     c.awoken_ = true;
-    Guarded(c, "Awake", [&] { c.Awake(); });
+    CallGuarded(c, "Awake", [&] { c.Awake(); });
   }
   if (c.live_ || c.destroying_ || !c.enabled_ || !c.owner_->activeInHierarchy_) return;
   c.live_ = true;
-  Guarded(c, "OnEnable", [&] { c.OnEnable(); });
+  CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.started_) pendingStart_.push_back(&c);
 }
 
 void Engine::Deactivate(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
-  Guarded(c, "OnDisable", [&] { c.OnDisable(); });
+  CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
 void Engine::UpdateHierarchyState(GameObject& object, bool parentActive) {
@@ -231,7 +225,7 @@ void Engine::DestroyComponentNow(Component& c) {
   routines_->StopAll(c);
   if (c.awoken_ && !c.destroyed_) {
     c.destroyed_ = true;
-    Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+    CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   components_[c.engineIndex_] = nullptr;
   componentsDirty_ = true;
@@ -265,7 +259,7 @@ void Engine::DestroyNow(GameObject& object) {
       c.destroying_ = true;
       if (c.awoken_ && !c.destroyed_) {
         c.destroyed_ = true;
-        Guarded(c, "OnDestroy", [&] { c.OnDestroy(); });
+        CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
       }
     }
   }
@@ -363,7 +357,7 @@ void Engine::RunStartPass() {
       Component* c = ref.Get();
       if (!c || !c->live_ || c->started_ || c->destroying_) continue;
       c->started_ = true;
-      Guarded(*c, "Start", [&] { c->Start(); });
+      CallGuarded(*c, "Start", [&] { c->Start(); });
     }
     startScratch_.clear();
   }
@@ -392,25 +386,27 @@ void Engine::Frame(float realDelta) {
   RunStartPass();
 
   fixedAccumulator_ += delta;
+  auto stepDue = [this] { return fixedAccumulator_ + 1e-7 >= fixedDelta_; };
   int steps = 0;
-  while (fixedAccumulator_ + 1e-7 >= fixedDelta_ && steps < maxFixedSteps_) {
+  while (stepDue() && steps < maxFixedSteps_) {
     t.delta = fixedDelta_;
     t.inFixed = true;
-    ForLive([](Component& c) { Guarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    ForLive([](Component& c) { CallGuarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixedDelta_);
     t.inFixed = false;
     fixedAccumulator_ -= fixedDelta_;
     ++steps;
   }
-  if (steps == maxFixedSteps_ && fixedAccumulator_ > fixedDelta_) fixedAccumulator_ = 0;  // drop the backlog
+  // Capped with a step still due: drop the backlog rather than catch up over later frames.
+  if (stepDue()) fixedAccumulator_ = 0;
   t.delta = delta;
 
   RunStartPass();
-  ForLive([](Component& c) { Guarded(c, "Update", [&] { c.Update(); }); });
+  ForLive([](Component& c) { CallGuarded(c, "Update", [&] { c.Update(); }); });
   routines_->Tick(delta, t.unscaledDelta, t.frame);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate(delta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnTween(delta, t.unscaledDelta);
-  ForLive([](Component& c) { Guarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  ForLive([](Component& c) { CallGuarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
 
   if (!delayedDestroys_.empty()) {
@@ -434,172 +430,8 @@ void Engine::SendApplicationPause(bool paused) {
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
-    if (c && c->live_ && !c->destroying_) Guarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
+    if (c && c->live_ && !c->destroying_) CallGuarded(*c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
   }
-}
-
-// ---- routines -------------------------------------------------------------------------
-
-RoutineScheduler::~RoutineScheduler() { Clear(); }
-
-void RoutineScheduler::Clear() {
-  for (auto& e : entries_) DestroyChain(e.root);
-  entries_.clear();
-}
-
-RoutineScheduler::Entry* RoutineScheduler::FindEntry(uint32_t id) {
-  for (auto& e : entries_)
-    if (e.id == id) return &e;
-  return nullptr;
-}
-
-RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
-  if (!routine.valid()) return {};
-  if (!owner.gameObject().activeInHierarchy() || owner.isDestroying()) {
-    Log::Error("Routine not started: '" + owner.name() + "' is inactive");
-    return {};
-  }
-  uint32_t id = nextId_++;
-  entries_.push_back({id, &owner, &owner.gameObject(), routine.Release()});
-  size_t index = entries_.size() - 1;
-  bool outer = !ticking_ && running_ == 0;
-  bool finished = Step(index, 0, 0, -1);
-  if (Entry* e = FindEntry(id); e && finished) e->stopped = true;
-  if (outer) Compact();
-  return {id};
-}
-
-void RoutineScheduler::Stop(RoutineHandle handle) {
-  if (Entry* e = FindEntry(handle.id)) e->stopped = true;
-  if (!ticking_ && running_ == 0) Compact();
-}
-
-void RoutineScheduler::StopAll(const Component& owner) {
-  Ref<Component> ref(const_cast<Component*>(&owner));
-  for (auto& e : entries_)
-    if (e.owner == ref) e.stopped = true;
-  if (!ticking_ && running_ == 0) Compact();
-}
-
-void RoutineScheduler::StopAllOn(const GameObject& object) {
-  Ref<GameObject> ref(const_cast<GameObject*>(&object));
-  bool any = false;
-  for (auto& e : entries_)
-    if (e.object == ref) e.stopped = any = true;
-  if (any && !ticking_ && running_ == 0) Compact();
-}
-
-bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  for (const auto& e : entries_)
-    if (e.id == handle.id) return !e.stopped;
-  return false;
-}
-
-size_t RoutineScheduler::count() const {
-  size_t n = 0;
-  for (const auto& e : entries_) n += !e.stopped;
-  return n;
-}
-
-void RoutineScheduler::DestroyChain(Routine::Handle root) {
-  if (!root) return;
-  // Innermost first: a parent frame owns nothing of its child's.
-  Routine::Handle chain[32];
-  int n = 0;
-  for (Routine::Handle h = root; h && n < 32; h = h.promise().child) chain[n++] = h;
-  while (n > 0) chain[--n].destroy();
-}
-
-namespace {
-Routine::Handle Deepest(Routine::Handle h) {
-  while (h.promise().child) h = h.promise().child;
-  return h;
-}
-void ReportError(Routine::Handle h) {
-  if (!h.promise().error) return;
-  try {
-    std::rethrow_exception(h.promise().error);
-  } catch (const std::exception& e) {
-    Log::Exception(std::string("Routine: ") + e.what());
-  } catch (...) {
-    Log::Exception("Routine: unknown exception");
-  }
-}
-}  // namespace
-
-bool RoutineScheduler::Step(size_t index, float delta, float unscaledDelta, int64_t frame) {
-  const uint32_t id = entries_[index].id;
-  const Routine::Handle root = entries_[index].root;
-  Routine::Handle h = Deepest(root);
-  auto& p = h.promise();
-  bool ready = false;
-  switch (p.wait) {
-    case Routine::Wait::None: ready = true; break;
-    case Routine::Wait::Seconds:
-      if (p.suspendedFrame < frame) {
-        p.remaining -= delta;
-        ready = p.remaining <= 1e-5;
-      }
-      break;
-    case Routine::Wait::SecondsRealtime:
-      if (p.suspendedFrame < frame) {
-        p.remaining -= unscaledDelta;
-        ready = p.remaining <= 1e-5;
-      }
-      break;
-    case Routine::Wait::NextFrame: ready = p.suspendedFrame < frame; break;
-    case Routine::Wait::Until: ready = p.suspendedFrame < frame && (!p.until || p.until()); break;
-    case Routine::Wait::Child: ready = false; break;
-  }
-  if (!ready) return false;
-
-  uint32_t outerRunning = running_;
-  running_ = id;
-  h.resume();
-  // Finished nested routines hand control back to their parents at once.
-  bool finished = false;
-  while (true) {
-    Entry* e = FindEntry(id);
-    if (!e || e->stopped) break;
-    h = Deepest(root);
-    if (!h.done()) break;
-    ReportError(h);
-    if (h == root) {
-      finished = true;
-      break;
-    }
-    Routine::Handle parent = h.promise().parent;
-    parent.promise().child = {};
-    h.destroy();
-    parent.resume();
-  }
-  running_ = outerRunning;
-  return finished;
-}
-
-void RoutineScheduler::Tick(float delta, float unscaledDelta, int64_t frame) {
-  ticking_ = true;
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].stopped) continue;
-    if (!entries_[i].owner) {
-      entries_[i].stopped = true;
-      continue;
-    }
-    if (Step(i, delta, unscaledDelta, frame)) entries_[i].stopped = true;
-  }
-  ticking_ = false;
-  Compact();
-}
-
-void RoutineScheduler::Compact() {
-  bool any = false;
-  for (auto& e : entries_) {
-    if (!e.stopped) continue;
-    DestroyChain(e.root);
-    e.root = {};
-    any = true;
-  }
-  if (any) std::erase_if(entries_, [](const Entry& e) { return e.stopped; });
 }
 
 }  // namespace tb

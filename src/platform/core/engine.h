@@ -25,6 +25,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/game_object.h"
 #include "platform/core/routine.h"
+#include "platform/core/routine_scheduler.h"
 #include "platform/core/scene_manager.h"
 #include "platform/core/time.h"
 
@@ -56,8 +57,6 @@ struct EngineDef {
   // A ManualClock moves on by each frame's unscaled delta unless this is false.
   bool advanceManualClock = true;
 };
-
-class RoutineScheduler;
 
 class Engine {
  public:
@@ -217,45 +216,5 @@ class Engine {
 inline void Destroy(GameObject& object, float delaySeconds = 0) { Engine::Current().Destroy(object, delaySeconds); }
 inline void Destroy(Component& component) { Engine::Current().Destroy(component); }
 inline void DontDestroyOnLoad(GameObject& object) { Engine::Current().DontDestroyOnLoad(object); }
-
-// Runs routines; owned by the engine.
-class RoutineScheduler {
- public:
-  RoutineScheduler() = default;
-  ~RoutineScheduler();
-  RoutineScheduler(const RoutineScheduler&) = delete;
-  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
-
-  RoutineHandle Start(Component& owner, Routine routine);
-  void Stop(RoutineHandle handle);
-  void StopAll(const Component& owner);
-  void StopAllOn(const GameObject& object);
-  bool IsRunning(RoutineHandle handle) const;
-  size_t count() const;
-
-  // Resumes the routines whose wait is over; called once a frame after Update.
-  void Tick(float delta, float unscaledDelta, int64_t frame);
-  void Clear();
-
- private:
-  struct Entry {
-    uint32_t id;
-    Ref<Component> owner;
-    Ref<GameObject> object;
-    Routine::Handle root;
-    bool stopped = false;
-  };
-  // Resumes the innermost routine of entry `index` if its wait is over; true when the
-  // routine has finished.
-  bool Step(size_t index, float delta, float unscaledDelta, int64_t frame);
-  Entry* FindEntry(uint32_t id);
-  static void DestroyChain(Routine::Handle root);
-  void Compact();
-
-  std::vector<Entry> entries_;
-  uint32_t nextId_ = 1;
-  uint32_t running_ = 0;
-  bool ticking_ = false;
-};
 
 }  // namespace tb

@@ -15,6 +15,14 @@ namespace tb::physics_detail {
 
 inline b2Vec2 ToB2(Vector2 v) { return {v.x, v.y}; }
 inline Vector2 FromB2(const b2Vec2& v) { return {v.x, v.y}; }
+inline b2BodyType ToB2(RigidbodyType2D t) {
+  switch (t) {
+    case RigidbodyType2D::Dynamic: return b2_dynamicBody;
+    case RigidbodyType2D::Kinematic: return b2_kinematicBody;
+    case RigidbodyType2D::Static: return b2_staticBody;
+  }
+  return b2_dynamicBody;
+}
 inline Collider2D* ColliderOf(const b2Fixture* f) {
   return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
@@ -67,14 +75,6 @@ class WorldImpl {
   void SyncTransforms();
   void Step(float dt, int velocityIterations, int positionIterations);
 
-  // Colliders overlapping `shape` (at the origin frame), creation order, each once.
-  void Overlap(const b2Shape& shape, int layerMask, std::vector<Collider2D*>& out);
-  // Every hit along the ray, by distance, each collider once (its nearest hit).
-  void RayAll(Vector2 origin, Vector2 direction, float distance, int layerMask, std::vector<RaycastHit2D>& out);
-
-  std::vector<Collider2D*>& scratchColliders() { return scratchColliders_; }
-  std::vector<RaycastHit2D>& scratchHits() { return scratchHits_; }
-
   b2World world;
   int bodyCount() const { return static_cast<int>(bodies_.size()); }
   int colliderCount() const { return static_cast<int>(colliders_.size()); }
@@ -107,8 +107,6 @@ class WorldImpl {
   std::vector<ContactEvent> deferred_;
   std::vector<ContactEvent> flushing_;
   std::vector<Collider2D*> moving_;
-  std::vector<Collider2D*> scratchColliders_;
-  std::vector<RaycastHit2D> scratchHits_;
   int batchDepth_ = 0;
   bool delivering_ = false;
   bool inStep_ = false;

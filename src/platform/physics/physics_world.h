@@ -10,9 +10,11 @@
 // more enter or stay calls.
 
 #include <memory>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/math.h"
+#include "platform/physics/physics_2d.h"
 
 namespace tb {
 
@@ -45,10 +47,21 @@ class PhysicsWorld final : public EngineSystem {
   int colliderCount() const;
   int contactCount() const;  // touching pairs after the last step
 
+  // The queries behind Physics2D (its rules apply); `out` is cleared first.
+  void OverlapCircle(Vector2 center, float radius, int layerMask, std::vector<Collider2D*>& out) const;
+  void OverlapBox(Vector2 center, Vector2 size, float angle, int layerMask, std::vector<Collider2D*>& out) const;
+  void RaycastAll(Vector2 origin, Vector2 direction, float distance, int layerMask,
+                  std::vector<RaycastHit2D>& out) const;
+  // Reused by the single-result and caller-buffer forms, so they allocate nothing.
+  std::vector<Collider2D*>& scratchColliders() { return scratchColliders_; }
+  std::vector<RaycastHit2D>& scratchHits() { return scratchHits_; }
+
   physics_detail::WorldImpl& impl() { return *impl_; }
 
  private:
   std::unique_ptr<physics_detail::WorldImpl> impl_;
+  std::vector<Collider2D*> scratchColliders_;
+  std::vector<RaycastHit2D> scratchHits_;
 };
 
 }  // namespace tb

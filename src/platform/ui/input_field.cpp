@@ -179,8 +179,6 @@ void InputField::OnDisable() {
   Selectable::OnDisable();
 }
 
-void InputField::LateUpdate() { Selectable::LateUpdate(); }
-
 void InputField::OnPointerDown(const PointerEventData&) { Focus(); }
 
 void InputField::Refresh() {

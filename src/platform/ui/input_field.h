@@ -43,7 +43,6 @@ class InputField final : public Selectable {
 
   void Awake() override;
   void OnDisable() override;
-  void LateUpdate() override;
   void OnPointerDown(const PointerEventData& e) override;
 
  private:

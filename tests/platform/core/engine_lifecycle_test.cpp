@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,46 @@ TEST_F(EngineTest, FixedStepsFollowAccumulatedGameTime) {
   c.fixed = 0;
   engine.Frame(1.0f);  // a stall: cut to 0.25 s, and at most 8 steps
   EXPECT_EQ(c.fixed, 8);
+}
+
+// A frame that owes more fixed steps than the cap runs the cap and drops the rest of its
+// backlog: the frames after a stall must not keep catching up. A remainder under one step
+// is not backlog and carries over.
+TEST(EngineFixedSteps, CappedFrameDropsItsBacklog) {
+  struct Counter : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+  };
+  struct Case {
+    const char* name;
+    std::vector<float> frames;
+    std::vector<int> steps;  // fixed steps run in each frame
+  };
+  const Case cases[] = {
+      {"stall then normal frames", {0.2f, 0.01f, 0.01f, 0.02f}, {3, 0, 1, 1}},
+      {"stall at the frame-time cut", {1.0f, 0.01f, 0.01f}, {3, 0, 1}},
+      {"capped with under a step left", {0.07f, 0.01f}, {3, 1}},
+      {"capped with nothing left", {0.06f, 0.01f, 0.01f}, {3, 0, 1}},
+      {"one step over the cap", {0.08f, 0.0f, 0.02f}, {3, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineDef def;
+    def.maxFixedStepsPerFrame = 3;
+    Engine engine(std::move(def));
+    auto& counter = engine.CreateObject("counter").AddComponent<Counter>();
+    engine.Frame(0);  // Start runs; no time passes
+    std::vector<int> steps;
+    double gameTime = 0;
+    for (float delta : c.frames) {
+      const int before = counter.fixed;
+      engine.Frame(delta);
+      steps.push_back(counter.fixed - before);
+      gameTime += std::min(delta, 0.25f);
+    }
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_NEAR(Time::GameTime(), gameTime, 1e-5);  // game time itself is never dropped
+  }
 }
 
 // ---- scenes -------------------------------------------------------------------------------

@@ -100,6 +100,55 @@ TEST_F(RoutineTest, NestedRoutineHoldsItsParent) {
   EXPECT_EQ(trace.size(), 4u);
 }
 
+// Counts the routine frames alive: each level of a nest holds one.
+struct FrameGuard {
+  explicit FrameGuard(int& n) : alive(n) { ++alive; }
+  ~FrameGuard() { --alive; }
+  int& alive;
+};
+
+Routine Nest(int depth, int& alive, bool& release, int& unwound) {
+  FrameGuard guard(alive);
+  if (depth == 0)
+    co_await WaitUntil([&release] { return release; });
+  else
+    co_await Nest(depth - 1, alive, release, unwound);
+  ++unwound;
+}
+
+TEST_F(RoutineTest, DeepNestsUnwindOrFreeEveryLevel) {
+  constexpr int kDepth = 200;  // far deeper than any fixed-size bookkeeping would hold
+  int alive = 0, unwound = 0;
+  bool release = false;
+
+  // Stopped while every level waits: every frame goes, innermost first.
+  auto h = host->StartRoutine(Nest(kDepth, alive, release, unwound));
+  engine.RunFrames(2);
+  EXPECT_EQ(alive, kDepth + 1);
+  host->StopRoutine(h);
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(unwound, 0);
+
+  // Run to the end: each level resumes its parent once, and nothing is left behind.
+  host->StartRoutine(Nest(kDepth, alive, release, unwound));
+  engine.RunFrames(1);
+  release = true;
+  engine.RunFrames(2);
+  EXPECT_EQ(unwound, kDepth + 1);
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(engine.routines().count(), 0u);
+
+  // Still waiting when the engine goes: its owner's teardown frees the whole nest.
+  release = false;
+  {
+    Engine other;
+    auto& owner = other.CreateObject("owner").AddComponent<Host>();
+    owner.StartRoutine(Nest(kDepth, alive, release, unwound));
+    EXPECT_EQ(alive, kDepth + 1);
+  }
+  EXPECT_EQ(alive, 0);
+}
+
 Routine Forever(int& n) {
   for (;;) {
     ++n;

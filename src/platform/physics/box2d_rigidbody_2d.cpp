@@ -25,9 +25,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (type_ == type) return;
   type_ = type;
   if (!body_) return;
-  body_->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
-                 : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
-                                                      : b2_staticBody);
+  body_->SetType(ToB2(type));
   world_->ApplyMass(*this);
   world_->EndBodyContacts(*this);
 }
