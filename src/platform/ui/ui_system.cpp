@@ -102,7 +102,9 @@ bool UiSystem::HandOver(Press& press, const PointerEventData& data) {
 }
 
 void UiSystem::OnRender() {
-  if (!RenderSystem::Current()) GatherCanvases();
+  // Drawing lays the canvases out; without it the layout (and what a press hits) is made here.
+  RenderSystem* render = RenderSystem::Current();
+  if (!render || !render->drawing()) GatherCanvases();
 }
 
 void UiSystem::OnFrameBegin() {
