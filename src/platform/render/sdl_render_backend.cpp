@@ -39,6 +39,12 @@ uint64_t TextKey(const TextRequest& r) {
   return h ? h : 1;
 }
 
+// A rectangle, maybe turned or mirrored (drawn as a copy), rather than any four corners.
+bool IsRectangle(const TexturedQuad& q) {
+  const Vector2 u = q.corners[1] - q.corners[0], v = q.corners[3] - q.corners[0];
+  return std::fabs(Vector2::Dot(u, v)) <= 1e-3f * u.Magnitude() * v.Magnitude();
+}
+
 }  // namespace
 
 std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window, bool software, std::string* error) {
@@ -125,10 +131,30 @@ void SdlRenderBackend::RefreshSize() const {
   size_ = {w, h};
 }
 
+bool SdlRenderBackend::AttachRaster() {
+  SDL_Surface* target = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+  if (!target || !target->pixels || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+  const SDL_PixelFormat& f = *target->format;
+  RasterTarget t;
+  t.pixels = static_cast<uint32_t*>(target->pixels);
+  t.width = target->w;
+  t.height = target->h;
+  t.pitch = target->pitch / 4;
+  t.rShift = f.Rshift, t.gShift = f.Gshift, t.bShift = f.Bshift;
+  t.aShift = f.Amask ? f.Ashift : -1;
+  raster_.SetTarget(t);
+  return true;
+}
+
 void SdlRenderBackend::BeginFrame(Color c) {
   RefreshSize();
-  SDL_RenderSetClipRect(renderer_, nullptr);
   Color32 k = Color32::From(c);
+  direct_ = software_ && AttachRaster();
+  if (direct_) {
+    raster_.Clear(k);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
   SDL_RenderClear(renderer_);
 }
@@ -172,6 +198,12 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
 
 void SdlRenderBackend::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) {
+  if (direct_) {
+    raster_.DrawTriangles(vertices, vertexCount, indices, indexCount, texture ? &texture->pixels() : nullptr);
+    ++stats_.meshes;
+    stats_.triangles += indexCount / 3;
+    return;
+  }
   SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
   if (texture && !tex) return;
   // Opaque colour meshes need no blending, which the software renderer fills much faster.
@@ -192,7 +224,7 @@ void SdlRenderBackend::Copy(SDL_Texture* tex, int tw, int th, const TexturedQuad
   const float w = u.Magnitude(), h = v.Magnitude();
   if (w < 0.01f || h < 0.01f) return;
   const float cross = u.x * v.y - u.y * v.x;
-  if (std::fabs(Vector2::Dot(u, v)) <= 1e-3f * w * h) {
+  if (IsRectangle(q)) {
     // A rectangle, maybe rotated or mirrored: a plain copy.
     SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)), static_cast<int>(std::lround(q.v0 * th)), 0, 0};
     src.w = static_cast<int>(std::lround(q.u1 * tw)) - src.x;
@@ -232,6 +264,16 @@ void SdlRenderBackend::Copy(SDL_Texture* tex, int tw, int th, const TexturedQuad
 }
 
 void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad) {
+  if (direct_) {
+    raster_.DrawQuad(texture.pixels(), quad);
+    if (IsRectangle(quad)) {
+      ++stats_.quads;
+    } else {
+      ++stats_.meshes;
+      stats_.triangles += 2;
+    }
+    return;
+  }
   if (SDL_Texture* tex = Upload(texture)) Copy(tex, texture.width(), texture.height(), quad);
 }
 
@@ -277,12 +319,21 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
     s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), white);
   }
   if (!s) return {};
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
   TextEntry entry{scratch_, std::string(r.font), r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align),
-                  tex, s->w, s->h, frame_};
-  SDL_FreeSurface(s);
-  if (!tex) return {};
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                  nullptr, {}, s->w, s->h, frame_};
+  if (software_) {
+    // The raster draws text from our own copy of the pixels.
+    entry.pixels = Bitmap(s->w, s->h);
+    const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      entry.pixels.data(), s->w * 4) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) return {};
+  } else {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!entry.texture) return {};
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  }
   if (it != texts_.end()) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it->second = std::move(entry);
@@ -294,13 +345,21 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
 
 void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad) {
   auto it = texts_.find(text.key);
-  if (it == texts_.end() || !it->second.texture) return;
-  it->second.lastUsed = frame_;
-  Copy(it->second.texture, it->second.width, it->second.height, quad);
+  if (it == texts_.end()) return;
+  TextEntry& entry = it->second;
+  if (direct_ && !entry.pixels.empty()) {
+    raster_.DrawQuad(entry.pixels, quad);
+  } else if (entry.texture) {
+    Copy(entry.texture, entry.width, entry.height, quad);
+  } else {
+    return;
+  }
+  entry.lastUsed = frame_;
   ++stats_.texts;
 }
 
 void SdlRenderBackend::SetClip(const RectInt* clip) {
+  if (direct_) return raster_.SetClip(clip);
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;

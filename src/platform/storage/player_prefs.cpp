@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <system_error>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 
@@ -144,9 +146,17 @@ class Store {
   sqlite3_stmt* has_ = nullptr;
 };
 
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 struct State {
   std::unique_ptr<Store> store;
   fs::path path;
+  // Integer reads, kept after the first: settings read every frame (is the sound on?) cost
+  // no query. Empty when the key holds no integer. Writes update it; a new store clears it.
+  std::unordered_map<std::string, std::optional<int64_t>, KeyHash, std::equal_to<>> ints;
 };
 
 State& S() {
@@ -246,19 +256,25 @@ void PlayerPrefs::Close() {
   auto& s = S();
   s.store.reset();
   s.path.clear();
+  s.ints.clear();
 }
 
 bool PlayerPrefs::isOpen() { return S().store != nullptr; }
 const fs::path& PlayerPrefs::path() { return S().path; }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-  int result = defaultValue;
-  Current().Lookup(key, [&](sqlite3_stmt* row) {
-    if (sqlite3_column_type(row, 0) != SQLITE_INTEGER) return;
-    sqlite3_int64 v = sqlite3_column_int64(row, 0);
-    if (v >= INT_MIN && v <= INT_MAX) result = static_cast<int>(v);
-  });
-  return result;
+  Store& store = Current();
+  auto& ints = S().ints;
+  auto it = ints.find(key);
+  if (it == ints.end()) {
+    std::optional<int64_t> stored;
+    store.Lookup(key, [&](sqlite3_stmt* row) {
+      if (sqlite3_column_type(row, 0) == SQLITE_INTEGER) stored = sqlite3_column_int64(row, 0);
+    });
+    it = ints.emplace(std::string(key), stored).first;
+  }
+  const std::optional<int64_t>& v = it->second;
+  return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -274,13 +290,22 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 bool PlayerPrefs::HasKey(std::string_view key) { return Current().Has(key); }
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
-  return Current().Set(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  bool ok = Current().Set(key, [value](sqlite3_stmt* stmt) { sqlite3_bind_int64(stmt, 2, value); });
+  ForgetInt(key);
+  return ok;
 }
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  return Current().Set(key, [value](sqlite3_stmt* stmt) {
+  bool ok = Current().Set(key, [value](sqlite3_stmt* stmt) {
     BindText(stmt, 2, value);
   });
+  ForgetInt(key);
+  return ok;
+}
+
+void PlayerPrefs::ForgetInt(std::string_view key) {
+  auto& ints = S().ints;
+  if (auto it = ints.find(key); it != ints.end()) ints.erase(it);
 }
 
 }  // namespace tb

@@ -1,8 +1,9 @@
 #pragma once
 // PlayerPrefs: the saved profile's key-value store of integers and strings, one per process,
 // on SQLite in WAL mode. Every write is durable when it returns (a killed process keeps
-// either the old or the new value), reads go to the store each time and never store
-// anything. Main thread only.
+// either the old or the new value); string reads go to the store each time, an integer
+// read is kept in memory after the first (until the key is written or the store changes),
+// so settings read every frame cost no query. Main thread only.
 //
 // Values are typed: a key holds either an integer or a string. A read of the other type
 // returns the caller's default (the store never converts), HasKey is true for either type,
@@ -44,6 +45,9 @@ class PlayerPrefs {
   // False, with an error line, when the value could not be stored.
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
+
+ private:
+  static void ForgetInt(std::string_view key);
 };
 
 }  // namespace tb
