@@ -23,6 +23,8 @@ namespace {
 // How many frames a text block stays cached after its last use, and the most kept.
 constexpr int64_t kTextKeepFrames = 240;
 constexpr size_t kTextMaxEntries = 1024;
+// Pictures covering at least this many pixels are stretched smoothly by the raster.
+constexpr float kSmoothArea = 256.0f * 256.0f;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
   auto* p = static_cast<const unsigned char*>(data);
@@ -159,6 +161,19 @@ void SdlRenderBackend::BeginFrame(Color c) {
   SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderBackend::IsOpaque(const Texture& texture) {
+  if (texture.id() >= gpu_.size()) gpu_.resize(texture.id() + 64);
+  Gpu& g = gpu_[texture.id()];
+  if (g.scannedVersion != texture.version()) {
+    const Bitmap& px = texture.pixels();
+    const Color32* p = px.data();
+    const size_t n = static_cast<size_t>(px.width()) * static_cast<size_t>(px.height());
+    g.opaque = n > 0 && std::all_of(p, p + n, [](Color32 c) { return c.a == 255; });
+    g.scannedVersion = texture.version();
+  }
+  return g.opaque;
+}
+
 SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
   if (texture.id() >= gpu_.size()) gpu_.resize(texture.id() + 64);
   Gpu& g = gpu_[texture.id()];
@@ -265,7 +280,12 @@ void SdlRenderBackend::Copy(SDL_Texture* tex, int tw, int th, const TexturedQuad
 
 void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad) {
   if (direct_) {
-    raster_.DrawQuad(texture.pixels(), quad);
+    // Big opaque pictures (skies) are stretched smoothly, as the GPU would, once.
+    const Vector2 u = quad.corners[1] - quad.corners[0], v = quad.corners[3] - quad.corners[0];
+    if (quad.tint.a == 255 && std::fabs(u.x * v.y - u.y * v.x) >= kSmoothArea && IsOpaque(texture))
+      raster_.DrawSmoothPicture(texture.pixels(), uint64_t{texture.id()} << 32 | texture.version(), quad);
+    else
+      raster_.DrawQuad(texture.pixels(), quad);
     if (IsRectangle(quad)) {
       ++stats_.quads;
     } else {

@@ -61,7 +61,10 @@ class SdlRenderBackend final : public RenderBackend {
   struct Gpu {
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    uint32_t scannedVersion = 0;  // of `opaque`
+    bool opaque = false;          // every pixel fully opaque
   };
+  bool IsOpaque(const Texture& texture);
   struct FontEntry {
     std::string path;
     int size, outline;

@@ -12,6 +12,21 @@ inline uint32_t Mul255(uint32_t x, uint32_t y) {
   return (t + (t >> 8)) >> 8;
 }
 
+// Source over destination by `a`: both colours in the target's layout, all four bytes at
+// once in two pairs (the alpha byte comes out as a + d * (1 - a)).
+[[gnu::always_inline]] inline void BlendPacked(uint32_t* p, uint32_t src, uint32_t a) {
+  if (a >= 255) {
+    *p = src;
+    return;
+  }
+  if (a == 0) return;
+  const uint32_t aa = a + (a >> 7), ia = 256 - aa;  // 0..256, so 255 stays 255
+  const uint32_t d = *p;
+  const uint32_t rb = (((src & 0xFF00FFu) * aa + (d & 0xFF00FFu) * ia) >> 8) & 0xFF00FFu;
+  const uint32_t ag = (((src >> 8) & 0xFF00FFu) * aa + ((d >> 8) & 0xFF00FFu) * ia) & 0xFF00FF00u;
+  *p = rb | ag;
+}
+
 // First pixel whose centre is at or past `edge`.
 inline int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
@@ -32,6 +47,7 @@ inline Gradient PlaneOf(float f0, float f1, float f2, Vector2 e1, Vector2 e2, fl
 
 void SoftwareRaster::SetTarget(const RasterTarget& target) {
   target_ = target;
+  opaque_ = target.aShift >= 0 ? 255u << target.aShift : 0u;
   SetClip(nullptr);
 }
 
@@ -44,28 +60,10 @@ void SoftwareRaster::SetClip(const RectInt* clip) {
   clipY1_ = std::clamp(clip->y + clip->h, clipY0_, target_.height);
 }
 
-inline void SoftwareRaster::Blend(uint32_t* p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) const {
-  const RasterTarget& t = target_;
-  if (a == 0) return;
-  if (a == 255) {
-    *p = (r << t.rShift) | (g << t.gShift) | (b << t.bShift) | (t.aShift >= 0 ? 255u << t.aShift : 0u);
-    return;
-  }
-  const uint32_t d = *p, inv = 255 - a;
-  uint32_t dr = (d >> t.rShift) & 255, dg = (d >> t.gShift) & 255, db = (d >> t.bShift) & 255;
-  dr = Mul255(r, a) + Mul255(dr, inv);
-  dg = Mul255(g, a) + Mul255(dg, inv);
-  db = Mul255(b, a) + Mul255(db, inv);
-  uint32_t out = (std::min(dr, 255u) << t.rShift) | (std::min(dg, 255u) << t.gShift) | (std::min(db, 255u) << t.bShift);
-  if (t.aShift >= 0) out |= std::min(a + Mul255((d >> t.aShift) & 255, inv), 255u) << t.aShift;
-  *p = out;
-}
-
 void SoftwareRaster::Clear(Color32 c) {
   if (!hasTarget()) return;
   const RasterTarget& t = target_;
-  const uint32_t v = (uint32_t{c.r} << t.rShift) | (uint32_t{c.g} << t.gShift) | (uint32_t{c.b} << t.bShift) |
-                     (t.aShift >= 0 ? 255u << t.aShift : 0u);
+  const uint32_t v = Pack(c.r, c.g, c.b);
   for (int y = clipY0_; y < clipY1_; ++y) std::fill(t.pixels + y * t.pitch + clipX0_, t.pixels + y * t.pitch + clipX1_, v);
 }
 
@@ -93,10 +91,12 @@ void SoftwareRaster::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& 
   const int y0 = std::max(clipY0_, FirstCentre(top.y)), y1 = std::min(clipY1_, FirstCentre(bottom.y));
   if (y0 >= y1) return;
 
-  const bool flat = !texture && v0.color == v1.color && v1.color == v2.color;
+  const bool oneColour = v0.color == v1.color && v1.color == v2.color;
+  const bool flat = !texture && oneColour;
+  const bool tinted = texture && oneColour;
   const float inv = 1.0f / area;
   Gradient gr{}, gg{}, gb{}, ga{}, gu{}, gv{};
-  if (!flat) {
+  if (!oneColour) {
     gr = PlaneOf(v0.color.r, v1.color.r, v2.color.r, e1, e2, inv);
     gg = PlaneOf(v0.color.g, v1.color.g, v2.color.g, e1, e2, inv);
     gb = PlaneOf(v0.color.b, v1.color.b, v2.color.b, e1, e2, inv);
@@ -120,20 +120,32 @@ void SoftwareRaster::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& 
     uint32_t* p = t.pixels + y * t.pitch + x0;
     if (flat) {
       const Color32 c = v0.color;
-      if (c.a == 255) {
-        const uint32_t packed = (uint32_t{c.r} << t.rShift) | (uint32_t{c.g} << t.gShift) |
-                                (uint32_t{c.b} << t.bShift) | (t.aShift >= 0 ? 255u << t.aShift : 0u);
-        std::fill(p, p + (x1 - x0), packed);
-      } else {
-        for (int x = x0; x < x1; ++x, ++p) Blend(p, c.r, c.g, c.b, c.a);
-      }
+      const uint32_t packed = Pack(c.r, c.g, c.b);
+      if (c.a == 255) std::fill(p, p + (x1 - x0), packed);
+      else
+        for (int x = x0; x < x1; ++x, ++p) BlendPacked(p, packed, c.a);
       continue;
     }
     // Attributes at the first pixel's centre, then stepped along the row.
     const float dx = x0 + 0.5f - p0.x, dy = yc - p0.y;
+    float u = v0.uv.x + gu.dx * dx + gu.dy * dy, v = v0.uv.y + gv.dx * dx + gv.dy * dy;
+    if (tinted) {
+      // A picture under one colour (turned sprites, sliced panels): only uv moves.
+      const Color32 k0 = v0.color;
+      const bool white = k0.r == 255 && k0.g == 255 && k0.b == 255;
+      for (int x = x0; x < x1; ++x, ++p, u += gu.dx, v += gv.dx) {
+        const int tx = std::clamp(static_cast<int>(u * tw), 0, tw - 1);
+        const int ty = std::clamp(static_cast<int>(v * th), 0, th - 1);
+        const Color32 k = texels[ty * tw + tx];
+        const uint32_t a = Mul255(k.a, k0.a);
+        if (a == 0) continue;
+        if (white) BlendPacked(p, Pack(k.r, k.g, k.b), a);
+        else BlendPacked(p, Pack(Mul255(k.r, k0.r), Mul255(k.g, k0.g), Mul255(k.b, k0.b)), a);
+      }
+      continue;
+    }
     float r = v0.color.r + gr.dx * dx + gr.dy * dy, g = v0.color.g + gg.dx * dx + gg.dy * dy;
     float b = v0.color.b + gb.dx * dx + gb.dy * dy, a = v0.color.a + ga.dx * dx + ga.dy * dy;
-    float u = v0.uv.x + gu.dx * dx + gu.dy * dy, v = v0.uv.y + gv.dx * dx + gv.dy * dy;
     for (int x = x0; x < x1; ++x, ++p) {
       uint32_t cr = static_cast<uint32_t>(std::clamp(r, 0.0f, 255.0f) + 0.5f);
       uint32_t cg = static_cast<uint32_t>(std::clamp(g, 0.0f, 255.0f) + 0.5f);
@@ -144,7 +156,7 @@ void SoftwareRaster::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& 
         const Color32 k = texels[ty * tw + tx];
         cr = Mul255(cr, k.r), cg = Mul255(cg, k.g), cb = Mul255(cb, k.b), ca = Mul255(ca, k.a);
       }
-      Blend(p, cr, cg, cb, ca);
+      BlendPacked(p, Pack(cr, cg, cb), ca);
       r += gr.dx, g += gg.dx, b += gb.dx, a += ga.dx, u += gu.dx, v += gv.dx;
     }
   }
@@ -190,12 +202,75 @@ void SoftwareRaster::AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& 
     const Color32* row = texels + ty * tw;
     uint32_t* p = t.pixels + y * t.pitch + x0;
     int64_t fu = ustart;
-    for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
-      const int tx = std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
-      const Color32 k = row[tx];
-      if (white) Blend(p, k.r, k.g, k.b, k.a);
-      else Blend(p, Mul255(k.r, tint.r), Mul255(k.g, tint.g), Mul255(k.b, tint.b), Mul255(k.a, tint.a));
+    if (white) {
+      for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
+        const Color32 k = row[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)];
+        if (k.a) BlendPacked(p, Pack(k.r, k.g, k.b), k.a);
+      }
+      continue;
     }
+    for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
+      const Color32 k = row[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)];
+      const uint32_t a = Mul255(k.a, tint.a);
+      if (a) BlendPacked(p, Pack(Mul255(k.r, tint.r), Mul255(k.g, tint.g), Mul255(k.b, tint.b)), a);
+    }
+  }
+}
+
+void SoftwareRaster::DrawSmoothPicture(const Bitmap& texture, uint64_t content, const TexturedQuad& q) {
+  const Vector2* c = q.corners;
+  const float w = c[1].x - c[0].x, h = c[3].y - c[0].y;
+  constexpr float kEps = 1e-3f;
+  const bool upright = std::fabs(c[0].y - c[1].y) < kEps && std::fabs(c[2].y - c[3].y) < kEps &&
+                       std::fabs(c[1].x - c[2].x) < kEps && std::fabs(c[0].x - c[3].x) < kEps;
+  if (!upright || w <= 0 || h <= 0 || q.tint.a != 255 || texture.empty()) return DrawQuad(texture, q);
+  if (!hasTarget() || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
+  // Only the part on the target is stretched and kept.
+  const int x0 = std::max(0, FirstCentre(c[0].x)), x1 = std::min(target_.width, FirstCentre(c[1].x));
+  const int y0 = std::max(0, FirstCentre(c[0].y)), y1 = std::min(target_.height, FirstCentre(c[3].y));
+  if (x0 >= x1 || y0 >= y1) return;
+  Stretched& s = stretched_;
+  const uint32_t layout = static_cast<uint32_t>(target_.rShift | target_.gShift << 8 | target_.bShift << 16);
+  const bool same = s.content == content && s.x0 == x0 && s.y0 == y0 && s.x1 == x1 && s.y1 == y1 && s.u0 == q.u0 &&
+                    s.v0 == q.v0 && s.u1 == q.u1 && s.v1 == q.v1 && s.left == c[0].x && s.top == c[0].y &&
+                    s.width == w && s.height == h && s.tint == q.tint && s.layout == layout && !s.pixels.empty();
+  if (!same) {
+    s.content = content, s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
+    s.u0 = q.u0, s.v0 = q.v0, s.u1 = q.u1, s.v1 = q.v1, s.left = c[0].x, s.top = c[0].y, s.width = w, s.height = h;
+    s.tint = q.tint;
+    s.layout = layout;
+    s.pixels.resize(static_cast<size_t>(x1 - x0) * static_cast<size_t>(y1 - y0));
+    const int tw = texture.width(), th = texture.height();
+    const Color32* texels = texture.data();
+    uint32_t* out = s.pixels.data();
+    for (int y = y0; y < y1; ++y) {
+      // Texel space, centres at half texels: blend the four around each pixel's centre.
+      const float ty = (q.v0 + (y + 0.5f - c[0].y) / h * (q.v1 - q.v0)) * th - 0.5f;
+      const int ya = std::clamp(static_cast<int>(std::floor(ty)), 0, th - 1), yb = std::min(ya + 1, th - 1);
+      const float fy = std::clamp(ty - static_cast<float>(ya), 0.0f, 1.0f);
+      for (int x = x0; x < x1; ++x) {
+        const float tx = (q.u0 + (x + 0.5f - c[0].x) / w * (q.u1 - q.u0)) * tw - 0.5f;
+        const int xa = std::clamp(static_cast<int>(std::floor(tx)), 0, tw - 1), xb = std::min(xa + 1, tw - 1);
+        const float fx = std::clamp(tx - static_cast<float>(xa), 0.0f, 1.0f);
+        const Color32 k00 = texels[ya * tw + xa], k10 = texels[ya * tw + xb];
+        const Color32 k01 = texels[yb * tw + xa], k11 = texels[yb * tw + xb];
+        auto mix = [&](uint8_t a, uint8_t b, uint8_t cc, uint8_t d) {
+          float top = a + (b - a) * fx, bottom = cc + (d - cc) * fx;
+          return static_cast<uint32_t>(top + (bottom - top) * fy + 0.5f);
+        };
+        *out++ = Pack(Mul255(mix(k00.r, k10.r, k01.r, k11.r), q.tint.r), Mul255(mix(k00.g, k10.g, k01.g, k11.g), q.tint.g),
+                      Mul255(mix(k00.b, k10.b, k01.b, k11.b), q.tint.b));
+      }
+    }
+  }
+  // A steady frame: rows copied within the clip.
+  const int cx0 = std::max(x0, clipX0_), cx1 = std::min(x1, clipX1_);
+  const int cy0 = std::max(y0, clipY0_), cy1 = std::min(y1, clipY1_);
+  if (cx0 >= cx1 || cy0 >= cy1) return;
+  const int stride = x1 - x0;
+  for (int y = cy0; y < cy1; ++y) {
+    const uint32_t* from = s.pixels.data() + static_cast<size_t>(y - y0) * stride + (cx0 - x0);
+    std::copy(from, from + (cx1 - cx0), target_.pixels + y * target_.pitch + cx0);
   }
 }
 

@@ -120,6 +120,27 @@ TEST(SoftwareRaster, TexturedQuadsMirrorTurnAndTint) {
   }
 }
 
+TEST(SoftwareRaster, BigPicturesStretchSmoothlyAndAreRedoneWhenThePictureChanges) {
+  Bitmap pic(2, 1);
+  pic.Set(0, 0, {0, 0, 0, 255});
+  pic.Set(1, 0, {255, 255, 255, 255});
+  TexturedQuad q;
+  q.corners[0] = {0, 0}, q.corners[1] = {16, 0}, q.corners[2] = {16, 2}, q.corners[3] = {0, 2};
+  RasterFixture t(16, 2);
+  t.raster.DrawSmoothPicture(pic, 1, q);
+  EXPECT_TRUE(RasterNear(t.At(0, 0), {0, 0, 0, 255}));        // the outer quarters keep the texel
+  EXPECT_TRUE(RasterNear(t.At(15, 1), {255, 255, 255, 255}));
+  for (int x = 5; x < 11; ++x) EXPECT_LT(t.At(x - 1, 0).r, t.At(x, 0).r) << x;  // a ramp between
+  // Drawn again over another picture of the target: the same pixels.
+  t.raster.Clear({0, 0, 255, 255});
+  t.raster.DrawSmoothPicture(pic, 1, q);
+  EXPECT_TRUE(RasterNear(t.At(8, 0), {135, 135, 135, 255}, 10));
+  // The picture changes (a new version): stretched again.
+  pic.Set(1, 0, {0, 0, 0, 255});
+  t.raster.DrawSmoothPicture(pic, 2, q);
+  EXPECT_TRUE(RasterNear(t.At(15, 0), {0, 0, 0, 255}));
+}
+
 TEST(SoftwareRaster, ChannelsGoWhereTheTargetKeepsThem) {
   // R G B A in byte order, and one without alpha (its top byte left alone).
   std::vector<uint32_t> px(4, 0);
