@@ -28,6 +28,8 @@ void UiSystem::GatherCanvases() {
   canvases_.clear();
   Engine& engine = Engine::Current();
   for (Drawable* d : Drawable::All()) {
+    // Only screen canvases take presses; the cheap test first (every frame when not drawing).
+    if (d->drawSpace() != DrawSpace::Screen) continue;
     auto* c = dynamic_cast<Canvas*>(d);
     if (!c || !c->isActiveAndEnabled() || c->isDestroying() || &c->engine() != &engine) continue;
     if (c->renderMode != CanvasRenderMode::ScreenSpace || c->parentCanvas()) continue;
