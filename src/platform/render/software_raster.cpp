@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tb {
 namespace {
@@ -64,7 +65,12 @@ void SoftwareRaster::Clear(Color32 c) {
   if (!hasTarget()) return;
   const RasterTarget& t = target_;
   const uint32_t v = Pack(c.r, c.g, c.b);
-  for (int y = clipY0_; y < clipY1_; ++y) std::fill(t.pixels + y * t.pitch + clipX0_, t.pixels + y * t.pitch + clipX1_, v);
+  if (clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
+  // One row filled, then copied (a copy runs many times faster than a fill of 32-bit values).
+  uint32_t* first = t.pixels + clipY0_ * t.pitch + clipX0_;
+  const size_t n = static_cast<size_t>(clipX1_ - clipX0_);
+  std::fill(first, first + n, v);
+  for (int y = clipY0_ + 1; y < clipY1_; ++y) std::memcpy(t.pixels + y * t.pitch + clipX0_, first, n * sizeof(uint32_t));
 }
 
 void SoftwareRaster::DrawTriangles(const Vertex* v, int vertexCount, const int* idx, int indexCount,
