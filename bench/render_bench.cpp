@@ -1,6 +1,6 @@
 // A frame of 300 textured 32x32 sprites, 60 thick lines and 20 text labels at 1280x720 with
 // the software renderer, on an offscreen window and on a surface in memory. Reports the
-// time per frame (target: under 4 ms).
+// time per frame (target: under 4 ms) and checks that a steady frame allocates nothing.
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +20,7 @@
 #include "platform/render/sdl_window.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
+#include "support/alloc_counter.h"
 
 namespace tb {
 namespace {
@@ -80,10 +81,14 @@ void Run(benchmark::State& state, std::unique_ptr<RenderBackend> backend, bool r
   auto& render = engine.AddSystem<RenderSystem>(std::move(backend));
   BuildScene(engine, rotated);
   engine.RunFrames(3);  // uploads and text caching out of the way
+  long long before = bench::allocations.load();
   for (auto _ : state) engine.Frame(1.0f / 60);
+  long long made = bench::allocations.load() - before;
+  state.counters["allocations_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
   state.counters["quads"] = render.lastFrame().quads;
   state.counters["triangles"] = render.lastFrame().triangles;
   state.counters["texts"] = render.lastFrame().texts;
+  if (made != 0) state.SkipWithError("a steady software frame allocated");
 }
 
 void BM_SoftwareOffscreenWindow(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #pragma once
-// Counts heap allocations made through operator new, so a benchmark can show that a
-// steady-state frame allocates nothing. Link alloc_counter.cpp into the benchmark program.
+// Counts every heap allocation of the process at malloc level (operator new, SDL, Box2D,
+// SQLite and the C library alike), so a benchmark can show that a steady-state frame
+// allocates nothing. Link alloc_counter.cpp into the benchmark program.
 
 #include <atomic>
 

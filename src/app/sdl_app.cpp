@@ -127,6 +127,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   }
   Screen::SetSize(backend->outputSize().x, backend->outputSize().y);
   RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
+  render.SetDrawing(windowed || offscreen);  // a headless run shows nothing
 
   engine.scenes().Register("ui-demo", BuildUiDemoScene);
   if (registerScenes && !registerScenes(engine)) return 2;

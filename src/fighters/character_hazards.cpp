@@ -13,6 +13,8 @@
 namespace tb {
 namespace {
 
+constexpr float kFootRadius = 0.2f, kFootSpread = 0.3f;
+
 // The hazard tag of the first "Lava" or "Trap" collider of a circle's hits, or null.
 const char* HazardIn(std::span<Collider2D* const> hits) {
   for (Collider2D* c : hits) {
@@ -40,10 +42,19 @@ void Character::CheckCollideTrapLava() {
   std::array<Collider2D*, 16> buffer{};
   Vector2 p = transform().position().xy();
   const char* hazard = nullptr;
-  for (float dx : {0.0f, 0.3f, -0.3f}) {
-    int n = Physics2D::OverlapCircle({p.x + dx, p.y}, 0.2f, std::span<Collider2D*>(buffer));
-    hazard = HazardIn(std::span<Collider2D* const>(buffer.data(), static_cast<size_t>(n)));
-    if (hazard) break;
+  // Three small circles under the feet (middle first). One box around all three tells
+  // whether any hazard is near at all: a fighter is almost never on one, and one query is
+  // a third of the cost. Only a box with a hazard in it (or too full to tell) goes on to
+  // the circles, so the answer is the circles' own.
+  int inBox = Physics2D::OverlapBox({p.x, p.y}, {2 * (kFootSpread + kFootRadius), 2 * kFootRadius}, 0,
+                                    std::span<Collider2D*>(buffer));
+  if (inBox == static_cast<int>(buffer.size()) ||
+      HazardIn(std::span<Collider2D* const>(buffer.data(), static_cast<size_t>(inBox)))) {
+    for (float dx : {0.0f, kFootSpread, -kFootSpread}) {
+      int n = Physics2D::OverlapCircle({p.x + dx, p.y}, kFootRadius, std::span<Collider2D*>(buffer));
+      hazard = HazardIn(std::span<Collider2D* const>(buffer.data(), static_cast<size_t>(n)));
+      if (hazard) break;
+    }
   }
   if (!hazard) {
     reset();

@@ -2,8 +2,8 @@
 // DrawContext: how drawables draw. Coordinates are in the current space — world units for
 // world drawables (through the camera), canvas units for widgets — with y up; the current
 // transform (view * model) maps them to output pixels. Meshes go through the backend's
-// triangle drawing (SDL_RenderGeometry) and cost by covered pixels, so keep them small and
-// draw big fills as textures.
+// triangle drawing and cost by covered pixels in software, so keep them small and draw big
+// fills as textures.
 //
 // Not thread-safe; valid only during the renderer's OnRender (or a test that made it).
 // Scratch buffers are reused, so steady drawing allocates nothing.

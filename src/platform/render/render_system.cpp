@@ -44,8 +44,16 @@ void RenderSystem::OnRender() {
   Engine& engine = Engine::Current();
   Vector2Int size = backend_->outputSize();
   Screen::SetSize(size.x, size.y);
-  Collect(engine);
   backend_->stats().Reset();
+  if (!drawing_) {
+    last_ = {};
+    if (capture_) {
+      captureOk_ = false;
+      capture_ = nullptr;
+    }
+    return;
+  }
+  Collect(engine);
 
   Camera* camera = Camera::main();
   backend_->BeginFrame(camera ? camera->backgroundColor : clearColor);

@@ -25,6 +25,10 @@ class RenderSystem final : public EngineSystem {
 
   RenderBackend& backend() { return *backend_; }
   DrawContext& context() { return context_; }
+  // Off: frames keep the screen size but nothing is collected or drawn (headless runs, where
+  // nobody sees the picture). What the game simulates does not depend on it.
+  void SetDrawing(bool on) { drawing_ = on; }
+  bool drawing() const { return drawing_; }
   // Colour behind everything when there is no camera.
   Color clearColor{0, 0, 0, 1};
   // Counts of the last frame drawn.
@@ -52,6 +56,7 @@ class RenderSystem final : public EngineSystem {
   RenderStats last_;
   Bitmap* capture_ = nullptr;
   bool captureOk_ = false;
+  bool drawing_ = true;
 };
 
 }  // namespace tb

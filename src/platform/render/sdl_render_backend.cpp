@@ -25,6 +25,8 @@ namespace {
 // How many frames a text block stays cached after its last use, and the most kept.
 constexpr int64_t kTextKeepFrames = 240;
 constexpr size_t kTextMaxEntries = 1024;
+// Pictures covering at least this many pixels are stretched smoothly by the raster.
+constexpr float kSmoothArea = 256.0f * 256.0f;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
   auto* p = static_cast<const unsigned char*>(data);
@@ -39,6 +41,12 @@ uint64_t TextKey(const TextRequest& r) {
   h = Fnv(h, nums, sizeof nums);
   h = Fnv(h, r.text.data(), r.text.size());
   return h ? h : 1;
+}
+
+// A rectangle, maybe turned or mirrored (drawn as a copy), rather than any four corners.
+bool IsRectangle(const TexturedQuad& q) {
+  const Vector2 u = q.corners[1] - q.corners[0], v = q.corners[3] - q.corners[0];
+  return std::fabs(Vector2::Dot(u, v)) <= 1e-3f * u.Magnitude() * v.Magnitude();
 }
 
 }  // namespace
@@ -148,12 +156,45 @@ void SdlRenderBackend::RefreshSize() const {
   size_ = {w, h};
 }
 
+bool SdlRenderBackend::AttachRaster() {
+  SDL_Surface* target = surface_ ? surface_ : (window_ ? SDL_GetWindowSurface(window_) : nullptr);
+  if (!target || !target->pixels || target->format->BytesPerPixel != 4 || SDL_MUSTLOCK(target)) return false;
+  const SDL_PixelFormat& f = *target->format;
+  RasterTarget t;
+  t.pixels = static_cast<uint32_t*>(target->pixels);
+  t.width = target->w;
+  t.height = target->h;
+  t.pitch = target->pitch / 4;
+  t.rShift = f.Rshift, t.gShift = f.Gshift, t.bShift = f.Bshift;
+  t.aShift = f.Amask ? f.Ashift : -1;
+  raster_.SetTarget(t);
+  return true;
+}
+
 void SdlRenderBackend::BeginFrame(Color c) {
   RefreshSize();
-  SDL_RenderSetClipRect(renderer_, nullptr);
   Color32 k = Color32::From(c);
+  direct_ = software_ && AttachRaster();
+  if (direct_) {
+    raster_.Clear(k);
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, 255);
   SDL_RenderClear(renderer_);
+}
+
+bool SdlRenderBackend::IsOpaque(const Texture& texture) {
+  if (texture.id() >= gpu_.size()) gpu_.resize(texture.id() + 64);
+  Gpu& g = gpu_[texture.id()];
+  if (g.scannedVersion != texture.version()) {
+    const Bitmap& px = texture.pixels();
+    const Color32* p = px.data();
+    const size_t n = static_cast<size_t>(px.width()) * static_cast<size_t>(px.height());
+    g.opaque = n > 0 && std::all_of(p, p + n, [](Color32 c) { return c.a == 255; });
+    g.scannedVersion = texture.version();
+  }
+  return g.opaque;
 }
 
 SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
@@ -195,6 +236,12 @@ SDL_Texture* SdlRenderBackend::Upload(const Texture& texture) {
 
 void SdlRenderBackend::DrawGeometry(const Texture* texture, const Vertex* vertices, int vertexCount,
                                     const int* indices, int indexCount) {
+  if (direct_) {
+    raster_.DrawTriangles(vertices, vertexCount, indices, indexCount, texture ? &texture->pixels() : nullptr);
+    ++stats_.meshes;
+    stats_.triangles += indexCount / 3;
+    return;
+  }
   SDL_Texture* tex = texture ? Upload(*texture) : nullptr;
   if (texture && !tex) return;
   // Opaque colour meshes need no blending, which the software renderer fills much faster.
@@ -215,7 +262,7 @@ void SdlRenderBackend::Copy(SDL_Texture* tex, int tw, int th, const TexturedQuad
   const float w = u.Magnitude(), h = v.Magnitude();
   if (w < 0.01f || h < 0.01f) return;
   const float cross = u.x * v.y - u.y * v.x;
-  if (std::fabs(Vector2::Dot(u, v)) <= 1e-3f * w * h) {
+  if (IsRectangle(q)) {
     // A rectangle, maybe rotated or mirrored: a plain copy.
     SDL_Rect src{static_cast<int>(std::lround(q.u0 * tw)), static_cast<int>(std::lround(q.v0 * th)), 0, 0};
     src.w = static_cast<int>(std::lround(q.u1 * tw)) - src.x;
@@ -255,6 +302,21 @@ void SdlRenderBackend::Copy(SDL_Texture* tex, int tw, int th, const TexturedQuad
 }
 
 void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad) {
+  if (direct_) {
+    // Big opaque pictures (skies) are stretched smoothly, as the GPU would, once.
+    const Vector2 u = quad.corners[1] - quad.corners[0], v = quad.corners[3] - quad.corners[0];
+    if (quad.tint.a == 255 && std::fabs(u.x * v.y - u.y * v.x) >= kSmoothArea && IsOpaque(texture))
+      raster_.DrawSmoothPicture(texture.pixels(), uint64_t{texture.id()} << 32 | texture.version(), quad);
+    else
+      raster_.DrawQuad(texture.pixels(), quad);
+    if (IsRectangle(quad)) {
+      ++stats_.quads;
+    } else {
+      ++stats_.meshes;
+      stats_.triangles += 2;
+    }
+    return;
+  }
   if (SDL_Texture* tex = Upload(texture)) Copy(tex, texture.width(), texture.height(), quad);
 }
 
@@ -300,12 +362,21 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
     s = TTF_RenderUTF8_Blended(font, scratch_.c_str(), white);
   }
   if (!s) return {};
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
   TextEntry entry{scratch_, std::string(r.font), r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align),
-                  tex, s->w, s->h, frame_};
-  SDL_FreeSurface(s);
-  if (!tex) return {};
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                  nullptr, {}, s->w, s->h, frame_};
+  if (software_) {
+    // The raster draws text from our own copy of the pixels.
+    entry.pixels = Bitmap(s->w, s->h);
+    const bool ok = SDL_ConvertPixels(s->w, s->h, s->format->format, s->pixels, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      entry.pixels.data(), s->w * 4) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) return {};
+  } else {
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!entry.texture) return {};
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  }
   if (it != texts_.end()) {
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it->second = std::move(entry);
@@ -317,13 +388,21 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
 
 void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad) {
   auto it = texts_.find(text.key);
-  if (it == texts_.end() || !it->second.texture) return;
-  it->second.lastUsed = frame_;
-  Copy(it->second.texture, it->second.width, it->second.height, quad);
+  if (it == texts_.end()) return;
+  TextEntry& entry = it->second;
+  if (direct_ && !entry.pixels.empty()) {
+    raster_.DrawQuad(entry.pixels, quad);
+  } else if (entry.texture) {
+    Copy(entry.texture, entry.width, entry.height, quad);
+  } else {
+    return;
+  }
+  entry.lastUsed = frame_;
   ++stats_.texts;
 }
 
 void SdlRenderBackend::SetClip(const RectInt* clip) {
+  if (direct_) return raster_.SetClip(clip);
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;

@@ -3,6 +3,10 @@
 // there) or into a surface in memory with the software renderer (offscreen pictures and
 // benchmarks: no window, no video device). Keeps GPU copies of textures by texture id and a
 // cache of rasterised text blocks, dropped some frames after their last use.
+//
+// With the software renderer everything is filled by our own SoftwareRaster straight into
+// the renderer's target (the window's surface or the offscreen one): it allocates nothing
+// per frame and turns sprites quickly, where SDL's software path makes scratch surfaces.
 
 #include <memory>
 #include <string>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "platform/render/render_backend.h"
+#include "platform/render/software_raster.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -54,11 +59,16 @@ class SdlRenderBackend final : public RenderBackend {
   TTF_Font* Font(std::string_view path, int pixelSize, int outline);
   void Copy(SDL_Texture* texture, int width, int height, const TexturedQuad& quad);
   void RefreshSize() const;
+  // The software renderer's target as raster pixels, when it is one we can fill (32-bit).
+  bool AttachRaster();
 
   struct Gpu {
     SDL_Texture* texture = nullptr;
     uint32_t version = 0;
+    uint32_t scannedVersion = 0;  // of `opaque`
+    bool opaque = false;          // every pixel fully opaque
   };
+  bool IsOpaque(const Texture& texture);
   struct FontEntry {
     std::string path;
     int size, outline;
@@ -68,6 +78,7 @@ class SdlRenderBackend final : public RenderBackend {
     std::string text, font;
     int size = 0, outline = 0, wrap = 0, align = 0;
     SDL_Texture* texture = nullptr;
+    Bitmap pixels;  // instead of the texture when the raster draws
     int width = 0, height = 0;
     int64_t lastUsed = 0;
   };
@@ -86,6 +97,8 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<uint8_t> convert_;
   uint32_t textureFormat_ = 0;
   bool software_ = false;
+  bool direct_ = false;  // this frame fills through raster_
+  SoftwareRaster raster_;
   mutable Vector2Int size_{};
   int64_t frame_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 
@@ -74,7 +75,7 @@ std::string FileUri(const fs::path& file, const char* query) {
 class Store {
  public:
   ~Store() {
-    for (sqlite3_stmt* s : {get_, set_}) sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {get_, set_, version_}) sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
   }
 
@@ -100,6 +101,15 @@ class Store {
   size_t heldCount() const { return held_.size(); }
 
   // The held value when there is one, else the stored one; empty when the key is missing.
+  // Changes whenever another connection commits to the file (not for this one's writes);
+  // asking costs no allocation, unlike a read of a value.
+  int64_t DataVersion() {
+    if (!version_) return 0;
+    int64_t v = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : 0;
+    sqlite3_reset(version_);
+    return v;
+  }
+
   std::optional<Value> Find(std::string_view key) {
     if (auto it = held_.find(key); it != held_.end()) return it->second;
     BindText(get_, 1, key);
@@ -176,8 +186,8 @@ class Store {
   enum class WriteState { Ok, Busy, Failing };
 
   int Connect(const std::string& target, int flags, std::string& error) {
-    for (sqlite3_stmt* s : {get_, set_}) sqlite3_finalize(s);
-    get_ = set_ = nullptr;
+    for (sqlite3_stmt* s : {get_, set_, version_}) sqlite3_finalize(s);
+    get_ = set_ = version_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
     int rc = sqlite3_open_v2(target.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -321,6 +331,7 @@ class Store {
 
   int PrepareAll(std::string& error) {
     int rc = Prepare("SELECT value FROM prefs WHERE key = ?1", &get_);
+    if (rc == SQLITE_OK) rc = Prepare("PRAGMA data_version", &version_);
     if (rc == SQLITE_OK && !readOnly_)
       rc = Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
@@ -363,6 +374,7 @@ class Store {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;
+  sqlite3_stmt* version_ = nullptr;
   std::string file_;
   bool readOnly_ = false;
   WriteState state_ = WriteState::Ok;
@@ -370,9 +382,19 @@ class Store {
   std::map<std::string, Value, std::less<>> held_;
 };
 
+struct KeyHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
 struct State {
   std::unique_ptr<Store> store;
   fs::path path;
+  // Integer reads, kept after the first: settings read every frame (is the sound on?) cost
+  // no query. Empty when the key holds no integer. Writes update it; a new store clears it,
+  // and so does a commit by another process (the file's data version moves).
+  std::unordered_map<std::string, std::optional<int64_t>, KeyHash, std::equal_to<>> ints;
+  int64_t intsVersion = -1;
 };
 
 State& S() {
@@ -483,6 +505,8 @@ void PlayerPrefs::Close() {
   }
   s.store.reset();
   s.path.clear();
+  s.ints.clear();
+  s.intsVersion = -1;
 }
 
 bool PlayerPrefs::isOpen() { return S().store != nullptr; }
@@ -490,10 +514,21 @@ const fs::path& PlayerPrefs::path() { return S().path; }
 bool PlayerPrefs::readOnly() { return S().store && S().store->readOnly(); }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
-  std::optional<Value> v = Current().Find(key);
-  const auto* number = v ? std::get_if<sqlite3_int64>(&*v) : nullptr;
-  if (!number || *number < INT_MIN || *number > INT_MAX) return defaultValue;
-  return static_cast<int>(*number);
+  Store& store = Current();
+  auto& ints = S().ints;
+  if (int64_t version = store.DataVersion(); version != S().intsVersion) {
+    ints.clear();
+    S().intsVersion = version;
+  }
+  auto it = ints.find(key);
+  if (it == ints.end()) {
+    std::optional<int64_t> stored;
+    std::optional<Value> v = store.Find(key);
+    if (const auto* number = v ? std::get_if<sqlite3_int64>(&*v) : nullptr) stored = *number;
+    it = ints.emplace(std::string(key), stored).first;
+  }
+  const std::optional<int64_t>& v = it->second;
+  return v && *v >= INT_MIN && *v <= INT_MAX ? static_cast<int>(*v) : defaultValue;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
@@ -504,10 +539,21 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Current().Find(key).has_value(); }
 
-bool PlayerPrefs::SetInt(std::string_view key, int value) { return Current().Set(key, Value(sqlite3_int64{value})); }
+bool PlayerPrefs::SetInt(std::string_view key, int value) {
+  bool ok = Current().Set(key, Value(sqlite3_int64{value}));
+  ForgetInt(key);
+  return ok;
+}
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  return Current().Set(key, Value(std::string(value)));
+  bool ok = Current().Set(key, Value(std::string(value)));
+  ForgetInt(key);
+  return ok;
+}
+
+void PlayerPrefs::ForgetInt(std::string_view key) {
+  auto& ints = S().ints;
+  if (auto it = ints.find(key); it != ints.end()) ints.erase(it);
 }
 
 bool PlayerPrefs::Flush(int waitMs) {

@@ -13,6 +13,10 @@
 // - a write fails (a full disk): one error line, and held values are tried again like
 //   those of a busy store.
 //
+// String reads go to the store each time; an integer read is kept in memory after the first
+// (until the key is written or the store is opened again), so settings read every frame cost
+// no query.
+//
 // Values are typed: a key holds either an integer or a string. A read of the other type
 // returns the caller's default (the store never converts), HasKey is true for either type,
 // and a write of the other type replaces the value and its type.
@@ -70,6 +74,9 @@ class PlayerPrefs {
   static bool Flush(int waitMs = 0);
   // Values held in memory, not yet in the store file.
   static size_t pendingCount();
+
+ private:
+  static void ForgetInt(std::string_view key);
 };
 
 }  // namespace tb

@@ -28,6 +28,8 @@ void UiSystem::GatherCanvases() {
   canvases_.clear();
   Engine& engine = Engine::Current();
   for (Drawable* d : Drawable::All()) {
+    // Only screen canvases take presses; the cheap test first (every frame when not drawing).
+    if (d->drawSpace() != DrawSpace::Screen) continue;
     auto* c = dynamic_cast<Canvas*>(d);
     if (!c || !c->isActiveAndEnabled() || c->isDestroying() || &c->engine() != &engine) continue;
     if (c->renderMode != CanvasRenderMode::ScreenSpace || c->parentCanvas()) continue;
@@ -102,7 +104,9 @@ bool UiSystem::HandOver(Press& press, const PointerEventData& data) {
 }
 
 void UiSystem::OnRender() {
-  if (!RenderSystem::Current()) GatherCanvases();
+  // Drawing lays the canvases out; without it the layout (and what a press hits) is made here.
+  RenderSystem* render = RenderSystem::Current();
+  if (!render || !render->drawing()) GatherCanvases();
 }
 
 void UiSystem::OnFrameBegin() {

@@ -104,6 +104,30 @@ TEST_F(PlayerPrefsTest, ReadingWithTheOtherTypeGivesTheDefaultAndWritingReplaces
   EXPECT_EQ(PlayerPrefs::GetString("Coin", "none"), "none");
 }
 
+// Integer reads are kept in memory; every way the stored value changes shows in the next read.
+TEST_F(PlayerPrefsTest, ARepeatedReadSeesEveryChange) {
+  PlayerPrefs::OpenInMemory();
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 1), 1);  // missing
+  PlayerPrefs::SetInt("Sound", 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 1), 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 1), 0);
+  PlayerPrefs::SetInt("Sound", 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 7), 1);
+  PlayerPrefs::SetString("Sound", "off");
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 7), 7);
+  PlayerPrefs::SetInt("Sound", 0);
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 7), 0);
+
+  // Another store: its own values, not the last one's.
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 5), 5);
+  PlayerPrefs::SetInt("Sound", 3);
+  PlayerPrefs::OpenInMemory();
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 5), 5);
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  EXPECT_EQ(PlayerPrefs::GetInt("Sound", 5), 3);
+}
+
 TEST_F(PlayerPrefsTest, InMemoryStoresStartEmptyAndUseBeforeOpenWorks) {
   PlayerPrefs::Close();
   EXPECT_EQ(PlayerPrefs::GetInt("Coin", 4), 4);  // implicit in-memory store

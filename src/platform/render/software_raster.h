@@ -1,0 +1,76 @@
+#pragma once
+// SoftwareRaster: fills triangles and textured quads straight into 32-bit pixels in memory
+// (the software renderer's target), blending source over destination by the source alpha.
+// It allocates nothing, so a steady software frame does not either (the SDL software path
+// makes a scratch surface for every blended triangle, turned sprite and scaled picture
+// that crosses the edge).
+//
+// A pixel is filled when its centre (half-pixel coordinates) is inside the shape; edges are
+// found from their endpoints in top-to-bottom order, so two triangles sharing an edge never
+// fill a pixel twice nor leave a gap. Textures are sampled at the nearest texel.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/render_backend.h"
+
+namespace tb {
+
+// Where the pixels go: rows of 32-bit pixels, one byte per channel at the given bit shifts
+// (multiples of 8).
+struct RasterTarget {
+  uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  int pitch = 0;  // pixels from one row to the next
+  int rShift = 16, gShift = 8, bShift = 0;
+  int aShift = 24;  // -1: the target has no alpha channel
+};
+
+class SoftwareRaster {
+ public:
+  // The target for what follows; clears the clip.
+  void SetTarget(const RasterTarget& target);
+  const RasterTarget& target() const { return target_; }
+  bool hasTarget() const { return target_.pixels != nullptr; }
+  // Only pixels inside `clip` are touched; null: the whole target.
+  void SetClip(const RectInt* clip);
+
+  // Every pixel of the clip set to the colour (opaque).
+  void Clear(Color32 color);
+  // Triangles, three indices each; vertex colours are interpolated across a triangle and
+  // multiply the texel when a texture is given (uv 0..1, top-left origin).
+  void DrawTriangles(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                     const Bitmap* texture);
+  // A texture region on four corners (see TexturedQuad), multiplied by the tint.
+  void DrawQuad(const Bitmap& texture, const TexturedQuad& quad);
+  // An opaque picture stretched upright over many pixels (a sky), filtered smoothly. The
+  // stretched pixels are kept while the picture (`content` names it and its version), its
+  // place and its tint stay the same, so a steady frame only copies them.
+  void DrawSmoothPicture(const Bitmap& texture, uint64_t content, const TexturedQuad& quad);
+
+ private:
+  void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Bitmap* texture);
+  void AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& quad);
+  // A colour in the target's layout, opaque.
+  uint32_t Pack(uint32_t r, uint32_t g, uint32_t b) const {
+    return (r << target_.rShift) | (g << target_.gShift) | (b << target_.bShift) | opaque_;
+  }
+
+  struct Stretched {
+    uint64_t content = 0;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels covered, half-open
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0, left = 0, top = 0, width = 0, height = 0;
+    Color32 tint;
+    uint32_t layout = 0;
+    std::vector<uint32_t> pixels;  // in the target's layout
+  };
+
+  RasterTarget target_;
+  Stretched stretched_;
+  uint32_t opaque_ = 0;  // the alpha byte at 255, when the target has one
+  int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
+};
+
+}  // namespace tb
