@@ -122,7 +122,7 @@ class PracticeDirector final : public Component {
     p.InitInfo(skin, name, false, flag);
     p.MoveBtnLeave();
     GameManager::instance->characters.push_back(&p);
-    if (CameraController::instance) CameraController::instance->followPlayer = true;
+    if (CameraController::instance) CameraController::instance->FollowRespawnedPlayer();
   }
 
   void SpawnDummy() {
@@ -218,6 +218,7 @@ void BuildPracticeScene(Engine& engine) {
 
   auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
   game.fakeDamage = false;
+  game.practice = true;
   cameraObject.AddComponent<CameraController>();
 
   Canvas& hud = Ui::CreateCanvas(engine, "Practice HUD", 10);

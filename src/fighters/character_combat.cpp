@@ -198,7 +198,7 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
     Die(attackerFaceRight, collideDieLayer);
     // The last fighter that stunned the victim counts, whatever gave the final blow.
     Character* killer = attackedByChar.Get();
-    if (killer && killer->isPlayer())
+    if (killer && killer->isPlayer() && !(gm && gm->practice))
       PlayerData::instance().SetRankPoint(PlayerData::instance().RankPoint() +
                                            RemoteConfigController::instance().killOneBotRp);
   }

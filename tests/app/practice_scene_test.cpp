@@ -2,6 +2,10 @@
 // whoever falls comes back.
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
 
 #include "app/practice_scene.h"
 #include "fighters/player.h"
@@ -11,6 +15,12 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "match/camera_controller.h"
+#include "progression/player_data.h"
+#include "progression/string_define.h"
 #include "platform/storage/player_prefs.h"
 #include "common/config.h"
 #include "support/temp_dir.h"
@@ -56,6 +66,108 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
   for (const auto& l : log.lines())
     if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+}
+
+void RunSeconds(Engine& engine, float seconds) { engine.RunFrames(static_cast<int>(seconds / 0.02f + 0.5f), 0.02f); }
+
+// The first minute of a new player: walk right into the hole, wait for the respawn, walk
+// back left. The camera must be on the new fighter, not on a dummy.
+TEST(PracticeScene, AfterAFallAndARespawnTheCameraFollowsThePlayerAgain) {
+  Resources::SetRoot(test::AssetDir());
+  PlayerPrefs::OpenInMemory();
+  Config::Reset();
+  LogCapture log;
+  Engine engine;
+  InputSystem& input = engine.AddSystem<InputSystem>();
+  RegisterPracticeScene(engine);
+  engine.scenes().LoadScene("practice");
+  // Timed so that practice brings the player back while the body still hangs in the hole.
+  RunSeconds(engine, 1.8f);
+  Player* first = Player::instance;
+  ASSERT_NE(first, nullptr);
+  input.InjectKey(KeyCode::D, true);
+  double fellAt = -1, backAt = -1;
+  for (int i = 0; i < 225; ++i) {  // 1.6 s on D, then 2.9 s of waiting
+    if (i == 80) input.InjectKey(KeyCode::D, false);
+    engine.RunFrames(1, 0.02f);
+    if (fellAt < 0 && Player::instance != first) fellAt = Time::GameTime();
+    if (backAt < 0 && fellAt >= 0 && Player::instance) backAt = Time::GameTime();
+  }
+  ASSERT_GT(fellAt, 0) << "the walk right should end in the hole";
+  ASSERT_GT(backAt, 0);
+  ASSERT_LT(backAt - fellAt, 1.0) << "the respawn should come before the body is lifted";
+  input.InjectKey(KeyCode::A, true);
+  RunSeconds(engine, 2.0f);
+  input.InjectKey(KeyCode::A, false);
+  RunSeconds(engine, 0.5f);
+
+  Player* again = Player::instance;
+  ASSERT_NE(again, nullptr);
+  ASSERT_NE(CameraController::instance, nullptr);
+  EXPECT_TRUE(CameraController::instance->followPlayer);
+  float camX = Camera::main()->transform().position().x;
+  float x = again->transform().position().x;
+  EXPECT_LT(std::abs(camX - x), CameraController::instance->width / 2 - 1) << "the player is off screen";
+}
+
+// Every row of the saved profile, as text.
+std::string DumpProfile(const std::filesystem::path& file) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2(file.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT key, value FROM prefs ORDER BY key", -1, &st, nullptr);
+  while (st && sqlite3_step(st) == SQLITE_ROW) {
+    out += reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    out += "=";
+    const unsigned char* v = sqlite3_column_text(st, 1);
+    out += v ? reinterpret_cast<const char*>(v) : "null";
+    out += "\n";
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+TEST(PracticeScene, KillsInPracticeLeaveTheSavedProfileAsItWas) {
+  Resources::SetRoot(test::AssetDir());
+  test::TempDir dir;
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  Config::Reset();
+  PlayerData::instance().SetRankPoint(300);
+  PlayerPrefs::SetInt(StringDefine::COIN, 120);
+  PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, 4);
+  const std::filesystem::path file = PlayerPrefs::path();
+  std::string before;
+  {
+    LogCapture log;
+    Engine engine;
+    RegisterPracticeScene(engine);
+    engine.scenes().LoadScene("practice");
+    RunSeconds(engine, 1.5f);
+    ASSERT_NE(Player::instance, nullptr);
+    // Taken once the run has started: a fresh profile gets its first-run defaults then.
+    before = DumpProfile(file);
+    ASSERT_NE(before.find("PlayerData_RankPoint=300"), std::string::npos) << before;
+    for (int round = 0; round < 2; ++round) {
+      std::vector<TrainingDummy*> dummies;
+      engine.FindObjectsOfType<TrainingDummy>(dummies);
+      int killed = 0;
+      for (TrainingDummy* d : dummies) {
+        if (!d->IsLive()) continue;
+        d->attackedByChar = Player::instance;  // the player's blow stunned it last
+        d->AddHp(true, -d->currentHp, false);
+        ++killed;
+      }
+      EXPECT_GT(killed, 0);
+      RunSeconds(engine, 7.0f);  // the dummies come back
+    }
+  }
+  PlayerPrefs::Close();
+  EXPECT_EQ(DumpProfile(file), before);
 }
 
 }  // namespace
