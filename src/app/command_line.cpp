@@ -26,6 +26,7 @@ std::string UsageText() {
          "  --assets DIR          read assets from DIR\n"
          "  --size WxH            window size (default 1280x720)\n"
          "  --fullscreen          start in full screen\n"
+         "  --verbose             also print the game's trace lines (stderr)\n"
          "  --help                show this text\n";
 }
 
@@ -55,6 +56,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--fullscreen") {
       cl.fullscreen = true;
+    } else if (a == "--verbose") {
+      cl.verbose = true;
     } else if (a == "--frames") {
       if (!number(n) || n < 0) return fail("--frames needs a number of frames");
       cl.frames = static_cast<int>(n);

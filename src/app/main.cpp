@@ -14,6 +14,7 @@
 #include "common/config.h"
 #include "match/arena_catalog.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const tb::CommandLine& cl = *parsed.options;
+  tb::Log::SetVerbose(cl.verbose);
 
   tb::Config::Reset();
   // The saved profile and the services behind it live for the whole run.

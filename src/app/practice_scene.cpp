@@ -16,6 +16,7 @@
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
+#include "match/item.h"
 #include "match/map.h"
 #include "match/map_manager.h"
 #include "match/sky_background.h"
@@ -55,8 +56,12 @@ void EnsureServices(Engine& engine) {
     pool.hitEffectPf = &FighterPrefabs::HitSpark();
     pool.hpViewPf = &FighterPrefabs::HpNumber();
     pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
-    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 12}, {&FighterPrefabs::HpNumber(), 12},
-                        {&FighterPrefabs::Bullet(), 8}, {&FighterPrefabs::ThrownWeapon(), 4}};
+    // Enough of each for four fighters at full tilt, so play never has to make more.
+    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 16}, {&FighterPrefabs::HpNumber(), 16},
+                        {&FighterPrefabs::Bullet(), 12}, {&FighterPrefabs::ThrownWeapon(), 6}};
+    // A thrown weapon lands as a pickup of its kind, and pickups stay until picked up.
+    for (ItemType kind : EnumValues<ItemType>())
+      if (const Template* pickup = Item::TemplateFor(kind)) pool.prefAmounts.push_back({pickup, 4});
   }
   if (!AudioManager::instance) {
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();

@@ -82,7 +82,7 @@ void Character::InitInfo(const std::string& _skinName, const std::string& _charN
     skinColor = std::string(EnumName(skin->skinColor));
   else
     skinColor = _skinName;
-  if (first) Log::Info("hp:" + std::to_string(hp));
+  if (first) Log::Debug("hp:" + std::to_string(hp));
   currentHp = hp;
   if (playerUI) playerUI->ShowNameFlag(playerName, flag);
 }

@@ -65,7 +65,7 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   EXPECT_TRUE(Player::instance->IsLive());
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
   for (const auto& l : log.lines())
-    if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+    if (l.level > LogLevel::Info) ADD_FAILURE() << l.text;
 }
 
 void RunSeconds(Engine& engine, float seconds) { engine.RunFrames(static_cast<int>(seconds / 0.02f + 0.5f), 0.02f); }
@@ -108,6 +108,38 @@ TEST(PracticeScene, AfterAFallAndARespawnTheCameraFollowsThePlayerAgain) {
   float camX = Camera::main()->transform().position().x;
   float x = again->transform().position().x;
   EXPECT_LT(std::abs(camX - x), CameraController::instance->width / 2 - 1) << "the player is off screen";
+}
+
+// A busy bout: blows, throws and every weapon of the rack. The pools were made big enough
+// beforehand, so none has to grow (each growth is an error line).
+TEST(PracticeScene, ABusyBoutNeverGrowsThePools) {
+  Resources::SetRoot(test::AssetDir());
+  PlayerPrefs::OpenInMemory();
+  Config::Reset();
+  LogCapture log;
+  Engine engine;
+  InputSystem& input = engine.AddSystem<InputSystem>();
+  RegisterPracticeScene(engine);
+  engine.scenes().LoadScene("practice");
+  RunSeconds(engine, 1.5f);
+  auto tap = [&](KeyCode key) {
+    input.InjectKey(key, true);
+    engine.RunFrames(2, 0.02f);
+    input.InjectKey(key, false);
+    engine.RunFrames(2, 0.02f);
+  };
+  for (int round = 0; round < 40; ++round) {
+    KeyCode walk = round % 8 < 4 ? KeyCode::D : KeyCode::A;
+    input.InjectKey(walk, true);
+    RunSeconds(engine, 0.15f);
+    input.InjectKey(walk, false);
+    for (int i = 0; i < 4; ++i) tap(KeyCode::J);
+    tap(KeyCode::Q);
+    tap(KeyCode::K);
+    RunSeconds(engine, 0.3f);
+  }
+  EXPECT_EQ(log.CountContaining("ObjectPool"), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
 }
 
 // Every row of the saved profile, as text.
