@@ -298,5 +298,22 @@ TEST_F(CombatTest, FakeDamageAndPlayerProtectionHoldExceptTheDieLayer) {
   }
 }
 
+// The bare-hand air kick hurts only by its dive contact (GetDmg(4)), whatever the combo step:
+// its take-off must not also land the next light attack.
+TEST_F(CombatTest, ABareHandAirKickDealsOnlyItsContactHit) {
+  Duel(2.2f);
+  p->currentAtk = 10;
+  p->lightAttackCnt = 2;  // the next light attack would be step 3 (16)
+  p->lastLightAttackDateTime = DateTime::Now();
+  int before = bot->currentHp;
+  p->JumpBtnClicked();
+  f.Step(8);
+  ASSERT_FALSE(p->IsOnGround());
+  p->AttackBtnClicked();
+  p->AttackBtnUp();
+  ASSERT_TRUE(f.StepUntil([&] { return p->IsOnGround() && p->characterState != CharacterState::AirAttack; }));
+  EXPECT_EQ(before - bot->currentHp, 10);
+}
+
 }  // namespace
 }  // namespace tb::test

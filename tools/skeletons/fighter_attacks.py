@@ -117,8 +117,10 @@ def air_kick_1(kind):
                    wpn=-40)
         return keyed([(0, start.but(arm_f=('at', 0.0, 1.8), wpn=120), SNAP), (0.1, cut, None), (0.22, cut, None)],
                      events=[(0.1, 'shoot')], extra=lambda a: slash(a, 0.04, 0.14, 10.0))
+    # Bare hands and gloves: the take-off of the dive, no blow of its own. The dive hits on contact
+    # (and the gloves' landing kick), so a key here would add a light attack at the combo step.
     kick = Pose(torso=100, leg_f=(-20, -15), foot_f=10, leg_b=(-120, -160), foot_b=-60, **air_arms(kind, -0.6))
-    return keyed([(0, start, SNAP), (0.1, kick, None), (0.22, kick, None)], events=[(0.1, 'shoot')])
+    return keyed([(0, start, SNAP), (0.1, kick, None), (0.22, kick, None)])
 
 
 def air_kick_2(kind):
