@@ -33,6 +33,18 @@ TEST_F(ModelTest, NothingRunsBeforeTheMatchButHatAndPlateFollowTheBones) {
   EXPECT_NEAR(p.playerUI->transform().position().y, tip.y, 0.02f);
 }
 
+TEST_F(ModelTest, ASetWithItsOwnHeadgearWearsNoSecondHat) {
+  ScriptedFighter& b = f.AddBot({0, 0.05f});
+  struct Case {
+    const char* skin;
+    bool hat;
+  } cases[] = {{"Ninja", false}, {"Blue", true}, {"Knight", false}, {"Jinx", true}, {"Astronaut", false}};
+  for (const auto& c : cases) {  // in turn, so a set taken off gives the hat back
+    b.InitInfo(c.skin, "Bot", false, nullptr);
+    EXPECT_EQ(b.hatAnim->gameObject().activeSelf(), c.hat) << c.skin;
+  }
+}
+
 TEST_F(ModelTest, FacingFollowsHorizontalVelocityButZeroKeepsIt) {
   ScriptedFighter& b = f.AddBot({0, 0.05f}, false);
   f.StartMatch();
