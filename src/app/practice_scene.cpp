@@ -179,7 +179,8 @@ class PracticeDirector final : public Component {
   }
 
   // A spawn column: the one nearest the middle for the player; for a dummy, one of the three
-  // nearest the player, so the sparring starts close by.
+  // nearest the player, so the sparring starts close by. Columns where a fighter stands are
+  // skipped while others are left, so nobody lands on top of someone else.
   static Vector2 FreeColumn(bool forPlayer) {
     Map* map = Map::instance;
     if (!map || map->maxPos.empty()) return {0, 0};
@@ -188,12 +189,23 @@ class PracticeDirector final : public Component {
     float from = forPlayer || !Player::instance ? 0.0f : Player::instance->transform().position().x;
     std::sort(columns.begin(), columns.end(),
               [from](Vector2 a, Vector2 b) { return std::abs(a.x - from) < std::abs(b.x - from); });
-    if (forPlayer) return columns.front();
-    // Skip the player's own column.
-    size_t first = columns.size() > 1 ? 1 : 0;
-    size_t last = std::min(columns.size(), first + 3);
-    return columns[first + static_cast<size_t>(Random::Range(0, static_cast<int>(last - first)))];
+    std::vector<Vector2> free;
+    for (Vector2 c : columns) {
+      bool taken = false;
+      if (GameManager* gm = GameManager::instance)
+        for (Character* f : gm->characters)
+          taken = taken || std::abs(f->transform().position().x - c.x) < kSpawnRoom;
+      if (Player* p = Player::instance) taken = taken || std::abs(p->transform().position().x - c.x) < kSpawnRoom;
+      if (!taken) free.push_back(c);
+    }
+    if (free.empty()) free = columns;  // a crowded arena: share a column rather than not spawn
+    if (forPlayer) return free.front();
+    size_t last = std::min(free.size(), size_t{3});
+    return free[static_cast<size_t>(Random::Range(0, static_cast<int>(last)))];
   }
+
+  // Horizontal room between a new fighter and anyone already standing (two plates side by side).
+  static constexpr float kSpawnRoom = 2.2f;
 
   float waited_ = 0;
   float respawnTimer_ = 0;

@@ -151,7 +151,7 @@ void Character::ShowHat() {
 void Character::ShowHpCanvasPos() {
   if (characterState == CharacterState::Die || !playerUI || !anim) return;
   Vector3 tip;
-  if (anim->TryGetBoneWorldPosition("hp_tip", tip)) playerUI->transform().SetPosition(tip);
+  if (anim->TryGetBoneWorldPosition("hp_tip", tip)) playerUI->Follow(tip);
 }
 
 void Character::ThrowWeaponState() {

@@ -53,6 +53,8 @@ class Character : public Component {
   SkeletonAnimation* hatAnim = nullptr;
   Transform* attackPointKame = nullptr;
   CharUI* playerUI = nullptr;
+  // The tint a dead body takes on (skeleton and hat).
+  static constexpr Color kDeadTint{0.5f, 0.52f, 0.56f, 0.55f};
   Transform* attackRangeRoot = nullptr;
 
   // ---- state ---------------------------------------------------------------------------

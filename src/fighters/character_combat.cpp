@@ -227,6 +227,17 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   }
   if (playerUI) playerUI->gameObject().SetActive(false);
   if (mCollider2D) mCollider2D->SetEnabled(false);
+  // The body reads as dead while it leaves: greyed and see-through, so a respawned fighter of
+  // the same look is never taken for it.
+  {
+    SkeletonAnimation* body = anim;
+    SkeletonAnimation* hat = hatAnim;
+    Tweens::Float(0, 1, 0.4f, [body, hat](float t) {
+      const Color dead = Color::Lerp(Color::White(), kDeadTint, t);
+      if (body) body->color = dead;
+      if (hat) hat->color = dead;
+    }).SetTarget(gameObject());
+  }
 
   if (entityType_ != EntityType::Player || !collideDieLayer) {
     Vector3 p = transform().position();

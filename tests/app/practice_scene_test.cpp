@@ -45,6 +45,12 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   engine.FindObjectsOfType<TrainingDummy>(dummies);
   EXPECT_EQ(dummies.size(), 3u);
   EXPECT_TRUE(Player::instance->IsOnGround());
+  // Nobody starts on top of anyone else: each has room for its plate.
+  std::vector<Character*> all(dummies.begin(), dummies.end());
+  all.push_back(Player::instance);
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j)
+      EXPECT_GE(std::abs(all[i]->transform().position().x - all[j]->transform().position().x), 2.0f) << i << " " << j;
 
   // Knock one dummy out: the match goes on and a new one comes.
   TrainingDummy* first = dummies[0];
