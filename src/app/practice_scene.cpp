@@ -100,6 +100,7 @@ class PracticeDirector final : public Component {
       if (Input::GetButtonDown("Skill2")) Skill(*p, CharacterSkill::Rasengan);
       if (Input::GetKeyDown(KeyCode::Q)) NextWeapon(*p);
     }
+    ShowWeaponChange();
     // Practice never ends: fallen dummies and a fallen player come back.
     respawnTimer_ += Time::DeltaTime();
     if (respawnTimer_ >= 2.0f) {
@@ -113,6 +114,33 @@ class PracticeDirector final : public Component {
         gm->fakeDamage = false;
       }
     }
+  }
+
+  // Names the weapon in the player's hands for a moment whenever it changes (the rack, a
+  // pickup, a throw), so Q never leaves the player guessing.
+  Text* weaponTxt = nullptr;
+  static constexpr float kWeaponNameShown = 1.6f, kWeaponNameFade = 0.4f;
+
+  void ShowWeaponChange() {
+    if (!weaponTxt) return;
+    Player* p = Player::instance;
+    if (p && p->IsLive() && p->hasItemType != shownWeapon_) {
+      shownWeapon_ = p->hasItemType;
+      const WeaponStat* w = GameData::instance ? GameData::instance->GetWeapon(shownWeapon_) : nullptr;
+      if (w && !w->name.empty()) {
+        weaponTxt->SetText(w->name);
+        weaponShownFor_ = 0;
+        // A new fighter starts with its weapon: nothing to announce.
+        if (announce_) weaponTxt->gameObject().SetActive(true);
+      }
+    }
+    announce_ = p != nullptr;
+    if (!p) shownWeapon_ = kNoWeaponSeen;
+    if (!weaponTxt->gameObject().activeSelf()) return;
+    weaponShownFor_ += Time::UnscaledDeltaTime();
+    float fade = (weaponShownFor_ - kWeaponNameShown) / kWeaponNameFade;
+    weaponTxt->SetAlpha(std::clamp(1 - fade, 0.0f, 1.0f));
+    if (fade >= 1) weaponTxt->gameObject().SetActive(false);
   }
 
   void SpawnPlayer() {
@@ -207,6 +235,10 @@ class PracticeDirector final : public Component {
   // Horizontal room between a new fighter and anyone already standing (two plates side by side).
   static constexpr float kSpawnRoom = 2.2f;
 
+  static constexpr ItemType kNoWeaponSeen = static_cast<ItemType>(-1);
+  ItemType shownWeapon_ = kNoWeaponSeen;
+  bool announce_ = false;
+  float weaponShownFor_ = 0;
   float waited_ = 0;
   float respawnTimer_ = 0;
   int dummies_ = 0;
@@ -246,7 +278,11 @@ void BuildPracticeScene(Engine& engine) {
   help.alignment = TextAnchor::MiddleLeft;
   help.outlineWidth = 2;
 
-  engine.CreateObject("Practice").AddComponent<PracticeDirector>();
+  auto& director = engine.CreateObject("Practice").AddComponent<PracticeDirector>();
+  Text& weapon = Ui::CreateText(hud.transform(), "Weapon", Ui::kTop, {0, -96}, {800, 64}, "", 44);
+  weapon.outlineWidth = 3;
+  weapon.gameObject().SetActive(false);
+  director.weaponTxt = &weapon;
 }
 
 }  // namespace tb

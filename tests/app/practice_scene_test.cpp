@@ -19,7 +19,10 @@
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "match/camera_controller.h"
+#include "platform/ui/text.h"
+#include "progression/game_data.h"
 #include "progression/player_data.h"
+#include "progression/weapon_stat.h"
 #include "progression/string_define.h"
 #include "platform/storage/player_prefs.h"
 #include "common/config.h"
@@ -146,6 +149,36 @@ TEST(PracticeScene, ABusyBoutNeverGrowsThePools) {
   }
   EXPECT_EQ(log.CountContaining("ObjectPool"), 0);
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
+}
+
+// Q hands the next weapon of the rack: its name shows for a moment, then goes.
+TEST(PracticeScene, ANewWeaponIsNamedBriefly) {
+  Resources::SetRoot(test::AssetDir());
+  PlayerPrefs::OpenInMemory();
+  Config::Reset();
+  LogCapture log;
+  Engine engine;
+  InputSystem& input = engine.AddSystem<InputSystem>();
+  RegisterPracticeScene(engine);
+  engine.scenes().LoadScene("practice");
+  RunSeconds(engine, 1.5f);
+  EXPECT_EQ(engine.Find("Weapon"), nullptr) << "the starting weapon is not announced";
+  ASSERT_NE(Player::instance, nullptr);
+  for (int press = 0; press < 2; ++press) {
+    ItemType before = Player::instance->hasItemType;
+    input.InjectKey(KeyCode::Q, true);
+    engine.RunFrames(2, 0.02f);
+    input.InjectKey(KeyCode::Q, false);
+    engine.RunFrames(2, 0.02f);
+    ASSERT_NE(Player::instance->hasItemType, before);
+    GameObject* shown = engine.Find("Weapon");
+    ASSERT_NE(shown, nullptr) << "press " << press;
+    const WeaponStat* w = GameData::instance->GetWeapon(Player::instance->hasItemType);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(shown->GetComponent<Text>()->text, w->name);
+  }
+  RunSeconds(engine, 2.5f);
+  EXPECT_EQ(engine.Find("Weapon"), nullptr);
 }
 
 // Every row of the saved profile, as text.
