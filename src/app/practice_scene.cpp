@@ -1,6 +1,7 @@
 #include "app/practice_scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -207,16 +208,27 @@ class PracticeDirector final : public Component {
   }
 
   // A spawn column: the one nearest the middle for the player; for a dummy, one of the three
-  // nearest the player, so the sparring starts close by. Columns where a fighter stands are
+  // nearest the player, so the sparring starts close by and in view. Columns where a fighter stands are
   // skipped while others are left, so nobody lands on top of someone else.
   static Vector2 FreeColumn(bool forPlayer) {
     Map* map = Map::instance;
     if (!map || map->maxPos.empty()) return {0, 0};
     std::vector<Vector2> columns;
     for (const auto& [x, pos] : map->maxPos) columns.push_back(pos);
-    float from = forPlayer || !Player::instance ? 0.0f : Player::instance->transform().position().x;
-    std::sort(columns.begin(), columns.end(),
-              [from](Vector2 a, Vector2 b) { return std::abs(a.x - from) < std::abs(b.x - from); });
+    Vector2 from{0, 0};
+    if (!forPlayer && Player::instance) {
+      // The player's floor is the top of its own column (it may still be dropping onto it).
+      from.x = Player::instance->transform().position().x;
+      float best = std::numeric_limits<float>::max();
+      for (Vector2 c : columns)
+        if (std::abs(c.x - from.x) < best) {
+          best = std::abs(c.x - from.x);
+          from.y = c.y;
+        }
+    }
+    // A dummy up on a ledge is half out of the view: columns on the player's own floor first.
+    auto away = [&](Vector2 c) { return std::abs(c.x - from.x) + (forPlayer ? 0.0f : 3 * std::abs(c.y - from.y)); };
+    std::sort(columns.begin(), columns.end(), [&](Vector2 a, Vector2 b) { return away(a) < away(b); });
     std::vector<Vector2> free;
     for (Vector2 c : columns) {
       bool taken = false;

@@ -71,7 +71,7 @@ def flash(anim, at, length=0.05):
 
 
 CHARGING = 0xFFD23F   # the glow while the charge builds
-CHARGED = 0x4FE3FF    # the glow once the charge is full: a different colour, not just a brighter one
+CHARGED = 0x7FEFFF    # the glow once the charge is full: a different colour, not just a brighter one
 
 
 def aura(anim, keys, tint=CHARGING):
