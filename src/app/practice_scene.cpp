@@ -25,6 +25,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -102,6 +103,9 @@ class PracticeDirector final : public Component {
       if (Input::GetKeyDown(KeyCode::Q)) NextWeapon(*p);
     }
     ShowWeaponChange();
+    // The help line spans the reference width: in a window narrower than 16:9 the HUD fits
+    // the width instead of the height, so nothing is cut off.
+    if (hud) hud->matchWidthOrHeight = Screen::aspect() < hud->referenceResolution.x / hud->referenceResolution.y ? 0.0f : 1.0f;
     // Practice never ends: fallen dummies and a fallen player come back.
     respawnTimer_ += Time::DeltaTime();
     if (respawnTimer_ >= 2.0f) {
@@ -120,6 +124,7 @@ class PracticeDirector final : public Component {
   // Names the weapon in the player's hands for a moment whenever it changes (the rack, a
   // pickup, a throw), so Q never leaves the player guessing.
   Text* weaponTxt = nullptr;
+  Canvas* hud = nullptr;
   static constexpr float kWeaponNameShown = 1.6f, kWeaponNameFade = 0.4f;
 
   void ShowWeaponChange() {
@@ -295,6 +300,7 @@ void BuildPracticeScene(Engine& engine) {
   weapon.outlineWidth = 3;
   weapon.gameObject().SetActive(false);
   director.weaponTxt = &weapon;
+  director.hud = &hud;
 }
 
 }  // namespace tb
