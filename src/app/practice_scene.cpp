@@ -105,7 +105,10 @@ class PracticeDirector final : public Component {
     ShowWeaponChange();
     // The help line spans the reference width: in a window narrower than 16:9 the HUD fits
     // the width instead of the height, so nothing is cut off.
-    if (hud) hud->matchWidthOrHeight = Screen::aspect() < hud->referenceResolution.x / hud->referenceResolution.y ? 0.0f : 1.0f;
+    if (hud) {
+      const float wide = hud->referenceResolution.x / hud->referenceResolution.y;
+      hud->matchWidthOrHeight = Screen::aspect() < wide ? 0.0f : 1.0f;
+    }
     // Practice never ends: fallen dummies and a fallen player come back.
     respawnTimer_ += Time::DeltaTime();
     if (respawnTimer_ >= 2.0f) {
@@ -213,8 +216,8 @@ class PracticeDirector final : public Component {
   }
 
   // A spawn column: the one nearest the middle for the player; for a dummy, one of the three
-  // nearest the player, so the sparring starts close by and in view. Columns where a fighter stands are
-  // skipped while others are left, so nobody lands on top of someone else.
+  // nearest the player, so the sparring starts close by and in view. Columns where a fighter
+  // stands are skipped while others are left, so nobody lands on top of someone else.
   static Vector2 FreeColumn(bool forPlayer) {
     Map* map = Map::instance;
     if (!map || map->maxPos.empty()) return {0, 0};
@@ -232,7 +235,9 @@ class PracticeDirector final : public Component {
         }
     }
     // A dummy up on a ledge is half out of the view: columns on the player's own floor first.
-    auto away = [&](Vector2 c) { return std::abs(c.x - from.x) + (forPlayer ? 0.0f : 3 * std::abs(c.y - from.y)); };
+    auto away = [&](Vector2 c) {
+      return std::abs(c.x - from.x) + (forPlayer ? 0.0f : 3 * std::abs(c.y - from.y));
+    };
     std::sort(columns.begin(), columns.end(), [&](Vector2 a, Vector2 b) { return away(a) < away(b); });
     std::vector<Vector2> free;
     for (Vector2 c : columns) {
@@ -240,7 +245,8 @@ class PracticeDirector final : public Component {
       if (GameManager* gm = GameManager::instance)
         for (Character* f : gm->characters)
           taken = taken || std::abs(f->transform().position().x - c.x) < kSpawnRoom;
-      if (Player* p = Player::instance) taken = taken || std::abs(p->transform().position().x - c.x) < kSpawnRoom;
+      if (Player* p = Player::instance)
+        taken = taken || std::abs(p->transform().position().x - c.x) < kSpawnRoom;
       if (!taken) free.push_back(c);
     }
     if (free.empty()) free = columns;  // a crowded arena: share a column rather than not spawn

@@ -16,7 +16,8 @@ namespace {
 
 // Places around the start point, in the order they are taken: centre, then alternately right
 // and left, the outer ones a little higher.
-constexpr std::array<Vector2, 6> kNumberPlaces{{{0, 0}, {0.55f, 0.2f}, {-0.55f, 0.2f}, {1.1f, 0.4f}, {-1.1f, 0.4f}, {0, 0.6f}}};
+constexpr std::array<Vector2, 6> kNumberPlaces{
+    {{0, 0}, {0.55f, 0.2f}, {-0.55f, 0.2f}, {1.1f, 0.4f}, {-1.1f, 0.4f}, {0, 0.6f}}};
 
 std::vector<HpEffectView*>& LiveNumbers() {
   static std::vector<HpEffectView*> views = [] {

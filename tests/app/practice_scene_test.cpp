@@ -53,7 +53,8 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   all.push_back(Player::instance);
   for (size_t i = 0; i < all.size(); ++i)
     for (size_t j = i + 1; j < all.size(); ++j)
-      EXPECT_GE(std::abs(all[i]->transform().position().x - all[j]->transform().position().x), 2.0f) << i << " " << j;
+      EXPECT_GE(std::abs(all[i]->transform().position().x - all[j]->transform().position().x), 2.0f)
+          << i << " " << j;
 
   // Knock one dummy out: the match goes on and a new one comes.
   TrainingDummy* first = dummies[0];
@@ -77,7 +78,9 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
     if (l.level > LogLevel::Info) ADD_FAILURE() << l.text;
 }
 
-void RunSeconds(Engine& engine, float seconds) { engine.RunFrames(static_cast<int>(seconds / 0.02f + 0.5f), 0.02f); }
+void RunSeconds(Engine& engine, float seconds) {
+  engine.RunFrames(static_cast<int>(seconds / 0.02f + 0.5f), 0.02f);
+}
 
 // The first minute of a new player: walk right into the hole, wait for the respawn, walk
 // back left. The camera must be on the new fighter, not on a dummy.

@@ -57,7 +57,8 @@ TEST_F(ModelTest, PlatesOfOverlappingFightersEndUpApart) {
   for (Character* who : {static_cast<Character*>(&p), static_cast<Character*>(&b), static_cast<Character*>(&c)})
     xs.push_back(who->playerUI->transform().position().x);
   std::sort(xs.begin(), xs.end());
-  for (size_t i = 1; i < xs.size(); ++i) EXPECT_GE(xs[i] - xs[i - 1], CharUI::kWidth) << "plates " << i - 1 << " and " << i;
+  for (size_t i = 1; i < xs.size(); ++i)
+    EXPECT_GE(xs[i] - xs[i - 1], CharUI::kWidth) << "plates " << i - 1 << " and " << i;
   // Apart again, the plates go back over their fighters.
   b.transform().SetPosition({8, 0.05f, 0});
   c.transform().SetPosition({-8, 0.05f, 0});
