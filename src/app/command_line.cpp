@@ -34,6 +34,7 @@ std::string UsageText() {
          "  --assets DIR          read assets from DIR\n"
          "  --size WxH            window size (default 1280x720, 320x180 to 8192x8192)\n"
          "  --fullscreen          start in full screen\n"
+         "  --verbose             also print the game's trace lines (stderr)\n"
          "  --help                show this text\n";
 }
 
@@ -64,6 +65,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--fullscreen") {
       cl.fullscreen = true;
+    } else if (a == "--verbose") {
+      cl.verbose = true;
     } else if (a == "--frames") {
       if (!number(0, kMaxFrames, n))
         return fail("--frames needs a number of frames" + Range(0, kMaxFrames) + " (a week at 60 a second)");

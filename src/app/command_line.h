@@ -28,6 +28,7 @@ struct CommandLine {
   int hat = -1;                  // --scene viewer: -1 none
   std::string skin, weapon, anim;
   bool fullscreen = false;
+  bool verbose = false;          // the game's trace lines on the console
   int width = 1280, height = 720;
 };
 

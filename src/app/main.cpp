@@ -13,6 +13,7 @@
 #include "app/viewer_scene.h"
 #include "match/arena_catalog.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const tb::CommandLine& cl = *parsed.options;
+  tb::Log::SetVerbose(cl.verbose);
 
   // The saved profile and the services behind it live for the whole run.
   std::unique_ptr<tb::ProfileStartup> profile;

@@ -1,6 +1,7 @@
 #include "app/practice_scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
+#include "match/item.h"
 #include "match/map.h"
 #include "match/map_manager.h"
 #include "match/sky_background.h"
@@ -23,6 +25,7 @@
 #include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/screen.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -55,8 +58,12 @@ void EnsureServices(Engine& engine) {
     pool.hitEffectPf = &FighterPrefabs::HitSpark();
     pool.hpViewPf = &FighterPrefabs::HpNumber();
     pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
-    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 12}, {&FighterPrefabs::HpNumber(), 12},
-                        {&FighterPrefabs::Bullet(), 8}, {&FighterPrefabs::ThrownWeapon(), 4}};
+    // Enough of each for four fighters at full tilt, so play never has to make more.
+    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 16}, {&FighterPrefabs::HpNumber(), 16},
+                        {&FighterPrefabs::Bullet(), 12}, {&FighterPrefabs::ThrownWeapon(), 6}};
+    // A thrown weapon lands as a pickup of its kind, and pickups stay until picked up.
+    for (ItemType kind : EnumValues<ItemType>())
+      if (const Template* pickup = Item::TemplateFor(kind)) pool.prefAmounts.push_back({pickup, 4});
   }
   if (!AudioManager::instance) {
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
@@ -95,6 +102,13 @@ class PracticeDirector final : public Component {
       if (Input::GetButtonDown("Skill2")) Skill(*p, CharacterSkill::Rasengan);
       if (Input::GetKeyDown(KeyCode::Q)) NextWeapon(*p);
     }
+    ShowWeaponChange();
+    // The help line spans the reference width: in a window narrower than 16:9 the HUD fits
+    // the width instead of the height, so nothing is cut off.
+    if (hud) {
+      const float wide = hud->referenceResolution.x / hud->referenceResolution.y;
+      hud->matchWidthOrHeight = Screen::aspect() < wide ? 0.0f : 1.0f;
+    }
     // Practice never ends: fallen dummies and a fallen player come back.
     respawnTimer_ += Time::DeltaTime();
     if (respawnTimer_ >= 2.0f) {
@@ -110,6 +124,34 @@ class PracticeDirector final : public Component {
     }
   }
 
+  // Names the weapon in the player's hands for a moment whenever it changes (the rack, a
+  // pickup, a throw), so Q never leaves the player guessing.
+  Text* weaponTxt = nullptr;
+  Canvas* hud = nullptr;
+  static constexpr float kWeaponNameShown = 1.6f, kWeaponNameFade = 0.4f;
+
+  void ShowWeaponChange() {
+    if (!weaponTxt) return;
+    Player* p = Player::instance();
+    if (p && p->IsLive() && p->hasItemType != shownWeapon_) {
+      shownWeapon_ = p->hasItemType;
+      const WeaponStat* w = GameData::instance ? GameData::instance->GetWeapon(shownWeapon_) : nullptr;
+      if (w && !w->name.empty()) {
+        weaponTxt->SetText(w->name);
+        weaponShownFor_ = 0;
+        // A new fighter starts with its weapon: nothing to announce.
+        if (announce_) weaponTxt->gameObject().SetActive(true);
+      }
+    }
+    announce_ = p != nullptr;
+    if (!p) shownWeapon_ = kNoWeaponSeen;
+    if (!weaponTxt->gameObject().activeSelf()) return;
+    weaponShownFor_ += Time::UnscaledDeltaTime();
+    float fade = (weaponShownFor_ - kWeaponNameShown) / kWeaponNameFade;
+    weaponTxt->SetAlpha(std::clamp(1 - fade, 0.0f, 1.0f));
+    if (fade >= 1) weaponTxt->gameObject().SetActive(false);
+  }
+
   void SpawnPlayer() {
     Vector2 at = FreeColumn(true);
     Player& p = *PlayerPf().Instantiate({at.x, at.y + 2, 0}).GetComponent<Player>();
@@ -122,7 +164,7 @@ class PracticeDirector final : public Component {
     p.InitInfo(skin, name, false, flag);
     p.MoveBtnLeave();
     GameManager::instance->characters.push_back(&p);
-    if (CameraController::instance) CameraController::instance->followPlayer = true;
+    if (CameraController::instance) CameraController::instance->FollowRespawnedPlayer();
   }
 
   void SpawnDummy() {
@@ -174,22 +216,52 @@ class PracticeDirector final : public Component {
   }
 
   // A spawn column: the one nearest the middle for the player; for a dummy, one of the three
-  // nearest the player, so the sparring starts close by.
+  // nearest the player, so the sparring starts close by and in view. Columns where a fighter
+  // stands are skipped while others are left, so nobody lands on top of someone else.
   static Vector2 FreeColumn(bool forPlayer) {
     Map* map = Map::instance;
     if (!map || map->maxPos.empty()) return {0, 0};
     std::vector<Vector2> columns;
     for (const auto& [x, pos] : map->maxPos) columns.push_back(pos);
-    float from = forPlayer || !Player::instance() ? 0.0f : Player::instance()->transform().position().x;
-    std::sort(columns.begin(), columns.end(),
-              [from](Vector2 a, Vector2 b) { return std::abs(a.x - from) < std::abs(b.x - from); });
-    if (forPlayer) return columns.front();
-    // Skip the player's own column.
-    size_t first = columns.size() > 1 ? 1 : 0;
-    size_t last = std::min(columns.size(), first + 3);
-    return columns[first + static_cast<size_t>(Random::Range(0, static_cast<int>(last - first)))];
+    Vector2 from{0, 0};
+    if (!forPlayer && Player::instance()) {
+      // The player's floor is the top of its own column (it may still be dropping onto it).
+      from.x = Player::instance()->transform().position().x;
+      float best = std::numeric_limits<float>::max();
+      for (Vector2 c : columns)
+        if (std::abs(c.x - from.x) < best) {
+          best = std::abs(c.x - from.x);
+          from.y = c.y;
+        }
+    }
+    // A dummy up on a ledge is half out of the view: columns on the player's own floor first.
+    auto away = [&](Vector2 c) {
+      return std::abs(c.x - from.x) + (forPlayer ? 0.0f : 3 * std::abs(c.y - from.y));
+    };
+    std::sort(columns.begin(), columns.end(), [&](Vector2 a, Vector2 b) { return away(a) < away(b); });
+    std::vector<Vector2> free;
+    for (Vector2 c : columns) {
+      bool taken = false;
+      if (GameManager* gm = GameManager::instance)
+        for (MatchFighter* f : gm->characters)
+          taken = taken || std::abs(f->transform().position().x - c.x) < kSpawnRoom;
+      if (Player* p = Player::instance())
+        taken = taken || std::abs(p->transform().position().x - c.x) < kSpawnRoom;
+      if (!taken) free.push_back(c);
+    }
+    if (free.empty()) free = columns;  // a crowded arena: share a column rather than not spawn
+    if (forPlayer) return free.front();
+    size_t last = std::min(free.size(), size_t{3});
+    return free[static_cast<size_t>(Random::Range(0, static_cast<int>(last)))];
   }
 
+  // Horizontal room between a new fighter and anyone already standing (two plates side by side).
+  static constexpr float kSpawnRoom = 2.2f;
+
+  static constexpr ItemType kNoWeaponSeen = static_cast<ItemType>(-1);
+  ItemType shownWeapon_ = kNoWeaponSeen;
+  bool announce_ = false;
+  float weaponShownFor_ = 0;
   float waited_ = 0;
   float respawnTimer_ = 0;
   int dummies_ = 0;
@@ -218,6 +290,7 @@ void BuildPracticeScene(Engine& engine) {
 
   auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
   game.fakeDamage = false;
+  game.practice = true;
   cameraObject.AddComponent<CameraController>();
 
   Canvas& hud = Ui::CreateCanvas(engine, "Practice HUD", 10);
@@ -228,7 +301,12 @@ void BuildPracticeScene(Engine& engine) {
   help.alignment = TextAnchor::MiddleLeft;
   help.outlineWidth = 2;
 
-  engine.CreateObject("Practice").AddComponent<PracticeDirector>();
+  auto& director = engine.CreateObject("Practice").AddComponent<PracticeDirector>();
+  Text& weapon = Ui::CreateText(hud.transform(), "Weapon", Ui::kTop, {0, -96}, {800, 64}, "", 44);
+  weapon.outlineWidth = 3;
+  weapon.gameObject().SetActive(false);
+  director.weaponTxt = &weapon;
+  director.hud = &hud;
 }
 
 }  // namespace tb

@@ -160,7 +160,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     return 0;
   }
 
-  Log::Info(std::string("tilebrawl: drawing with ") + render.backend().name());
+  Log::Debug(std::string("tilebrawl: drawing with ") + render.backend().name());
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   // Without vsync (software drawing) the loop still waits for the next 60 Hz slot.

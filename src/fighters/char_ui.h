@@ -1,9 +1,12 @@
 #pragma once
-// CharUI: the plate above a fighter with its name, flag and health bar.
+// CharUI: the plate above a fighter with its name, flag and health bar. Plates of fighters
+// that stand close together are nudged apart sideways so that each stays readable; a plate
+// eases to its place rather than jumping.
 
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace tb {
 
@@ -14,6 +17,10 @@ class Sprite;
 
 class CharUI final : public Component {
  public:
+  // Plate size in world units (its canvas rectangle at the template's scale) and the gap kept
+  // between two plates side by side.
+  static constexpr float kWidth = 1.92f, kHeight = 0.64f, kGap = 0.1f;
+
   Slider* hpSlider = nullptr;
   Text* nameTxt = nullptr;
   Image* flagImg = nullptr;
@@ -21,6 +28,19 @@ class CharUI final : public Component {
   void ShowHpSlider(int hp, int currentHp);
   // The flag picture changes only when a flag is given.
   void ShowNameFlag(std::string_view name, const Sprite* flag);
+  // Where the fighter wants its plate this frame (the plate sits there plus its nudge).
+  void Follow(Vector3 anchor);
+  float nudge() const { return offset_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void LateUpdate() override;
+
+ private:
+  static void SpreadAll();
+  Vector3 anchor_{};  // where the fighter wants it, read once a frame
+  float offset_ = 0;  // sideways, eased toward target_; the plate stands at anchor_ + offset_
+  float target_ = 0;
 };
 
 }  // namespace tb

@@ -78,11 +78,14 @@ void Character::InitInfo(const std::string& _skinName, const std::string& _charN
   if (anim && anim->valid()) anim->SetSkin(_skinName);
   skinName = _skinName;
   playerName = _charName;
-  if (const SkinData* skin = SkinData::GetSkinByName(_skinName))
-    skinColor = std::string(EnumName(skin->skinColor));
+  const SkinData* set = SkinData::GetSkinByName(_skinName);
+  if (set)
+    skinColor = std::string(EnumName(set->skinColor));
   else
     skinColor = _skinName;
-  if (first) Log::Info("hp:" + std::to_string(hp));
+  // A set that draws its own headgear gets no hat on top of it.
+  if (hatAnim) hatAnim->gameObject().SetActive(!(set && set->headgear));
+  if (first) Log::Debug("hp:" + std::to_string(hp));
   currentHp = hp;
   if (playerUI) playerUI->ShowNameFlag(playerName, flag);
 }
@@ -164,7 +167,7 @@ void Character::ShowHat() {
 void Character::ShowHpCanvasPos() {
   if (characterState == CharacterState::Die || !playerUI || !anim) return;
   Vector3 tip;
-  if (anim->TryGetBoneWorldPosition("hp_tip", tip)) playerUI->transform().SetPosition(tip);
+  if (anim->TryGetBoneWorldPosition("hp_tip", tip)) playerUI->Follow(tip);
 }
 
 void Character::ThrowWeaponState() {

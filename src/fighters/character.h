@@ -55,6 +55,8 @@ class Character : public MatchFighter {
   SkeletonAnimation* hatAnim = nullptr;
   Transform* attackPointKame = nullptr;
   CharUI* playerUI = nullptr;
+  // The tint a dead body takes on (skeleton and hat).
+  static constexpr Color kDeadTint{0.5f, 0.52f, 0.56f, 0.55f};
   Transform* attackRangeRoot = nullptr;
 
   // ---- state ---------------------------------------------------------------------------
@@ -128,7 +130,7 @@ class Character : public MatchFighter {
 
   Rigidbody2D* rb2D() const override { return rb2D_; }
   EntityType entityType() const override { return entityType_; }
-  SkinColor Color() const override { return EnumFromName<SkinColor>(skinColor).value_or(SkinColor::None); }
+  SkinColor FighterColor() const override { return EnumFromName<SkinColor>(skinColor).value_or(SkinColor::None); }
 
   // ---- virtual operations, in slot order -----------------------------------------------
   void Awake() override;  // the creation step

@@ -198,7 +198,7 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
     Die(attackerFaceRight, collideDieLayer);
     // The last fighter that stunned the victim counts, whatever gave the final blow.
     Character* killer = attackedByChar.Get();
-    if (killer && killer->isPlayer())
+    if (killer && killer->isPlayer() && !(gm && gm->practice))
       PlayerData::instance().SetRankPoint(PlayerData::instance().RankPoint() +
                                            RemoteConfigController::instance().killOneBotRp);
   }
@@ -227,6 +227,17 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   }
   if (playerUI) playerUI->gameObject().SetActive(false);
   if (mCollider2D) mCollider2D->SetEnabled(false);
+  // The body reads as dead while it leaves: greyed and see-through, so a respawned fighter of
+  // the same look is never taken for it.
+  {
+    SkeletonAnimation* body = anim;
+    SkeletonAnimation* hat = hatAnim;
+    Tweens::Float(0, 1, 0.4f, [body, hat](float t) {
+      const Color dead = Color::Lerp(Color::White(), kDeadTint, t);
+      if (body) body->color = dead;
+      if (hat) hat->color = dead;
+    }).SetTarget(gameObject());
+  }
 
   if (entityType_ != EntityType::Player || !collideDieLayer) {
     Vector3 p = transform().position();

@@ -25,6 +25,10 @@ void CameraController::Awake() {
   if (!camera_) return;
   // The tutorial match looks closer.
   if (PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1) camera_->orthographicSize = 5.5f;
+  RefreshViewSize();
+}
+
+void CameraController::RefreshViewSize() {
   height = camera_->orthographicSize * 2;
   width = height * camera_->aspect();
 }
@@ -45,6 +49,8 @@ void CameraController::OnDisable() {
 
 void CameraController::LateUpdate() {
   if (mPause || !camera_) return;
+  // The window can change shape (full screen, a resize): the limits use this frame's view.
+  RefreshViewSize();
   Transform& cam = camera_->transform();
   const MatchFighter* subject = nullptr;
   MatchFighter* player = MatchFighter::PlayerFighter();
@@ -76,7 +82,7 @@ void CameraController::LateUpdate() {
 
 namespace {
 // A player who fell into a hole hangs for a second, then rises off the top of the view.
-Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef) {
+Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef, int respawnsAtDeath) {
   co_await WaitSeconds(1.0f);
   MatchFighter* dead = deadRef.Get();
   CameraController* cc = camRef.Get();
@@ -87,13 +93,19 @@ Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef) {
     MatchFighter* d = deadRef.Get();
     if (cam && d) EventDispatcherExtension::PostEvent(*cam, EventID::CharacterOutScreen, d);
   });
-  cc->FollowOthersAfter(*dead);
+  // A respawn during the hold keeps the camera on the new fighter.
+  if (cc->respawnCount() == respawnsAtDeath) cc->FollowOthersAfter(*dead);
 }
 }  // namespace
 
 void CameraController::FollowOthersAfter(const MatchFighter& dead) {
   followPlayer = false;
   PickFollower(dead);
+}
+
+void CameraController::FollowRespawnedPlayer() {
+  ++respawns_;
+  followPlayer = true;
 }
 
 void CameraController::EntityDiedEvent(Component*, const std::any& param) {
@@ -106,7 +118,7 @@ void CameraController::EntityDiedEvent(Component*, const std::any& param) {
       rb->SetGravityScale(0);
       rb->SetVelocity({0, 0});
     }
-    StartRoutine(LiftOffScreen(this, dead));
+    StartRoutine(LiftOffScreen(this, dead, respawns_));
   } else if (isPlayer) {
     FollowOthersAfter(*dead);
   } else if (!followPlayer) {

@@ -28,6 +28,10 @@ class CameraController final : public Component {
   void EntityDiedEvent(Component* sender, const std::any& param);
   // Stops following the player and turns to the bot nearest to where it died.
   void FollowOthersAfter(const MatchFighter& dead);
+  // A new fighter of the player's is in the arena: follow it again. Wins over every turn
+  // to the bots that a death before it scheduled (the lift of a body out of a hole).
+  void FollowRespawnedPlayer();
+  int respawnCount() const { return respawns_; }
 
   void Awake() override;
   void OnEnable() override;
@@ -37,7 +41,9 @@ class CameraController final : public Component {
 
  private:
   void PickFollower(const MatchFighter& dead);
+  void RefreshViewSize();
   Camera* camera_ = nullptr;
+  int respawns_ = 0;  // a lift that started before a respawn must not turn the camera away
 };
 
 }  // namespace tb

@@ -35,6 +35,8 @@ class GameManager final : public Component {
   bool fullCharacter = true;
   bool fakeDamage = true;
   bool playerNoDamage = false;
+  // A practice round: kills earn nothing and the saved profile stays as it was.
+  bool practice = false;
   const Template* playerPf = nullptr;
   const Template* enemyPf = nullptr;
   std::vector<CharacterInfo> characterInfoes;

@@ -263,8 +263,9 @@ std::vector<SkinData> CatalogueLoader::LoadSkins() {
     e.Enum("skinColor", s.skinColor, "colour", true);
     e.Picture("avatar", s.avatarPath, s.avatar);
     e.Picture("icon", s.iconPath, s.icon);
+    e.Bool("headgear", s.headgear);
     e.CheckFields({"id", "name", "des", "price", "ads", "trial", "atk", "hp", "pow", "defaultHat", "condition",
-                   "otherWay", "skinType", "skinColor", "avatar", "icon"});
+                   "otherWay", "skinType", "skinColor", "avatar", "icon", "headgear"});
     if (!e.ok()) return;
     if (s.skinColor == SkinColor::None) {
       Report(file, e.label(), "a set needs a colour family");

@@ -37,7 +37,7 @@ void ColorData::SetSelected(bool /*value*/) {
   EquipmentUtil::CalRankPointFromChangeEquipment(skinColor, -1, HatData::CurrentPickedHatId(), weaponId);
   std::string name(EnumName(skinColor));
   PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, name);
-  Log::Info("ColorData:" + name);
+  Log::Debug("ColorData:" + name);
 }
 
 ColorData* ColorData::GetSkinColor(SkinColor color) {

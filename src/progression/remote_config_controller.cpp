@@ -45,7 +45,7 @@ void RemoteConfigController::SetService(RemoteConfigService* service) { ServiceS
 RemoteConfigService* RemoteConfigController::service() { return ServiceSlot(); }
 
 void RemoteConfigController::Init() {
-  Log::Info("RemoteConfigController Init");
+  Log::Debug("RemoteConfigController Init");
   RemoteConfigService* svc = service();
   if (!svc) return;
   const std::map<std::string, RemoteDefault> defaults = {
@@ -71,7 +71,7 @@ void RemoteConfigController::Init() {
 }
 
 void RemoteConfigController::FetchData() {
-  Log::Info("RemoteConfigController FetchData");
+  Log::Debug("RemoteConfigController FetchData");
   RemoteConfigService* svc = service();
   if (!svc) return;
   // The controller lives for the whole process, so `this` outlives the callback.
@@ -83,11 +83,11 @@ void RemoteConfigController::FetchComplete() {
   if (!svc) return;
   FetchStatus status = svc->lastFetchStatus();
   std::string name(FetchStatusName(status));
-  Log::Info("FetchComplete info.LastFetchStatus:" + name);
+  Log::Debug("FetchComplete info.LastFetchStatus:" + name);
   if (status != FetchStatus::Success) return;
   svc->ActivateAsync([this, name](bool) {
     ReadFields();
-    Log::Info("FetchComplete info.LastFetchStatus:" + name + " complete");
+    Log::Debug("FetchComplete info.LastFetchStatus:" + name + " complete");
   });
 }
 

@@ -28,6 +28,7 @@ class SkinData {
   OtherWay otherWay = OtherWay::None;
   SkinType skinType = SkinType::None;
   SkinColor skinColor = SkinColor::None;  // colour family
+  bool headgear = false;  // the set draws its own headgear, so its wearer gets no hat on top
   std::string avatarPath, iconPath;
   const Sprite* avatar = nullptr;
   const Sprite* icon = nullptr;

@@ -35,6 +35,8 @@ TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
   EXPECT_EQ(r.options->seed, 9u);
   // A screenshot without a frame count renders one frame.
   EXPECT_EQ(ParseCommandLine({"--screenshot", "a.png"}).options->frames, 1);
+  EXPECT_FALSE(r.options->verbose);
+  EXPECT_TRUE(ParseCommandLine({"--verbose"}).options->verbose);
 }
 
 // Numbers are taken whole or refused: nothing wraps into another valid value, and each

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "fighters/fight_fixture.h"
 #include "fighters/char_ui.h"
 #include "platform/anim/skeleton_animation.h"
@@ -31,6 +34,37 @@ TEST_F(ModelTest, NothingRunsBeforeTheMatchButHatAndPlateFollowTheBones) {
   EXPECT_NEAR(hat.y, tip.y, 0.02f);
   ASSERT_TRUE(p.anim->TryGetBoneWorldPosition("hp_tip", tip));
   EXPECT_NEAR(p.playerUI->transform().position().y, tip.y, 0.02f);
+}
+
+TEST_F(ModelTest, ASetWithItsOwnHeadgearWearsNoSecondHat) {
+  ScriptedFighter& b = f.AddBot({0, 0.05f});
+  struct Case {
+    const char* skin;
+    bool hat;
+  } cases[] = {{"Ninja", false}, {"Blue", true}, {"Knight", false}, {"Jinx", true}, {"Astronaut", false}};
+  for (const auto& c : cases) {  // in turn, so a set taken off gives the hat back
+    b.InitInfo(c.skin, "Bot", false, nullptr);
+    EXPECT_EQ(b.hatAnim->gameObject().activeSelf(), c.hat) << c.skin;
+  }
+}
+
+TEST_F(ModelTest, PlatesOfOverlappingFightersEndUpApart) {
+  Player& p = f.AddPlayer({0, 0.05f});
+  ScriptedFighter& b = f.AddBot({0.3f, 0.05f});
+  ScriptedFighter& c = f.AddBot({0.1f, 0.05f});
+  f.Step(40);
+  std::vector<float> xs;
+  for (Character* who : {static_cast<Character*>(&p), static_cast<Character*>(&b), static_cast<Character*>(&c)})
+    xs.push_back(who->playerUI->transform().position().x);
+  std::sort(xs.begin(), xs.end());
+  for (size_t i = 1; i < xs.size(); ++i)
+    EXPECT_GE(xs[i] - xs[i - 1], CharUI::kWidth) << "plates " << i - 1 << " and " << i;
+  // Apart again, the plates go back over their fighters.
+  b.transform().SetPosition({8, 0.05f, 0});
+  c.transform().SetPosition({-8, 0.05f, 0});
+  f.Step(40);
+  for (Character* who : {static_cast<Character*>(&p), static_cast<Character*>(&b), static_cast<Character*>(&c)})
+    EXPECT_NEAR(who->playerUI->nudge(), 0, 0.01f);
 }
 
 TEST_F(ModelTest, FacingFollowsHorizontalVelocityButZeroKeepsIt) {

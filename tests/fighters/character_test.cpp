@@ -23,7 +23,7 @@ TEST(FightSmoke, PlayerStandsAttacksAndReturnsToIdle) {
   int before = bot.currentHp;
   EXPECT_TRUE(f.StepUntil([&] { return p.characterState == CharacterState::Idle; }));
   EXPECT_LT(bot.currentHp, before);
-  for (auto& l : f.log.lines()) if (l.level != LogLevel::Info) ADD_FAILURE() << l.text;
+  for (auto& l : f.log.lines()) if (l.level > LogLevel::Info) ADD_FAILURE() << l.text;
 }
 
 }  // namespace

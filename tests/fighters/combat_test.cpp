@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fighters/char_ui.h"
 #include "fighters/fight_fixture.h"
 #include "fighters/hp_effect_view.h"
 #include "platform/physics/collider_2d.h"
@@ -196,6 +197,40 @@ TEST_F(CombatTest, HealingStopsAtMaximumButTheNumberShowsTheWholeGain) {
   EXPECT_TRUE(shown);
 }
 
+// Blows in quick succession: each number gets a place of its own above the plate, and a
+// place comes free again once its number is gone.
+TEST_F(CombatTest, NumbersShowingTogetherSpreadInsteadOfStacking) {
+  Duel();
+  auto showing = [&] {
+    std::vector<HpEffectView*> views, out;
+    f.engine.FindObjectsOfType<HpEffectView>(views);
+    for (auto* v : views)
+      if (v->place() >= 0) out.push_back(v);
+    return out;
+  };
+  for (int i = 0; i < 3; ++i) {
+    bot->AddHp(false, -(i + 1), false);
+    f.Step(3);
+  }
+  auto views = showing();
+  ASSERT_EQ(views.size(), 3u);
+  Vector3 tip;
+  ASSERT_TRUE(bot->anim->TryGetBoneWorldPosition("hp_tip", tip));
+  for (size_t i = 0; i < views.size(); ++i) {
+    Vector3 a = views[i]->transform().position();
+    EXPECT_GT(a.y, tip.y + CharUI::kHeight) << "a number starts above the plate";
+    for (size_t j = i + 1; j < views.size(); ++j) {
+      Vector3 b = views[j]->transform().position();
+      EXPECT_GT(std::abs(a.x - b.x), 0.5f) << views[i]->hpText->text << " and " << views[j]->hpText->text;
+    }
+  }
+  f.StepSeconds(1.0f);
+  EXPECT_TRUE(showing().empty());
+  bot->AddHp(false, -1, false);
+  ASSERT_EQ(showing().size(), 1u);
+  EXPECT_EQ(showing()[0]->place(), 0);
+}
+
 TEST_F(CombatTest, AStunnedFighterLosesHealthButIsNotStunnedAgain) {
   Duel();
   bot->AttackedNormal(true, 0, p, false);  // knocked down
@@ -267,7 +302,13 @@ TEST_F(CombatTest, DeathIsPostedFliesAwayAndLeaves) {
   EXPECT_EQ(PlayerData::instance().RankPoint(), RemoteConfigController::instance().killOneBotRp);
   bot->AddHp(true, -5, false);  // the dead take nothing
   EXPECT_EQ(l.died, 1);
-  f.StepSeconds(2.9f);
+  // The body reads as dead: no plate, greyed and see-through once the fade is done.
+  EXPECT_FALSE(bot->playerUI->gameObject().activeSelf());
+  f.StepSeconds(0.5f);
+  EXPECT_EQ(bot->anim->color, Character::kDeadTint);
+  EXPECT_EQ(bot->hatAnim->color, Character::kDeadTint);
+  EXPECT_EQ(p->anim->color, Color::White());
+  f.StepSeconds(2.4f);
   EXPECT_EQ(l.gone, 0);
   f.StepSeconds(0.2f);
   EXPECT_EQ(l.gone, 1);  // three seconds of flight, to the right edge
@@ -296,6 +337,23 @@ TEST_F(CombatTest, FakeDamageAndPlayerProtectionHoldExceptTheDieLayer) {
     EXPECT_EQ(bot->currentHp < 50, c.botHurt);
     EXPECT_EQ(p->currentHp < 50, c.playerHurt);
   }
+}
+
+// The bare-hand air kick hurts only by its dive contact (GetDmg(4)), whatever the combo step:
+// its take-off must not also land the next light attack.
+TEST_F(CombatTest, ABareHandAirKickDealsOnlyItsContactHit) {
+  Duel(2.2f);
+  p->currentAtk = 10;
+  p->lightAttackCnt = 2;  // the next light attack would be step 3 (16)
+  p->lastLightAttackDateTime = DateTime::Now();
+  int before = bot->currentHp;
+  p->JumpBtnClicked();
+  f.Step(8);
+  ASSERT_FALSE(p->IsOnGround());
+  p->AttackBtnClicked();
+  p->AttackBtnUp();
+  ASSERT_TRUE(f.StepUntil([&] { return p->IsOnGround() && p->characterState != CharacterState::AirAttack; }));
+  EXPECT_EQ(before - bot->currentHp, 10);
 }
 
 }  // namespace

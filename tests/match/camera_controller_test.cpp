@@ -142,6 +142,41 @@ TEST_F(CameraTest, APlayerInAHoleHangsThenRisesAndTheCameraTurnsWhenTheRiseStart
   EXPECT_FALSE(body);  // out of view and removed by the match controller
 }
 
+// A respawn while the body still hangs in the hole: the lift that starts later must not turn
+// the camera away from the new fighter.
+TEST_F(CameraTest, ARespawnDuringTheHoleHoldKeepsTheCameraOnTheNewFighter) {
+  Make();
+  Player& p = f().AddPlayer({0, 3});
+  f().AddBot({-12, 0.05f});
+  f().StartMatch();
+  Ref<GameObject> body(p.gameObject());
+  p.AddHp(true, -p.currentHp, true);
+  f().StepSeconds(0.5f);
+  Player& again = f().AddPlayer({14, 0.05f});
+  controller->FollowRespawnedPlayer();
+  f().StepSeconds(1.0f);  // past the moment the lift starts
+  EXPECT_TRUE(controller->followPlayer);
+  EXPECT_TRUE(body);  // the old body still rises
+  f().StepSeconds(2.0f);
+  EXPECT_NEAR(CamPos().x, again.transform().position().x, 0.05f);
+  // The next fall is handled as usual.
+  again.AddHp(true, -again.currentHp, true);
+  f().StepSeconds(1.1f);
+  EXPECT_FALSE(controller->followPlayer);
+}
+
+TEST_F(CameraTest, TheLimitsUseTheViewOfTheCurrentWindowShape) {
+  Make();
+  f().AddPlayer({28, 0.05f});
+  f().StartMatch();
+  f().Step(300);
+  EXPECT_NEAR(CamPos().x, 30 - 10, 1e-3f);  // 2:1, view 20 wide
+  cam->SetAspect(1.0f);  // the window turned square
+  f().Step(300);
+  EXPECT_FLOAT_EQ(controller->width, 10);
+  EXPECT_NEAR(CamPos().x, 30 - 5, 1e-3f);
+}
+
 TEST_F(CameraTest, PausedItStandsStill) {
   Make();
   Player& p = f().AddPlayer({0, 0.05f});

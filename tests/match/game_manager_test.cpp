@@ -168,7 +168,7 @@ TEST(GameManagerTest, AFightersColourIsItsSkinsFamily) {
     SCOPED_TRACE(c.skin);
     MatchFighter& bot = *rig.fighters[1];
     bot.InitInfo(c.skin, "Bot", true, nullptr);
-    EXPECT_EQ(bot.Color(), c.color);
+    EXPECT_EQ(bot.FighterColor(), c.color);
   }
 }
 

@@ -104,7 +104,7 @@ TEST(ShippedDataTest, PassesTheCheckAndHoldsTheWholeWardrobe) {
     Engine engine;
     GameData& data = engine.CreateObject("GameData").AddComponent<GameData>();
     for (const auto& line : log.lines()) {
-      if (line.level != LogLevel::Info) ADD_FAILURE() << line.text;
+      if (line.level > LogLevel::Info) ADD_FAILURE() << line.text;
     }
 
     ASSERT_EQ(ColorData::All().size(), 4u);

@@ -3,7 +3,7 @@ special skills and the throw. The "shoot" event sits where a blow lands, a shot 
 throw lets go and a skill strikes; light attacks land within 0.1 s, the charge reads
 slowly. Times are on-screen seconds."""
 
-from fighter_poses import (air_arms, arms, aura, combine, fall_pose, flash, guard, hide_weapon, on_ground, slash,
+from fighter_poses import (CHARGED, air_arms, arms, aura, combine, fall_pose, flash, guard, hide_weapon, on_ground, slash,
                            tuck)
 from rig import Pose, keyed
 from skel import EASE_IN, EASE_IN_OUT, EASE_OUT, SNAP
@@ -117,8 +117,10 @@ def air_kick_1(kind):
                    wpn=-40)
         return keyed([(0, start.but(arm_f=('at', 0.0, 1.8), wpn=120), SNAP), (0.1, cut, None), (0.22, cut, None)],
                      events=[(0.1, 'shoot')], extra=lambda a: slash(a, 0.04, 0.14, 10.0))
+    # Bare hands and gloves: the take-off of the dive, no blow of its own. The dive hits on contact
+    # (and the gloves' landing kick), so a key here would add a light attack at the combo step.
     kick = Pose(torso=100, leg_f=(-20, -15), foot_f=10, leg_b=(-120, -160), foot_b=-60, **air_arms(kind, -0.6))
-    return keyed([(0, start, SNAP), (0.1, kick, None), (0.22, kick, None)], events=[(0.1, 'shoot')])
+    return keyed([(0, start, SNAP), (0.1, kick, None), (0.22, kick, None)])
 
 
 def air_kick_2(kind):
@@ -167,14 +169,14 @@ def power_1(kind):
 def power_2(kind):
     a, b = charge_pose(kind, 0.7), charge_pose(kind, 1.0)
     return keyed([(0, a, EASE_IN_OUT), (0.17, b, EASE_IN_OUT), (0.35, a.but(hip=(-0.05, -0.2)), None)],
-                 extra=lambda x: aura(x, [(0, 0.15, 0.5), (0.17, 0.55, 0.8), (0.35, 0.3, 0.7)]))
+                 extra=lambda x: aura(x, [(0, 0.45, 0.5), (0.17, 0.85, 0.8), (0.35, 0.65, 0.7)]))
 
 
 def power_3(kind):
     a = charge_pose(kind, 1.0)
     b = a.but(hip=(-0.06, -0.2), body=(0.015, 0.0))
     return keyed([(0, a, None), (0.1, b, None), (0.2, a, None), (0.3, b, None), (0.4, a, None)],
-                 extra=lambda x: aura(x, [(0, 0.7, 0.9), (0.2, 0.95, 1.05), (0.4, 0.7, 0.9)]))
+                 extra=lambda x: aura(x, [(0, 1.0, 1.0), (0.2, 0.8, 1.2), (0.4, 1.0, 1.0)], CHARGED))
 
 
 def strike_pose(kind, power):

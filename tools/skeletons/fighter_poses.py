@@ -70,11 +70,15 @@ def flash(anim, at, length=0.05):
     anim.scale('gun_tip5', at + length, 0.6, 0.6, 'stepped')
 
 
-def aura(anim, keys):
-    """The charge glow: (time, alpha, size) keys."""
+CHARGING = 0xFFD23F   # the glow while the charge builds
+CHARGED = 0x7FEFFF    # the glow once the charge is full: a different colour, not just a brighter one
+
+
+def aura(anim, keys, tint=CHARGING):
+    """The charge glow: (time, alpha, size) keys, in the given colour."""
     anim.attachment('aura', keys[0][0], 'aura')
     for t, a, s in keys:
-        anim.color('aura', t, 0xFFFFFF, a)
+        anim.color('aura', t, tint, a)
         anim.scale('fx_aura', t, s, s)
 
 

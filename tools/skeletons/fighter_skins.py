@@ -490,7 +490,9 @@ def weapon_skins():
 
 def default_skin():
     return {
-        'aura': circle((0, 0), 0.8, 0xFFE066, alpha=0.3, outline=0xFFF3B0, outline_width=0.06),
+        # White so that the animation's tint colours it; the dark rim keeps it readable on
+        # light and warm skies, the fill on the night one.
+        'aura': circle((0, 0), 0.8, 0xFFFFFF, alpha=0.5, outline=0x2A1A05, outline_width=0.07),
         'slash': polygon(sh.crescent(1.15, 0.3, -70, 80, 18), 0xFFFFFF, alpha=0.85),
         'kame_ball': circle((0, 0), 0.28, 0xBFF6FF, outline=0x39C6FF, outline_width=0.08),
         'kame_beam': polygon(sh.rounded_rect(0.0, -0.55, 21.5, 0.55, 0.5, 4), 0xC9F7FF,

@@ -13,7 +13,7 @@ AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
 std::unique_ptr<AudioBackend> AudioSystem::OpenDeviceOrHeadless() {
   std::string error;
   if (auto device = SdlAudioBackend::Open(&error)) return device;
-  Log::Info("Audio: no sound device (" + error + "), playing silently");
+  Log::Notice("Audio: no sound device (" + error + "), playing silently");
   return std::make_unique<HeadlessAudioBackend>();
 }
 

@@ -16,6 +16,7 @@ struct LogState {
   std::vector<SinkEntry> sinks;
   int nextId = 1;
   bool console = true;
+  bool verbose = false;
   bool writing = false;  // a sink that logs must not recurse forever
 };
 
@@ -26,7 +27,9 @@ LogState& State() {
 
 const char* Prefix(LogLevel level) {
   switch (level) {
+    case LogLevel::Debug: return "Debug: ";
     case LogLevel::Info: return "";
+    case LogLevel::Notice: return "";
     case LogLevel::Error: return "Error: ";
     case LogLevel::Exception: return "Exception: ";
   }
@@ -35,13 +38,15 @@ const char* Prefix(LogLevel level) {
 
 }  // namespace
 
+void Log::Debug(std::string_view line) { Write(LogLevel::Debug, line); }
 void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Notice(std::string_view line) { Write(LogLevel::Notice, line); }
 void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 void Log::Exception(std::string_view line) { Write(LogLevel::Exception, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
   auto& s = State();
-  if (s.console) {
+  if (s.console && (level != LogLevel::Debug || s.verbose)) {
     FILE* out = level == LogLevel::Info ? stdout : stderr;
     std::fprintf(out, "%s%.*s\n", Prefix(level), static_cast<int>(line.size()), line.data());
     if (level != LogLevel::Info) std::fflush(out);
@@ -70,6 +75,8 @@ void Log::RemoveSink(int id) {
 
 void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }
+void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
+bool Log::Verbose() { return State().verbose; }
 
 LogCapture::LogCapture(bool silenceConsole) : consoleWas_(Log::ConsoleEnabled()) {
   if (silenceConsole) Log::SetConsoleEnabled(false);

@@ -1,6 +1,11 @@
 #pragma once
-// Log: plain text lines at three levels. Sinks receive every line; the console sink is on
-// by default. A crash reporter adds a sink to receive error and exception lines.
+// Log: plain text lines at five levels. Sinks receive every line; the console sink is on by
+// default. A crash reporter adds a sink to receive error and exception lines.
+//
+// Levels by who reads them: Debug is the game's own trace (the console shows it only when
+// verbose); Info is what a run reports (screenshots written, match lines) and the only level
+// on stdout; Notice is a one-line remark a user needs ("playing silently"); Error and
+// Exception are faults. Everything but Info goes to stderr.
 
 #include <functional>
 #include <string>
@@ -9,13 +14,15 @@
 
 namespace tb {
 
-enum class LogLevel { Info, Error, Exception };
+enum class LogLevel { Debug, Info, Notice, Error, Exception };
 
 class Log {
  public:
   using Sink = std::function<void(LogLevel level, std::string_view line)>;
 
+  static void Debug(std::string_view line);
   static void Info(std::string_view line);
+  static void Notice(std::string_view line);
   static void Error(std::string_view line);
   static void Exception(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
@@ -23,9 +30,12 @@ class Log {
   // Returns an id for RemoveSink. Sinks are called in the order they were added.
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
-  // The console sink writes info lines to stdout and the rest to stderr.
+  // The console sink writes info lines to stdout and the rest to stderr; debug lines only
+  // while verbose (off by default).
   static void SetConsoleEnabled(bool enabled);
   static bool ConsoleEnabled();
+  static void SetVerbose(bool verbose);
+  static bool Verbose();
 };
 
 // Captures lines while alive; for tests and tools that check what was logged.

@@ -77,7 +77,7 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::ForWindow(SDL_Window* window
   }
   if (!software) b->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!b->renderer_) {
-    if (!software) Log::Info(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
+    if (!software) Log::Notice(std::string("Renderer: no accelerated renderer (") + SDL_GetError() + "), using software");
     // Software drawing goes straight to the window's own frame buffer, not through a GPU
     // texture that SDL would otherwise put in between.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

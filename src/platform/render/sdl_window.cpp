@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/core/log.h"
 
 namespace tb {
@@ -16,10 +18,20 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDef& def, std::string* 
   Uint32 flags = SDL_WINDOW_SHOWN;
   if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (def.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
-  if (def.fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<SdlWindow> w(new SdlWindow());
-  w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width,
-                                def.height, flags);
+  // Full screen from the start: made borderless over the whole display (see SetFullScreen),
+  // leaving the window's own size for when the player switches back.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = def.width, height = def.height;
+  SDL_Rect bounds;
+  if (def.fullScreen && SDL_GetDisplayBounds(0, &bounds) == 0) {
+    x = bounds.x;
+    y = bounds.y;
+    width = bounds.w;
+    height = bounds.h;
+    flags |= SDL_WINDOW_BORDERLESS;
+  }
+  w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height};
+  w->window_ = SDL_CreateWindow(def.title.c_str(), x, y, width, height, flags);
   if (!w->window_) {
     if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -27,6 +39,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDef& def, std::string* 
   }
   // Smaller than this the interface stops being readable.
   SDL_SetWindowMinimumSize(w->window_, 640, 360);
+  if (def.fullScreen) {
+    if (SDL_SetWindowFullscreen(w->window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+      w->fullScreen_ = true;
+    else
+      Log::Error(std::string("Window: full screen switch failed: ") + SDL_GetError());
+  }
   return w;
 }
 
@@ -37,14 +55,39 @@ SdlWindow::~SdlWindow() {
 
 uint32_t SdlWindow::id() const { return SDL_GetWindowID(window_); }
 
-bool SdlWindow::fullScreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+bool SdlWindow::fullScreen() const { return fullScreen_; }
 
-bool SdlWindow::SetFullScreen(bool fullScreen) {
-  if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+bool SdlWindow::SetFullScreen(bool on) {
+  if (on == fullScreen_) return true;
+  if (on) {
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    // Cover the display ourselves first: without a window manager (or with one that ignores
+    // the request) the desktop full-screen switch alone leaves the window at its old size
+    // while SDL reports the desktop's, and the picture is drawn for a size it does not have.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &bounds) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    }
+  }
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Log::Error(std::string("Window: full screen switch failed: ") + SDL_GetError());
+    if (on) Restore();
     return false;
   }
+  if (!on) Restore();
+  fullScreen_ = on;
   return true;
+}
+
+void SdlWindow::Restore() {
+  SDL_SetWindowBordered(window_, SDL_TRUE);
+  if (windowed_.w > 0 && windowed_.h > 0) {
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+  }
 }
 
 }  // namespace tb

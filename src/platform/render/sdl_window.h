@@ -28,11 +28,17 @@ class SdlWindow {
   SDL_Window* sdl() const { return window_; }
   uint32_t id() const;
   bool fullScreen() const;
+  // Full screen at the desktop's resolution; back to the window's earlier place and size.
   bool SetFullScreen(bool fullScreen);
 
  private:
   SdlWindow() = default;
+  void Restore();
   SDL_Window* window_ = nullptr;
+  bool fullScreen_ = false;
+  struct {
+    int x = 0, y = 0, w = 0, h = 0;
+  } windowed_;
 };
 
 }  // namespace tb

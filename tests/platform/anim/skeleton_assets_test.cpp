@@ -94,8 +94,17 @@ TEST_F(SkeletonAssets, EveryComposedNameExistsForBareHandsAndEveryWeapon) {
 TEST_F(SkeletonAssets, BlowsShotsThrowsAndSkillsLandAtShootKeys) {
   std::vector<std::string> names = {"throw"};
   for (const auto& suffix : Suffixes())
-    for (const char* base : {"attack_1", "attack_2", "attack_3", "attack_4", "power_4", "power_5", "air_kick_1"})
+    for (const char* base : {"attack_1", "attack_2", "attack_3", "attack_4", "power_4", "power_5"})
       names.push_back(base + suffix);
+  // The air attack fires a gun or cuts with a blade as it starts; bare hands and gloves hit
+  // on the dive's contact and the landing instead, so a key there would add a light attack.
+  names.push_back("air_kick_1_gun");
+  names.push_back("air_kick_1_sword");
+  for (const char* name : {"air_kick_1", "air_kick_1_punch"}) {
+    const Animation* a = fighter().FindAnimation(name);
+    ASSERT_TRUE(a) << name;
+    EXPECT_EQ(ShootKeys(*a, fighter()), 0) << name;
+  }
   for (const auto& name : names) {
     const Animation* a = fighter().FindAnimation(name);
     ASSERT_TRUE(a) << name;
