@@ -7,6 +7,7 @@
 
 #include "app/arena_scene.h"
 #include "app/command_line.h"
+#include "app/game_hud_scene.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv) {
         profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir);
         tb::ArenaCatalog::Load();  // logs every broken arena
         tb::RegisterPracticeScene(engine);
+        tb::RegisterGameHudScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
         tb::RegisterViewerScene(engine, cl);
       },
