@@ -1,5 +1,6 @@
 #include "hud/game_hud_builder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
@@ -23,6 +24,23 @@ namespace {
 constexpr int kHudSorting = 20;
 
 const Color kPanelInk = Color::FromRgb(0x0F172A);
+constexpr float kBoardWidth = 4 * 132.0f;
+constexpr float kBoardLeft = 18;
+constexpr float kClockWidth = 192;
+
+// Keeps the avatar board clear of the clock on narrow screens (4:3 windows): it shrinks
+// about its top-left corner so that it ends before the clock begins.
+class BoardFit final : public Component {
+ public:
+  RectTransform* board = nullptr;
+  void LateUpdate() override {
+    Canvas* canvas = board ? board->canvas() : nullptr;
+    if (!canvas) return;
+    const float room = canvas->rootRect().w / 2 - kClockWidth / 2 - 16 - kBoardLeft;
+    const float scale = std::clamp(room / kBoardWidth, 0.4f, 1.0f);
+    if (board->transform().localScale().x != scale) board->transform().SetLocalScale({scale, scale, 1});
+  }
+};
 
 Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
             Color color = Color::White()) {
@@ -81,7 +99,8 @@ GameUI& BuildTree(Engine& engine) {
       {"Blue", 0x1E88E5, &ui.blueAvatar, &ui.blueWinMatchAmountTxt},
       {"Purple", 0x8E24AA, &ui.purpleAvatar, &ui.purpleWinMatchAmountTxt},
   };
-  RectTransform& board = Ui::CreateRect(root, "Avatars", Ui::kTopLeft, {18, -14}, {4 * 132.0f, 72});
+  RectTransform& board = Ui::CreateRect(root, "Avatars", Ui::kTopLeft, {kBoardLeft, -14}, {kBoardWidth, 72});
+  board.gameObject().AddComponent<BoardFit>().board = &board;
   float x = 0;
   for (const Slot& s : slots) {
     Image& card = Ui::CreateImage(board.transform(), std::string(s.name) + "Card", Ui::kLeft, {x + 26, 0}, {100, 52},
@@ -103,7 +122,7 @@ GameUI& BuildTree(Engine& engine) {
   }
 
   // ---- the clock, top centre ----------------------------------------------------------------
-  Image& clock = Ui::CreateImage(root, "Clock", Ui::kTop, {0, -12}, {192, 72}, Color::White(),
+  Image& clock = Ui::CreateImage(root, "Clock", Ui::kTop, {0, -12}, {kClockWidth, 72}, Color::White(),
                                  Sprites::Load("sprites/hud/pill.png"));
   clock.raycastTarget = false;
   Image& watch = Ui::CreateImage(clock.transform(), "Stopwatch", Ui::kLeft, {14, 1}, {48, 48}, Color::White(),

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -238,11 +239,11 @@ TEST_F(HudTest, ButtonsReachOnlyALivePlayerButAlwaysShowThePress) {
   for (const Case& c : cases) {
     for (Player* named : {static_cast<Player*>(nullptr), &p}) {
       Player::instance = named;
-      (ui->*c.down)();
+      std::invoke(c.down, *ui);
       EXPECT_FLOAT_EQ(Alpha(ui->*c.icon), 0.7f) << c.name;
       EXPECT_FALSE(p.controlByBtn || p.movePressed || p.isPressedJump || p.attackBtnDown) << c.name;
       EXPECT_EQ(p.characterState, CharacterState::Die) << c.name;
-      (ui->*c.up)();
+      std::invoke(c.up, *ui);
       EXPECT_FLOAT_EQ(Alpha(ui->*c.icon), 1.0f) << c.name;
     }
   }
