@@ -18,6 +18,7 @@
 #include "hud/hud_panels.h"
 #include "hud/ui_util.h"
 #include "match/game_manager.h"
+#include "platform/anim/skeleton_graphic.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/engine.h"
@@ -58,8 +59,9 @@ class HudTest : public ::testing::Test {
   }
   void TearDown() override { CharacterData::CharacterWin.clear(); }
 
-  // Builds the controller, the HUD and its respawn panel; `player` joins the match.
-  void Build() {
+  // Builds the controller, the HUD and its respawn panel; the fighters added so far join
+  // the match. `readySkeleton` replaces the banner's animation asset.
+  void Build(const char* readySkeleton = nullptr) {
     fx.engine.Construct([&] {
       game = &fx.engine.CreateObject("GameManager").AddComponent<GameManager>();
       game->fakeDamage = false;
@@ -69,6 +71,9 @@ class HudTest : public ::testing::Test {
       ui = &BuildGameHud(fx.engine);
       ui->respawnUI = respawn;
       ui->matchEnd = &end;
+      if (readySkeleton)
+        ui->countDownPanel->transform().GetChild(0)->gameObject().GetComponent<SkeletonGraphic>()->skeletonPath =
+            readySkeleton;
     });
     for (Character* c : fighters) game->characters.push_back(c);
   }
@@ -128,6 +133,14 @@ TEST_F(HudTest, CurtainThenLevelBannerThenStartSignal) {
   EXPECT_EQ(GameUI::instance, ui);
   EXPECT_EQ(Config::BannerPlace, "Game");
   EXPECT_FALSE(Config::OpenAdFirstShow);
+}
+
+TEST_F(HudTest, MatchStartsEvenWhenTheReadyAnimationIsMissing) {
+  Build("skeletons/no_such_banner.json");
+  StartMatch();
+  EXPECT_TRUE(ui->clockRunning());
+  EXPECT_FALSE(ui->countDownPanel->activeSelf());
+  EXPECT_GE(fx.log.Count(LogLevel::Error), 1);
 }
 
 TEST_F(HudTest, FirstTwoGameScenesLast45SecondsAndLaterOnes30) {
