@@ -158,7 +158,14 @@ GameUI& BuildTree(Engine& engine) {
   shade.gameObject().SetActive(false);
 
   // ---- the start banner ---------------------------------------------------------------------
-  RectTransform& banner = Ui::CreateRect(root, "CountDownPanel", Ui::kCenter, {0, 40}, {900, 320});
+  // A soft band across the screen keeps the banner readable over the fighters.
+  Image& band = Ui::CreateImage(root, "CountDownPanel", Ui::kCenter, {0, 40}, {0, 380}, Color::White(),
+                               Sprites::Load("sprites/hud/band.png"));
+  band.raycastTarget = false;
+  RectTransform& banner = band.rectTransform();
+  banner.anchorMin = {0, 0.5f};
+  banner.anchorMax = {1, 0.5f};
+  banner.sizeDelta = {0, 380};
   ui.countDownPanel = &banner.gameObject();
   RectTransform& readyRect = Ui::CreateRect(banner.transform(), "Ready", Ui::kCenter, {0, -30}, {700, 200});
   auto& ready = readyRect.gameObject().AddComponent<SkeletonGraphic>();

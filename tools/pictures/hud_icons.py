@@ -64,6 +64,17 @@ def card_face(w=200, h=104):
     return c
 
 
+def band(w=8, h=128):
+    """A dark band, clear at its top and bottom edges and deepest in the middle (stretched
+    behind the start banner)."""
+    c = Canvas(w, h, 1.0)
+    for y in range(h):
+        t = abs((y + 0.5) / h - 0.5) * 2  # 0 in the middle, 1 at the edges
+        a = 0.5 * (1 - t * t) ** 1.5
+        c.rect(0, y, w, y + 1, with_alpha(H("#050A1A"), a))
+    return c
+
+
 def arrow(right, size=128):
     c = Canvas(size, size, size / 100.0)
     pts = [(28, 38), (52, 38), (52, 20), (82, 50), (52, 80), (52, 62), (28, 62)]
@@ -127,6 +138,7 @@ PICTURES = {
     "sprites/hud/button.png": button_face,
     "sprites/hud/pill.png": pill_face,
     "sprites/hud/card.png": card_face,
+    "sprites/hud/band.png": band,
     "sprites/hud/arrow_left.png": lambda: arrow(False),
     "sprites/hud/arrow_right.png": lambda: arrow(True),
     "sprites/hud/jump.png": jump,
