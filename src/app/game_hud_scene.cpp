@@ -1,0 +1,185 @@
+#include "app/game_hud_scene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/config.h"
+#include "common/event_dispatcher.h"
+#include "common/object_pool.h"
+#include "fighters/fighter_prefabs.h"
+#include "fighters/fighter_template.h"
+#include "fighters/player.h"
+#include "fighters/training_dummy.h"
+#include "hud/game_hud_builder.h"
+#include "hud/game_ui.h"
+#include "match/arena_catalog.h"
+#include "match/audio_manager.h"
+#include "match/camera_controller.h"
+#include "match/game_manager.h"
+#include "match/map.h"
+#include "match/map_manager.h"
+#include "match/sky_background.h"
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/equipment_util.h"
+#include "progression/game_data.h"
+#include "progression/string_define.h"
+
+namespace tb {
+namespace {
+
+const Template& HudPlayerPf() {
+  static const Template t("GameHud/Player", [](GameObject& root) { BuildFighter<Player>(root); });
+  return t;
+}
+
+const Template& HudDummyPf() {
+  static const Template t("GameHud/Dummy", [](GameObject& root) { BuildFighter<TrainingDummy>(root); });
+  return t;
+}
+
+void EnsureHudSceneServices(Engine& engine) {
+  if (!EventDispatcher::Instance) engine.CreateObject("EventDispatcher").AddComponent<EventDispatcher>();
+  if (!GameData::instance) engine.CreateObject("GameData").AddComponent<GameData>();
+  if (!ObjectPool::Instance) {
+    auto& pool = engine.CreateObject("ObjectPool").AddComponent<ObjectPool>();
+    pool.hitEffectPf = &FighterPrefabs::HitSpark();
+    pool.hpViewPf = &FighterPrefabs::HpNumber();
+    pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
+    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 12}, {&FighterPrefabs::HpNumber(), 12},
+                        {&FighterPrefabs::Bullet(), 8}, {&FighterPrefabs::ThrownWeapon(), 4}};
+  }
+  if (!AudioManager::instance) {
+    auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
+    audio.sounds = AudioManager::LoadSoundTable();
+  }
+}
+
+// Puts the fighters on the arena before the HUD starts, and hands over to the next match.
+// The flag the menu stores before a first match.
+constexpr const char* kDefaultFlag = "TeamLogo-Backgrounds-01_usa";
+
+class HudMatchDirector final : public Component {
+ public:
+  static constexpr float kNextMatchSeconds = 3;
+
+  void Start() override {
+    GameManager& gm = *GameManager::instance;
+    std::vector<Vector2> columns = Columns();
+    size_t next = 0;
+    auto column = [&] { return columns.empty() ? Vector2{0, 0} : columns[next++ % columns.size()]; };
+
+    const std::string skin = EquipmentUtil::GetCurrentPlayerSkinName();
+    const SkinColor playerColor = EquipmentUtil::GetCurrentPlayerColor();
+    Vector2 at = column();
+    Player& p = *HudPlayerPf().Instantiate({at.x, at.y + 2, 0}).GetComponent<Player>();
+    std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");
+    p.InitInfo(skin, name.empty() ? "You" : name, false, Flag(PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, kDefaultFlag)));
+    p.MoveBtnLeave();
+    gm.characters.push_back(&p);
+    gm.skinAvatarSprites[playerColor] = EquipmentUtil::GetAvatar(skin);
+
+    for (SkinColor color : {SkinColor::Blue, SkinColor::Purple, SkinColor::Red, SkinColor::Yellow}) {
+      if (color == playerColor) continue;
+      at = column();
+      TrainingDummy& d = *HudDummyPf().Instantiate({at.x, at.y + 2, 0}).GetComponent<TrainingDummy>();
+      std::string colorName(EnumName(color));
+      d.InitInfo(colorName, BotName(), true, RandomFlag());
+      d.hp = d.currentHp = 40;
+      d.currentAtk = 3;
+      gm.characters.push_back(&d);
+      gm.skinAvatarSprites[color] = EquipmentUtil::GetAvatar(colorName);
+    }
+  }
+
+  void Update() override {
+    GameManager* gm = GameManager::instance;
+    Player* p = Player::instance();
+    if (gm && gm->gameState == GameState::Playing && p && p->IsLive()) {
+      // Practice keys for the skills until the skill bar is on screen.
+      if (Input::GetButtonDown("Skill1")) Skill(*p, CharacterSkill::Kame);
+      if (Input::GetButtonDown("Skill2")) Skill(*p, CharacterSkill::Rasengan);
+    }
+    if (!gm || gm->gameState != GameState::End) return;
+    ended_ += Time::DeltaTime();
+    if (ended_ >= kNextMatchSeconds && !loading_) {
+      loading_ = true;
+      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+      engine().scenes().LoadScene(kGameHudScene);
+    }
+  }
+
+ private:
+  static void Skill(Player& p, CharacterSkill skill) {
+    if (!p.CanAction() || !p.IsOnGround() || p.characterState == CharacterState::SkillAttack) return;
+    if (EventDispatcher::Instance)
+      EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(skill));
+  }
+
+  // Spawn columns nearest the middle first, so the fight starts close together.
+  static std::vector<Vector2> Columns() {
+    std::vector<Vector2> out;
+    if (!Map::instance) return out;
+    for (const auto& [x, pos] : Map::instance->maxPos) out.push_back(pos);
+    std::sort(out.begin(), out.end(), [](Vector2 a, Vector2 b) { return std::abs(a.x) < std::abs(b.x); });
+    return out;
+  }
+
+  static const Sprite* Flag(const std::string& name) {
+    auto it = Config::NameFlagSprirePair.find(name);
+    return it == Config::NameFlagSprirePair.end() ? nullptr : it->second;
+  }
+
+  static const Sprite* RandomFlag() {
+    if (Config::NameFlagSprirePair.empty()) return nullptr;
+    auto it = Config::NameFlagSprirePair.begin();
+    std::advance(it, Random::Range(0, static_cast<int>(Config::NameFlagSprirePair.size())));
+    return it->second;
+  }
+
+  static std::string BotName() {
+    if (Config::CharNames.empty()) return "Dummy";
+    auto it = Config::CharNames.begin();
+    std::advance(it, Random::Range(0, static_cast<int>(Config::CharNames.size())));
+    return it->first;
+  }
+
+  float ended_ = 0;
+  bool loading_ = false;
+};
+
+}  // namespace
+
+void RegisterGameHudScene(Engine& engine) { engine.scenes().Register(kGameHudScene, BuildGameHudScene); }
+
+void BuildGameHudScene(Engine& engine) {
+  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
+  EnsureHudSceneServices(engine);
+
+  GameObject& cameraObject = engine.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetPosition({0, 3, -10});
+  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
+
+  auto& sky = engine.CreateObject("Sky").AddComponent<SkyBackground>();
+  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
+  manager.bgImg = &sky;
+  manager.skySps = ArenaCatalog::skies();
+  manager.maps = ArenaCatalog::arenas();
+
+  auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
+  game.fakeDamage = false;
+  cameraObject.AddComponent<CameraController>();
+
+  // The fighters and their avatars are in place before the HUD starts.
+  engine.CreateObject("HudMatch").AddComponent<HudMatchDirector>();
+  BuildGameHud(engine);
+}
+
+}  // namespace tb

@@ -1,0 +1,201 @@
+#include "hud/game_hud_builder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "hud/game_ui.h"
+#include "platform/anim/skeleton_graphic.h"
+#include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_blocker.h"
+#include "platform/ui/input_button_binding.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+
+namespace tb {
+namespace {
+
+constexpr int kHudSorting = 20;
+
+const Color kPanelInk = Color::FromRgb(0x0F172A);
+constexpr float kBoardWidth = 4 * 132.0f;
+constexpr float kBoardLeft = 18;
+constexpr float kClockWidth = 192;
+
+// Keeps the avatar board clear of the clock on narrow screens (4:3 windows): it shrinks
+// about its top-left corner so that it ends before the clock begins.
+class BoardFit final : public Component {
+ public:
+  RectTransform* board = nullptr;
+  void LateUpdate() override {
+    Canvas* canvas = board ? board->canvas() : nullptr;
+    if (!canvas) return;
+    const float room = canvas->rootRect().w / 2 - kClockWidth / 2 - 16 - kBoardLeft;
+    const float scale = std::clamp(room / kBoardWidth, 0.4f, 1.0f);
+    if (board->transform().localScale().x != scale) board->transform().SetLocalScale({scale, scale, 1});
+  }
+};
+
+Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
+            Color color = Color::White()) {
+  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, "", fontSize, color);
+  t.outlineWidth = 3;
+  t.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
+  t.shadowOffset = {0, -3};
+  return t;
+}
+
+// A round control: the tinted face, then its icon as the first child.
+Button& RoundButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, float size, Color tint,
+                    const Sprite* icon, float iconScale, const char* inputButton) {
+  Image& face = Ui::CreateImage(parent, std::move(name), anchor, position, {size, size}, tint,
+                                Sprites::Load("sprites/hud/button.png"));
+  Button& b = face.gameObject().AddComponent<Button>();
+  b.targetGraphic = &face;
+  Image& img = Ui::CreateImage(face.transform(), "Icon", Ui::kCenter, {0, 0}, {size * iconScale, size * iconScale},
+                               Color::White(), icon);
+  img.raycastTarget = false;
+  img.preserveAspect = true;
+  if (inputButton) {
+    auto& binding = face.gameObject().AddComponent<InputButtonBinding>();
+    binding.inputButton = inputButton;
+  }
+  return b;
+}
+
+GameUI& BuildTree(Engine& engine);
+
+}  // namespace
+
+GameUI& BuildGameHud(Engine& engine) {
+  GameUI* made = nullptr;
+  // The HUD awakes once its whole tree is there (or when the caller's construction ends).
+  engine.Construct([&] { made = &BuildTree(engine); });
+  return *made;
+}
+
+namespace {
+
+GameUI& BuildTree(Engine& engine) {
+  Canvas& canvas = Ui::CreateCanvas(engine, "GameUI", kHudSorting);
+  Transform& root = canvas.transform();
+  GameUI& ui = canvas.gameObject().AddComponent<GameUI>();
+
+  // ---- the four colours: avatar, trophy and wins, top left --------------------------------
+  struct Slot {
+    const char* name;
+    uint32_t rgb;
+    Image** avatar;
+    Text** wins;
+  } slots[] = {
+      {"Red", 0xE53935, &ui.redAvatar, &ui.redWinMatchAmountTxt},
+      {"Yellow", 0xFBC02D, &ui.yellowAvatar, &ui.yellowWinMatchAmountTxt},
+      {"Blue", 0x1E88E5, &ui.blueAvatar, &ui.blueWinMatchAmountTxt},
+      {"Purple", 0x8E24AA, &ui.purpleAvatar, &ui.purpleWinMatchAmountTxt},
+  };
+  RectTransform& board = Ui::CreateRect(root, "Avatars", Ui::kTopLeft, {kBoardLeft, -14}, {kBoardWidth, 72});
+  board.gameObject().AddComponent<BoardFit>().board = &board;
+  float x = 0;
+  for (const Slot& s : slots) {
+    Image& card = Ui::CreateImage(board.transform(), std::string(s.name) + "Card", Ui::kLeft, {x + 26, 0}, {100, 52},
+                                  Color::FromRgb(s.rgb), Sprites::Load("sprites/hud/card.png"));
+    card.raycastTarget = false;
+    Image& trophy = Ui::CreateImage(card.transform(), "Trophy", Ui::kLeft, {40, 1}, {26, 26}, Color::White(),
+                                    Sprites::Load("sprites/hud/trophy.png"));
+    trophy.raycastTarget = false;
+    Text& wins = Label(card.transform(), "Wins", Ui::kRight, {-10, 1}, {36, 44}, 30);
+    wins.alignment = TextAnchor::MiddleCenter;
+    *s.wins = &wins;
+    std::string lower(s.name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    Image& avatar = Ui::CreateImage(board.transform(), std::string(s.name) + "Avatar", Ui::kLeft, {x, 0}, {64, 64},
+                                    Color::White(), Sprites::Load("sprites/avatars/" + lower + ".png"));
+    avatar.raycastTarget = false;
+    *s.avatar = &avatar;
+    x += 132;
+  }
+
+  // ---- the clock, top centre ----------------------------------------------------------------
+  Image& clock = Ui::CreateImage(root, "Clock", Ui::kTop, {0, -12}, {kClockWidth, 72}, Color::White(),
+                                 Sprites::Load("sprites/hud/pill.png"));
+  clock.raycastTarget = false;
+  Image& watch = Ui::CreateImage(clock.transform(), "Stopwatch", Ui::kLeft, {14, 1}, {48, 48}, Color::White(),
+                                 Sprites::Load("sprites/hud/stopwatch.png"));
+  watch.raycastTarget = false;
+  ui.countDownToEndGameTxt = &Label(clock.transform(), "Time", Ui::kRight, {-20, 0}, {118, 64}, 46);
+  ui.countDownToEndGameTxt->alignment = TextAnchor::MiddleCenter;
+
+  // ---- the on-screen controls ---------------------------------------------------------------
+  RectTransform& controls = Ui::CreateRect(root, "Controls", Ui::kCenter, {0, 0}, {0, 0});
+  controls.Stretch();
+  ui.controlRect = &controls.gameObject();
+  Transform& c = controls.transform();
+  const Color plain = Color::White();
+  ui.leftBtn = &RoundButton(c, "LeftBtn", Ui::kBottomLeft, {40, 36}, 132, plain,
+                            Sprites::Load("sprites/hud/arrow_left.png"), 0.62f, nullptr);
+  ui.rightBtn = &RoundButton(c, "RightBtn", Ui::kBottomLeft, {196, 36}, 132, plain,
+                             Sprites::Load("sprites/hud/arrow_right.png"), 0.62f, nullptr);
+  ui.swordSp = Sprites::Load("sprites/weapons/sword.png");
+  ui.gunSp = Sprites::Load("sprites/weapons/gun.png");
+  ui.lightAttackBtn = &RoundButton(c, "AttackBtn", Ui::kBottomRight, {-36, 36}, 172, Color::FromRgb(0xFFB4A8),
+                                   ui.swordSp, 0.66f, "Attack");
+  ui.jumpBtn = &RoundButton(c, "JumpBtn", Ui::kBottomRight, {-228, 36}, 124, Color::FromRgb(0xB3E5FC),
+                            Sprites::Load("sprites/hud/jump.png"), 0.6f, nullptr);
+  ui.heavyAttackBtn = &RoundButton(c, "ThrowBtn", Ui::kBottomRight, {-62, 228}, 116, Color::FromRgb(0xFFE082),
+                                   Sprites::Load("sprites/hud/throw.png"), 0.62f, "Throw");
+  // The shade that uncovers the throw button from the top down.
+  Image& shade = Ui::CreateImage(ui.heavyAttackBtn->transform(), "Shade", Ui::kBottom, {0, 0}, {116, 116},
+                                 Color{0.02f, 0.03f, 0.08f, 0.6f});
+  shade.cornerRadius = 58;
+  shade.raycastTarget = false;
+  ui.skillBlurImg = &shade;
+  shade.gameObject().SetActive(false);
+
+  // ---- the start banner ---------------------------------------------------------------------
+  // A soft band across the screen keeps the banner readable over the fighters.
+  Image& band = Ui::CreateImage(root, "CountDownPanel", Ui::kCenter, {0, 40}, {0, 380}, Color::White(),
+                               Sprites::Load("sprites/hud/band.png"));
+  band.raycastTarget = false;
+  RectTransform& banner = band.rectTransform();
+  banner.anchorMin = {0, 0.5f};
+  banner.anchorMax = {1, 0.5f};
+  banner.sizeDelta = {0, 380};
+  ui.countDownPanel = &banner.gameObject();
+  RectTransform& readyRect = Ui::CreateRect(banner.transform(), "Ready", Ui::kCenter, {0, -30}, {700, 200});
+  auto& ready = readyRect.gameObject().AddComponent<SkeletonGraphic>();
+  ready.skeletonPath = "skeletons/ready.json";
+  ready.unitsToCanvas = 80;
+  ui.countDownToStartGameTxt =
+      &Label(banner.transform(), "Level", Ui::kCenter, {0, 110}, {700, 90}, 72, Color::FromRgb(0xFFE066));
+  ui.countDownToStartGameTxt->outlineWidth = 5;
+
+  // ---- the curtain --------------------------------------------------------------------------
+  Image& curtain = Ui::CreateImage(root, "Curtain", Ui::kCenter, {0, 0}, {0, 0}, kPanelInk);
+  curtain.rectTransform().Stretch();
+  Image& edge = Ui::CreateImage(curtain.transform(), "Edge", Ui::kRight, {0, 0}, {14, 0}, Color::FromRgb(0xFACC15));
+  edge.rectTransform().anchorMin = {1, 0};
+  edge.rectTransform().anchorMax = {1, 1};
+  edge.rectTransform().sizeDelta = {14, 0};
+  edge.raycastTarget = false;
+  ui.faderRect = &curtain.rectTransform();
+  // Just off the left edge: the curtain's own width and its bright edge.
+  const float width = canvas.rootRect().w > 0 ? canvas.rootRect().w : 1280;
+  RectTransform& target = Ui::CreateRect(root, "CurtainTarget", Ui::kCenter, {-(width + 20), 0}, {0, 0});
+  ui.faderRectTarget = &target;
+
+  // ---- the touch blocker, over everything ---------------------------------------------------
+  RectTransform& blocker = Ui::CreateRect(root, "DisInteracts", Ui::kCenter, {0, 0}, {0, 0});
+  blocker.gameObject().AddComponent<InputBlocker>();
+  ui.disInteracts = &blocker.gameObject();
+  blocker.gameObject().SetActive(false);
+  return ui;
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,433 @@
+#include "hud/game_ui.h"
+
+#include <charconv>
+#include <string>
+
+#include "common/config.h"
+#include "common/event_dispatcher.h"
+#include "fighters/character.h"
+#include "fighters/player.h"
+#include "hud/hud_panels.h"
+#include "hud/ui_util.h"
+#include "match/audio_manager.h"
+#include "match/camera_controller.h"
+#include "match/game_manager.h"
+#include "platform/anim/skeleton_graphic.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "progression/equipment_util.h"
+#include "progression/player_data.h"
+#include "progression/string_define.h"
+
+namespace tb {
+namespace {
+
+constexpr float kPressedIconAlpha = 0.7f;
+constexpr float kThrowOffAlpha = 0.55f;
+constexpr float kShadedIconAlpha = 0.5f;
+
+// The last ten seconds are called out, once a second, the last time at zero.
+constexpr int kTimeUpFromTicks = 100;
+// The respawn is offered only while more than 20 seconds are left.
+constexpr int kRespawnAboveTicks = 200;
+
+// The live player's fighter, or null: the buttons only reach a fighter that can use them.
+Player* LivePlayer() {
+  Player* p = Player::instance();
+  return p && p->IsLive() ? p : nullptr;
+}
+
+Image* FirstChildImage(Button* button) {
+  if (!button || button->transform().childCount() == 0) return nullptr;
+  return button->transform().GetChild(0)->gameObject().GetComponent<Image>();
+}
+
+int WinsOf(std::string_view colorName) {
+  std::string text = CharacterData::GetWinMatchAmount(colorName);
+  int value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+void SetActiveIf(GameObject* object, bool active) {
+  if (object && object->activeSelf() != active) object->SetActive(active);
+}
+
+}  // namespace
+
+// ---- lifetime --------------------------------------------------------------------------------
+
+void GameUI::Awake() {
+  instance = this;
+  Config::BannerPlace = "Game";
+  Config::OpenAdFirstShow = false;
+  if (changeSkinPopup) changeSkinPopup->panelObject().SetActive(false);
+  if (!leftBtnImg) leftBtnImg = FirstChildImage(leftBtn);
+  if (!rightBtnImg) rightBtnImg = FirstChildImage(rightBtn);
+  if (!jumpBtnImg) jumpBtnImg = FirstChildImage(jumpBtn);
+  if (!lightAttackBtnImg) lightAttackBtnImg = FirstChildImage(lightAttackBtn);
+  if (!skillAttackBtnImg) skillAttackBtnImg = FirstChildImage(heavyAttackBtn);
+  if (skillBlurImg) skillShadeHeight_ = skillBlurImg->rectTransform().size().y;
+
+  auto bind = [](Button* b, void (GameUI::*down)(), void (GameUI::*up)(), GameUI* self) {
+    if (!b) return;
+    b->onDown.AddListener([self, down] { (self->*down)(); });
+    b->onUp.AddListener([self, up] { (self->*up)(); });
+  };
+  bind(leftBtn, &GameUI::LeftBtnDown, &GameUI::LeftBtnUp, this);
+  bind(rightBtn, &GameUI::RightBtnDown, &GameUI::RightBtnUp, this);
+  bind(jumpBtn, &GameUI::JumpBtnDown, &GameUI::JumpBtnUp, this);
+  bind(lightAttackBtn, &GameUI::LightAttackBtnDown, &GameUI::LightAttackBtnUp, this);
+  bind(heavyAttackBtn, &GameUI::SkillAttackDown, &GameUI::SkillAttackUp, this);
+  // A panel the scene does not have gets no button.
+  if (luckySpinBtn) {
+    luckySpinBtn->gameObject().SetActive(luckySpinPopup != nullptr);
+    luckySpinBtn->onClick.AddListener([this] { LuckySpinClicked(); });
+  }
+  if (changeSkinBtn) {
+    changeSkinBtn->gameObject().SetActive(changeSkinPopup != nullptr);
+    changeSkinBtn->onClick.AddListener([this] { ChangeSkinClicked(); });
+  }
+}
+
+void GameUI::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void GameUI::OnEnable() {
+  EventDispatcherExtension::RegisterListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::EndGameByWin, EventHandler::Bind(this, &GameUI::EndGameByWinEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &GameUI::PlayerActionSkillEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
+}
+
+void GameUI::OnDisable() {
+  EventDispatcherExtension::RemoveListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::EndGameByWin, EventHandler::Bind(this, &GameUI::EndGameByWinEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &GameUI::PlayerActionSkillEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
+  // The routines stop with the object; the handle must not look alive afterwards.
+  countDownToEndGameCo = {};
+}
+
+void GameUI::Start() {
+  if (AudioManager* audio = AudioManager::instance) {
+    audio->StopAll();
+    audio->PlayMusicMenu(true, true);
+  }
+
+  // Every game scene start counts, whether or not its match is finished.
+  const int turn = PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0) + 1;
+  PlayerPrefs::SetInt(StringDefine::LAST_PLAY_TURN, turn);
+  gameTime = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
+  ShowClock();
+
+  SetActiveIf(countDownPanel, false);
+  if (faderRect) {
+    faderRect->gameObject().SetActive(true);
+    Vector3 to = faderRectTarget ? faderRectTarget->transform().localPosition() : faderRect->transform().localPosition();
+    curtain_ = Tweens::MoveLocal(faderRect->transform(), to, kCurtainSeconds).SetEase(Ease::InOutSine).OnComplete([this] {
+      faderRect->gameObject().SetActive(false);
+      StartCountDownToStart();
+    });
+  } else {
+    StartCountDownToStart();
+  }
+
+  skinAvatars.clear();
+  skinAvatars[SkinColor::Red] = redAvatar;
+  skinAvatars[SkinColor::Blue] = blueAvatar;
+  skinAvatars[SkinColor::Yellow] = yellowAvatar;
+  skinAvatars[SkinColor::Purple] = purpleAvatar;
+  if (GameManager* gm = GameManager::instance) skinAvatarSprites = gm->skinAvatarSprites;
+  for (const auto& [color, sprite] : skinAvatarSprites) {
+    auto it = skinAvatars.find(color);
+    if (it != skinAvatars.end() && it->second && sprite) it->second->sprite = sprite;
+  }
+
+  const SkinColor current = EquipmentUtil::GetCurrentPlayerColor();
+  if (Config::oldColor == SkinColor::None) Config::oldColor = current;
+  if (Config::oldColor != current) ChangeColor();
+  ShowWinMatchAmount();
+}
+
+void GameUI::LateUpdate() {
+  // The fighter works out this frame what its two HUD controls should show; the HUD,
+  // above the fighters, reads it once they have all moved.
+  Player* p = LivePlayer();
+  if (!p) return;
+  CheckThrowWeaponBtn(p->throwButtonOn());
+  if (skill_InGame_UI) skill_InGame_UI->Blur(p->skillButtonsBlurred());
+  // The blocker goes once the skill has ended, also when a blow cut it short.
+  if (disInteracts && disInteracts->activeSelf() && p->characterState != CharacterState::SkillAttack)
+    EnableInteracts();
+}
+
+// ---- start of the match ----------------------------------------------------------------------
+
+void GameUI::StartCountDownToStart() {
+  if (countDownToStartGameTxt)
+    countDownToStartGameTxt->SetText("Level " + std::to_string(PlayerData::instance().Level()));
+  if (!countDownPanel) {
+    StartRoutine(AfterReady());
+    return;
+  }
+  countDownPanel->SetActive(true);
+  Transform& panel = countDownPanel->transform();
+  SkeletonGraphic* ready =
+      panel.childCount() > 0 ? panel.GetChild(0)->gameObject().GetComponent<SkeletonGraphic>() : nullptr;
+  TrackEntry entry;
+  if (ready) {
+    ready->gameObject().SetActive(true);
+    entry = ready->SetAnimation(0, kReadyAnimation, false);
+  }
+  if (entry.empty()) {
+    // Without its animation the banner would hold the match for ever.
+    Log::Error("GameUI: the ready animation is missing; the match starts without it");
+    if (ready) ready->gameObject().SetActive(false);
+    StartRoutine(AfterReady());
+    return;
+  }
+  entry.SetComplete([this, ready](TrackEntry) {
+    ready->gameObject().SetActive(false);
+    StartRoutine(AfterReady());
+  });
+}
+
+Routine GameUI::AfterReady() {
+  co_await WaitSeconds(kAfterReadySeconds);
+  SetActiveIf(countDownPanel, false);
+  EventDispatcherExtension::PostEvent(*this, EventID::StartGame);
+}
+
+void GameUI::StartGameEvent(Component*, const std::any&) {
+  if (!offTime && !countDownToEndGameCo) countDownToEndGameCo = StartRoutine(CountDownToEndGame());
+  ShowSkillBar();
+}
+
+void GameUI::ShowSkillBar() {
+  if (!skill_InGame_UI) return;
+  skill_InGame_UI->panelObject().SetActive(true);
+  skill_InGame_UI->Show();
+}
+
+// ---- the clock -------------------------------------------------------------------------------
+
+Routine GameUI::CountDownToEndGame() {
+  ShowClock();
+  if (EndIfTimeIsUp()) co_return;
+  // Ticks are counted on accumulated game time, so uneven frames neither lose nor gain.
+  clockElapsed_ = 0;
+  while (true) {
+    co_await NextFrame();
+    clockElapsed_ += Time::DeltaTime();
+    while (clockElapsed_ >= kTickSeconds - 1e-5f) {
+      clockElapsed_ -= kTickSeconds;
+      if (Tick()) co_return;
+    }
+  }
+}
+
+bool GameUI::Tick() {
+  GameManager* gm = GameManager::instance;
+  const bool ended = gm && gm->gameState == GameState::End;
+  if (!Config::PauseGame && !Config::PauseBySkill && !ended) {
+    --gameTime;
+    if (gameTime <= kTimeUpFromTicks && gameTime % 10 == 0 && AudioManager::instance)
+      AudioManager::instance->PlaySoundInGame(AudioType::TimeUp, true);
+    if (gm && gm->PlayerDied() && gm->IsPlaying()) {
+      if (respawnUI && !respawnUI->panelObject().activeSelf()) respawnUI->panelObject().SetActive(true);
+      ShowRespawnPanel(true, gameTime > kRespawnAboveTicks && gm->GamePlayingAndTwoCharLive());
+    }
+    ShowClock();
+  }
+  return EndIfTimeIsUp();
+}
+
+bool GameUI::EndIfTimeIsUp() {
+  if (gameTime > 0) return false;
+  countDownToEndGameCo = {};
+  EventDispatcherExtension::PostEvent(*this, EventID::EndGameByEndTime);
+  if (matchEnd) matchEnd->EndGame();
+  return true;
+}
+
+void GameUI::StopClock() {
+  if (!countDownToEndGameCo) return;
+  StopRoutine(countDownToEndGameCo);
+  countDownToEndGameCo = {};
+}
+
+void GameUI::ShowClock() {
+  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(gameTime));
+}
+
+void GameUI::EndGameByWinEvent(Component*, const std::any&) {
+  StopClock();
+  if (matchEnd) matchEnd->EndGame();
+}
+
+// ---- buttons ---------------------------------------------------------------------------------
+
+void GameUI::LeftBtnDown() {
+  SetAlpha(leftBtnImg, kPressedIconAlpha);
+  if (Player* p = LivePlayer()) p->MoveBtnClicked(true);
+}
+void GameUI::LeftBtnUp() {
+  SetAlpha(leftBtnImg, 1);
+  if (Player* p = LivePlayer()) p->MoveBtnLeave();
+}
+void GameUI::RightBtnDown() {
+  SetAlpha(rightBtnImg, kPressedIconAlpha);
+  if (Player* p = LivePlayer()) p->MoveBtnClicked(false);
+}
+void GameUI::RightBtnUp() {
+  SetAlpha(rightBtnImg, 1);
+  if (Player* p = LivePlayer()) p->MoveBtnLeave();
+}
+void GameUI::JumpBtnDown() {
+  SetAlpha(jumpBtnImg, kPressedIconAlpha);
+  if (Player* p = LivePlayer()) p->JumpBtnClicked();
+}
+void GameUI::JumpBtnUp() { SetAlpha(jumpBtnImg, 1); }
+void GameUI::LightAttackBtnDown() {
+  SetAlpha(lightAttackBtnImg, kPressedIconAlpha);
+  if (Player* p = LivePlayer()) p->AttackBtnClicked();
+}
+void GameUI::LightAttackBtnUp() {
+  SetAlpha(lightAttackBtnImg, 1);
+  if (Player* p = LivePlayer()) p->AttackBtnUp();
+}
+void GameUI::SkillAttackDown() {
+  SetAlpha(skillAttackBtnImg, kPressedIconAlpha);
+  if (Player* p = LivePlayer()) p->ThrowWeaponDown();
+}
+void GameUI::SkillAttackUp() { SetAlpha(skillAttackBtnImg, 1); }
+
+void GameUI::CheckThrowWeaponBtn(bool state) {
+  UI_Util::SetAlpha(skillAttackBtnImg, state ? 1.0f : kThrowOffAlpha);
+  if (heavyAttackBtn && heavyAttackBtn->interactable() != state) heavyAttackBtn->SetInteractable(state);
+}
+
+void GameUI::EnableInteracts() { SetActiveIf(disInteracts, false); }
+
+void GameUI::ToEnableSkillBtn() {
+  if (!skillBlurImg) return;
+  skillShade_.Kill();
+  RectTransform& shade = skillBlurImg->rectTransform();
+  shade.SetHeight(skillShadeHeight_);
+  skillBlurImg->gameObject().SetActive(true);
+  SetAlpha(skillAttackBtnImg, kShadedIconAlpha);
+  skillShade_ = Tweens::Height(shade, 0, kSkillShadeSeconds).SetEase(Ease::Linear).OnComplete([this] {
+    SetAlpha(skillAttackBtnImg, 1);
+    skillBlurImg->gameObject().SetActive(false);
+  });
+}
+
+void GameUI::ShowRespawnPanel(bool giveUp, bool respawn) {
+  // The panel takes the offers the other way round.
+  if (respawnUI) respawnUI->Show(respawn, giveUp);
+}
+
+void GameUI::SetAlpha(Graphic* picture, float a) {
+  if (picture) picture->SetAlpha(a);
+}
+
+void GameUI::SetAlphaAll(Transform& parent, float a) {
+  if (Graphic* own = parent.gameObject().GetComponent<Graphic>()) own->SetAlpha(a);
+  for (int i = 0; i < parent.childCount(); ++i)
+    if (Graphic* g = parent.GetChild(i)->gameObject().GetComponent<Graphic>()) g->SetAlpha(a);
+}
+
+void GameUI::LuckySpinClicked() {
+  if (luckySpinPopup) luckySpinPopup->panelObject().SetActive(true);
+}
+
+void GameUI::ChangeSkinClicked() {
+  if (!changeSkinPopup) return;
+  if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  if (CameraController::instance) CameraController::instance->mPause = true;
+  changeSkinPopup->panelObject().SetActive(true);
+  changeSkinPopup->Show(EquipmentUtil::GetCurrentPlayerColor());
+}
+
+// ---- match events ----------------------------------------------------------------------------
+
+void GameUI::OnGetGunEvent(Component*, const std::any&) {
+  if (lightAttackBtnImg && gunSp) lightAttackBtnImg->sprite = gunSp;
+}
+
+void GameUI::OnRemoveGunEvent(Component*, const std::any&) {
+  if (lightAttackBtnImg && swordSp) lightAttackBtnImg->sprite = swordSp;
+}
+
+void GameUI::CharacterDiedEvent(Component*, const std::any& param) {
+  MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
+  if (!dead || !*dead || (*dead)->entityType() != EntityType::Player) return;
+  SetActiveIf(controlRect, false);
+  SetActiveIf(disInteracts, false);
+}
+
+void GameUI::PlayerActionSkillEvent(Component*, const std::any&) { SetActiveIf(disInteracts, true); }
+
+void GameUI::PlayerRespawnEvent(Component*, const std::any&) {
+  SetActiveIf(controlRect, true);
+  ShowSkillBar();
+}
+
+void GameUI::SkinPickedEvent(Component*, const std::any&) { ChangeColor(); }
+
+void GameUI::ShowRewardPopupEvent(Component*, const std::any& param) {
+  if (!rewardPopup) return;
+  rewardPopup->panelObject().SetActive(true);
+  rewardPopup->Show(param);
+}
+
+// ---- colours and wins ------------------------------------------------------------------------
+
+void GameUI::ChangeColor() {
+  // The player's wins follow the player to the new colour; the colour left behind takes
+  // the count the new one had.
+  const SkinColor oldColor = Config::oldColor;
+  const SkinColor current = EquipmentUtil::GetCurrentPlayerColor();
+  if (oldColor != SkinColor::None && current != SkinColor::None) {
+    const std::string oldName(EnumName(oldColor)), currentName(EnumName(current));
+    const int a = WinsOf(oldName), b = WinsOf(currentName);
+    CharacterData::CharacterWin[currentName] = a;
+    CharacterData::CharacterWin[oldName] = b;
+    auto setAvatar = [this](SkinColor color, const Sprite* sprite) {
+      auto it = skinAvatars.find(color);
+      if (it != skinAvatars.end() && it->second && sprite) it->second->sprite = sprite;
+    };
+    setAvatar(current, EquipmentUtil::GetAvatar(EquipmentUtil::GetCurrentPlayerSkinName()));
+    setAvatar(oldColor, EquipmentUtil::GetAvatar(oldName));
+  }
+  ShowWinMatchAmount();
+  Config::oldColor = current;
+}
+
+void GameUI::ShowWinMatchAmount() {
+  if (redWinMatchAmountTxt) redWinMatchAmountTxt->SetText(CharacterData::GetWinMatchAmount("Red"));
+  if (yellowWinMatchAmountTxt) yellowWinMatchAmountTxt->SetText(CharacterData::GetWinMatchAmount("Yellow"));
+  if (blueWinMatchAmountTxt) blueWinMatchAmountTxt->SetText(CharacterData::GetWinMatchAmount("Blue"));
+  if (purpleWinMatchAmountTxt) purpleWinMatchAmountTxt->SetText(CharacterData::GetWinMatchAmount("Purple"));
+}
+
+}  // namespace tb

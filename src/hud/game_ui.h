@@ -1,0 +1,170 @@
+#pragma once
+// GameUI: the heads-up display of the match (GameUI::instance, one per game scene). It owns
+// the match's timing as the player sees it: the curtain, the "Level {0}" banner with its
+// ready animation and the start signal (StartGame), the clock in ticks of 0.1 s and the end
+// by time (EndGameByEndTime). During the match it forwards the on-screen buttons to the
+// player's fighter, shows the four colours' avatars and win counts, swaps the attack icon
+// between sword and gun, blocks touches while the player's special skill plays, and offers
+// the respawn panel while the player is dead.
+//
+// Widget fields are the HUD's layout (BuildGameHud makes them); panel fields are the screens
+// it opens, null when the scene has none. Everything is assigned before the HUD awakes.
+
+#include <any>
+#include <map>
+
+#include "common/enums.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/tween/tween.h"
+
+namespace tb {
+
+class Button;
+class GameObject;
+class Graphic;
+class Image;
+class RectTransform;
+class Sprite;
+class Text;
+class Transform;
+class ChangeSkinPopup;
+class LuckySpinPopup;
+class MatchEnd;
+class RespawnPanel;
+class RewardPopup;
+class SkillBar;
+
+class GameUI final : public Component {
+ public:
+  static inline GameUI* instance = nullptr;
+
+  // Clock length in ticks of 0.1 s: the first two game scenes ever, and every later one.
+  static constexpr int kFirstMatchesTicks = 450;
+  static constexpr int kLaterMatchesTicks = 300;
+  static constexpr float kTickSeconds = 0.1f;
+  static constexpr float kCurtainSeconds = 1.2f;
+  static constexpr float kAfterReadySeconds = 0.5f;
+  static constexpr float kSkillShadeSeconds = 10;
+  static constexpr const char* kReadyAnimation = "ready";
+
+  // ---- layout ----------------------------------------------------------------------------
+  Button* leftBtn = nullptr;
+  Button* rightBtn = nullptr;
+  Button* jumpBtn = nullptr;
+  Button* lightAttackBtn = nullptr;  // attack
+  Button* heavyAttackBtn = nullptr;  // throw
+  // Each button's icon: its first child's picture (found at creation when not assigned).
+  Image* leftBtnImg = nullptr;
+  Image* rightBtnImg = nullptr;
+  Image* jumpBtnImg = nullptr;
+  Image* lightAttackBtnImg = nullptr;
+  Image* skillAttackBtnImg = nullptr;  // the throw button's icon
+  const Sprite* gunSp = nullptr;
+  const Sprite* swordSp = nullptr;
+
+  RectTransform* faderRect = nullptr;        // the curtain
+  RectTransform* faderRectTarget = nullptr;  // where it slides to (its local position)
+  GameObject* countDownPanel = nullptr;      // first child: the ready animation
+  Text* countDownToStartGameTxt = nullptr;
+  Text* countDownToEndGameTxt = nullptr;
+  GameObject* controlRect = nullptr;
+  GameObject* disInteracts = nullptr;  // touch blocker while the player's skill plays
+  Image* skillBlurImg = nullptr;       // shade over the throw button
+
+  Text* redWinMatchAmountTxt = nullptr;
+  Text* yellowWinMatchAmountTxt = nullptr;
+  Text* blueWinMatchAmountTxt = nullptr;
+  Text* purpleWinMatchAmountTxt = nullptr;
+  Image* redAvatar = nullptr;
+  Image* yellowAvatar = nullptr;
+  Image* blueAvatar = nullptr;
+  Image* purpleAvatar = nullptr;
+  Button* luckySpinBtn = nullptr;
+  Button* changeSkinBtn = nullptr;
+
+  // ---- panels (null: not in this scene) ----------------------------------------------------
+  RespawnPanel* respawnUI = nullptr;
+  SkillBar* skill_InGame_UI = nullptr;
+  RewardPopup* rewardPopup = nullptr;
+  ChangeSkinPopup* changeSkinPopup = nullptr;
+  LuckySpinPopup* luckySpinPopup = nullptr;
+  MatchEnd* matchEnd = nullptr;
+
+  // A match without a time limit: the clock never runs.
+  bool offTime = false;
+
+  // ---- state -------------------------------------------------------------------------------
+  std::map<SkinColor, Image*> skinAvatars;
+  std::map<SkinColor, const Sprite*> skinAvatarSprites;
+  int gameTime = 30;  // ticks of 0.1 s; set when the HUD starts
+  RoutineHandle countDownToEndGameCo;
+
+  int GetGameTime() const { return gameTime; }
+  bool clockRunning() const { return static_cast<bool>(countDownToEndGameCo); }
+
+  // ---- on-screen buttons --------------------------------------------------------------------
+  void LeftBtnDown();
+  void LeftBtnUp();
+  void RightBtnDown();
+  void RightBtnUp();
+  void JumpBtnDown();
+  void JumpBtnUp();
+  void LightAttackBtnDown();
+  void LightAttackBtnUp();
+  void SkillAttackDown();
+  void SkillAttackUp();
+
+  // The throw button is usable (and its icon opaque) exactly when `state`.
+  void CheckThrowWeaponBtn(bool state);
+  // Hides the touch blocker (the player's skill is over).
+  void EnableInteracts();
+  // Shades the throw button and uncovers it over 10 s.
+  void ToEnableSkillBtn();
+  void ShowRespawnPanel(bool giveUp, bool respawn);
+
+  // Keeps the picture's colour, sets its alpha.
+  static void SetAlpha(Graphic* picture, float a);
+  // The same for the parent's picture and each direct child's.
+  static void SetAlphaAll(Transform& parent, float a);
+
+  // ---- events ----------------------------------------------------------------------------
+  void StartGameEvent(Component* sender, const std::any& param);
+  void EndGameByWinEvent(Component* sender, const std::any& param);
+  void OnGetGunEvent(Component* sender, const std::any& param);
+  void OnRemoveGunEvent(Component* sender, const std::any& param);
+  void CharacterDiedEvent(Component* sender, const std::any& param);
+  void PlayerActionSkillEvent(Component* sender, const std::any& param);
+  void PlayerRespawnEvent(Component* sender, const std::any& param);
+  void SkinPickedEvent(Component* sender, const std::any& param);
+  void ShowRewardPopupEvent(Component* sender, const std::any& param);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void LateUpdate() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void StartCountDownToStart();
+  Routine AfterReady();
+  Routine CountDownToEndGame();
+  // One tick of the clock; true once the match has run out of time (and been ended).
+  bool Tick();
+  bool EndIfTimeIsUp();
+  void StopClock();
+  void ShowClock();
+  void ShowWinMatchAmount();
+  void ChangeColor();
+  void ShowSkillBar();
+  void LuckySpinClicked();
+  void ChangeSkinClicked();
+
+  Tween curtain_;
+  Tween skillShade_;
+  float skillShadeHeight_ = 0;
+  float clockElapsed_ = 0;
+};
+
+}  // namespace tb

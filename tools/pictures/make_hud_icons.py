@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""Draws the match HUD's pictures into assets/sprites/hud. Run from anywhere:
+
+    python3 tools/pictures/make_hud_icons.py
+
+The output is the same on every run; commit it so the build needs no generator.
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import hud_icons  # noqa: E402
+
+ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
+
+
+def main():
+    for relative, design in sorted(hud_icons.PICTURES.items()):
+        path = os.path.join(ASSETS, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        data = design().png_bytes()
+        old = None
+        if os.path.exists(path):
+            with open(path, "rb") as f:
+                old = f.read()
+        if old != data:
+            with open(path, "wb") as f:
+                f.write(data)
+    print("make_hud_icons: %d pictures" % len(hud_icons.PICTURES))
+
+
+if __name__ == "__main__":
+    main()
