@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/match_services.h"
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
@@ -42,23 +43,6 @@ const Template& HudPlayerPf() {
 const Template& HudDummyPf() {
   static const Template t("GameHud/Dummy", [](GameObject& root) { BuildFighter<TrainingDummy>(root); });
   return t;
-}
-
-void EnsureHudSceneServices(Engine& engine) {
-  if (!EventDispatcher::Instance) engine.CreateObject("EventDispatcher").AddComponent<EventDispatcher>();
-  if (!GameData::instance) engine.CreateObject("GameData").AddComponent<GameData>();
-  if (!ObjectPool::Instance) {
-    auto& pool = engine.CreateObject("ObjectPool").AddComponent<ObjectPool>();
-    pool.hitEffectPf = &FighterPrefabs::HitSpark();
-    pool.hpViewPf = &FighterPrefabs::HpNumber();
-    pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
-    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 12}, {&FighterPrefabs::HpNumber(), 12},
-                        {&FighterPrefabs::Bullet(), 8}, {&FighterPrefabs::ThrownWeapon(), 4}};
-  }
-  if (!AudioManager::instance) {
-    auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
-    audio.sounds = AudioManager::LoadSoundTable();
-  }
 }
 
 // Puts the fighters on the arena before the HUD starts, and hands over to the next match.
@@ -160,7 +144,7 @@ void RegisterGameHudScene(Engine& engine) { engine.scenes().Register(kGameHudSce
 
 void BuildGameHudScene(Engine& engine) {
   if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
-  EnsureHudSceneServices(engine);
+  EnsureMatchServices(engine);
 
   GameObject& cameraObject = engine.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/match_services.h"
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
@@ -47,28 +48,6 @@ const Template& PlayerPf() {
 const Template& DummyPf() {
   static const Template t("Practice/Dummy", [](GameObject& root) { BuildFighter<TrainingDummy>(root); });
   return t;
-}
-
-// The run-long services a match needs; made here when no earlier scene made them.
-void EnsureServices(Engine& engine) {
-  if (!EventDispatcher::Instance) engine.CreateObject("EventDispatcher").AddComponent<EventDispatcher>();
-  if (!GameData::instance) engine.CreateObject("GameData").AddComponent<GameData>();
-  if (!ObjectPool::Instance) {
-    auto& pool = engine.CreateObject("ObjectPool").AddComponent<ObjectPool>();
-    pool.hitEffectPf = &FighterPrefabs::HitSpark();
-    pool.hpViewPf = &FighterPrefabs::HpNumber();
-    pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
-    // Enough of each for four fighters at full tilt, so play never has to make more.
-    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 16}, {&FighterPrefabs::HpNumber(), 16},
-                        {&FighterPrefabs::Bullet(), 12}, {&FighterPrefabs::ThrownWeapon(), 6}};
-    // A thrown weapon lands as a pickup of its kind, and pickups stay until picked up.
-    for (ItemType kind : EnumValues<ItemType>())
-      if (const Template* pickup = Item::TemplateFor(kind)) pool.prefAmounts.push_back({pickup, 4});
-  }
-  if (!AudioManager::instance) {
-    auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
-    audio.sounds = AudioManager::LoadSoundTable();
-  }
 }
 
 // Keyboard and gamepad commands of practice, the respawns and the weapon rack.
@@ -274,7 +253,7 @@ void RegisterPracticeScene(Engine& engine) { engine.scenes().Register("practice"
 
 void BuildPracticeScene(Engine& engine) {
   if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
-  EnsureServices(engine);
+  EnsureMatchServices(engine);
 
   GameObject& cameraObject = engine.CreateObject("Main Camera");
   cameraObject.SetTag("MainCamera");

@@ -1,0 +1,35 @@
+#include "app/match_services.h"
+
+#include "common/enums.h"
+#include "common/event_dispatcher.h"
+#include "common/object_pool.h"
+#include "fighters/fighter_prefabs.h"
+#include "match/audio_manager.h"
+#include "match/item.h"
+#include "platform/core/engine.h"
+#include "progression/game_data.h"
+
+namespace tb {
+
+void EnsureMatchServices(Engine& engine) {
+  if (!EventDispatcher::Instance) engine.CreateObject("EventDispatcher").AddComponent<EventDispatcher>();
+  if (!GameData::instance) engine.CreateObject("GameData").AddComponent<GameData>();
+  if (!ObjectPool::Instance) {
+    auto& pool = engine.CreateObject("ObjectPool").AddComponent<ObjectPool>();
+    pool.hitEffectPf = &FighterPrefabs::HitSpark();
+    pool.hpViewPf = &FighterPrefabs::HpNumber();
+    pool.bulletWeaponPf = &FighterPrefabs::ThrownWeapon();
+    // Enough of each for four fighters at full tilt, so play never has to make more.
+    pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 16}, {&FighterPrefabs::HpNumber(), 16},
+                        {&FighterPrefabs::Bullet(), 12}, {&FighterPrefabs::ThrownWeapon(), 6}};
+    // A thrown weapon lands as a pickup of its kind, and pickups stay until picked up.
+    for (ItemType kind : EnumValues<ItemType>())
+      if (const Template* pickup = Item::TemplateFor(kind)) pool.prefAmounts.push_back({pickup, 4});
+  }
+  if (!AudioManager::instance) {
+    auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
+    audio.sounds = AudioManager::LoadSoundTable();
+  }
+}
+
+}  // namespace tb
