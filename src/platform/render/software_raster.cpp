@@ -249,15 +249,25 @@ void SoftwareRaster::DrawSmoothPicture(const Bitmap& texture, uint64_t content, 
     const int tw = texture.width(), th = texture.height();
     const Color32* texels = texture.data();
     uint32_t* out = s.pixels.data();
+    // The column lookups are the same on every row: work them out once (a full-screen sky
+    // is the first frame's largest cost).
+    const size_t columns = static_cast<size_t>(x1 - x0);
+    s.colA.resize(columns), s.colB.resize(columns), s.colF.resize(columns);
+    for (int x = x0; x < x1; ++x) {
+      const float tx = (q.u0 + (x + 0.5f - c[0].x) / w * (q.u1 - q.u0)) * tw - 0.5f;
+      const int xa = std::clamp(static_cast<int>(std::floor(tx)), 0, tw - 1);
+      const size_t i = static_cast<size_t>(x - x0);
+      s.colA[i] = xa, s.colB[i] = std::min(xa + 1, tw - 1);
+      s.colF[i] = std::clamp(tx - static_cast<float>(xa), 0.0f, 1.0f);
+    }
     for (int y = y0; y < y1; ++y) {
       // Texel space, centres at half texels: blend the four around each pixel's centre.
       const float ty = (q.v0 + (y + 0.5f - c[0].y) / h * (q.v1 - q.v0)) * th - 0.5f;
       const int ya = std::clamp(static_cast<int>(std::floor(ty)), 0, th - 1), yb = std::min(ya + 1, th - 1);
       const float fy = std::clamp(ty - static_cast<float>(ya), 0.0f, 1.0f);
-      for (int x = x0; x < x1; ++x) {
-        const float tx = (q.u0 + (x + 0.5f - c[0].x) / w * (q.u1 - q.u0)) * tw - 0.5f;
-        const int xa = std::clamp(static_cast<int>(std::floor(tx)), 0, tw - 1), xb = std::min(xa + 1, tw - 1);
-        const float fx = std::clamp(tx - static_cast<float>(xa), 0.0f, 1.0f);
+      for (size_t i = 0; i < columns; ++i) {
+        const int xa = s.colA[i], xb = s.colB[i];
+        const float fx = s.colF[i];
         const Color32 k00 = texels[ya * tw + xa], k10 = texels[ya * tw + xb];
         const Color32 k01 = texels[yb * tw + xa], k11 = texels[yb * tw + xb];
         auto mix = [&](uint8_t a, uint8_t b, uint8_t cc, uint8_t d) {

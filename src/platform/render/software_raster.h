@@ -65,6 +65,9 @@ class SoftwareRaster {
     Color32 tint;
     uint32_t layout = 0;
     std::vector<uint32_t> pixels;  // in the target's layout
+    // Per target column: the two texel columns around its centre and the weight between.
+    std::vector<int> colA, colB;
+    std::vector<float> colF;
   };
 
   RasterTarget target_;
