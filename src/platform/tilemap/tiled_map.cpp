@@ -301,7 +301,8 @@ bool ReadTilesetBody(const json& j, TiledTileset& ts, const std::string& file, R
 std::optional<json> ParseJson(std::string_view text, Reader& r) {
   try {
     return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers too large for a double (1e400) both land here.
     r.Fail(std::string("not valid JSON (") + e.what() + ")");
     return std::nullopt;
   }

@@ -144,8 +144,11 @@ TEST(TiledMapTest, BrokenFilesGiveOneErrorNamingTheFileAndTheProblem) {
     EXPECT_EQ(r.error.rfind("maps/broken.tmj: ", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
   }
-  TiledLoadResult text = ParseTiledMap("{\"width\": 3,", "maps/cut.tmj");
-  EXPECT_NE(text.error.find("maps/cut.tmj: not valid JSON"), std::string::npos) << text.error;
+  // Cut short, or a number no double holds: both are refused, never thrown out of the loader.
+  for (const char* text : {"{\"width\": 3,", "{\"width\": 1e400}"}) {
+    TiledLoadResult r = ParseTiledMap(text, "maps/cut.tmj");
+    EXPECT_NE(r.error.find("maps/cut.tmj: not valid JSON"), std::string::npos) << r.error;
+  }
   TiledLoadResult missing = LoadTiledMap("maps/does_not_exist.tmj");
   EXPECT_NE(missing.error.find("maps/does_not_exist.tmj: cannot be read"), std::string::npos) << missing.error;
 }
