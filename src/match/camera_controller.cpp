@@ -76,7 +76,7 @@ void CameraController::LateUpdate() {
 namespace {
 // A player who fell into a hole hangs for a second, then rises off the top of the view.
 Routine LiftOffScreen(Ref<CameraController> camRef, Ref<Character> deadRef) {
-  co_await WaitSeconds(1.0f);
+  co_await WaitSeconds{1.0f};
   Character* dead = deadRef.Get();
   CameraController* cc = camRef.Get();
   if (!dead || !cc) co_return;
