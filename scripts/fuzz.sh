@@ -59,7 +59,7 @@ failed=0
 for i in "${!targets[@]}"; do
   t=${targets[$i]}
   if wait "${pids[$i]}"; then
-    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz_$t.log" | grep -o '[0-9]*$' || true)
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz_$t.log" | tail -1 | grep -o '[0-9]*$' || true)
     echo "fuzz $t: ok${runs:+, $runs inputs run}"
   else
     failed=1
