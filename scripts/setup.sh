@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  clang  # the fuzz targets' short run in the test command (libFuzzer)
 )
 # Extra packages for looking at the game on a virtual display (scripts/xplay-style checks).
 if [ "${TILEBRAWL_WITH_XPLAY:-0}" = 1 ]; then

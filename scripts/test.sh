@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the normal build, then the
-# same tests under AddressSanitizer + UndefinedBehaviorSanitizer. Two cheap source checks
-# ride along: SDL and Box2D stay in their sdl_/box2d_ files, and every file compiles on its
-# own (both builds are unity builds, which would hide a missing include).
+# same tests under AddressSanitizer + UndefinedBehaviorSanitizer, then a short fuzz run. Two
+# cheap source checks ride along: SDL and Box2D stay in their sdl_/box2d_ files, and every file
+# compiles on its own (both builds are unity builds, which would hide a missing include).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -22,5 +22,14 @@ if [ "${TILEBRAWL_SKIP_SANITIZE:-0}" != 1 ]; then
     -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+fi
+# Both builds above replay the fuzz corpus (the fuzz_*_corpus tests). Here each fuzz target
+# also runs for a few seconds under libFuzzer, which needs clang.
+if [ "${TILEBRAWL_SKIP_FUZZ:-0}" != 1 ]; then
+  if command -v clang++ >/dev/null 2>&1; then
+    ./scripts/fuzz.sh --seconds 5
+  else
+    echo "test.sh: clang++ not installed; fuzz smoke skipped"
+  fi
 fi
 echo "test.sh: all tests passed"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <nlohmann/json.hpp>
 
 #include "app/command_line.h"
@@ -35,11 +36,32 @@ const std::vector<std::string> kBases = {
 const std::vector<std::string> kPlain = {"skill_active", "skill_kame_1", "skill_kame_2", "skill_rasengan_1",
                                          "skill_rasengan_2", "throw"};
 
+// The entries of a catalogue list; an empty list when the file is missing or not a list.
+// Moved out, never copied: a copy recurses once per level of nesting.
 nlohmann::json ReadCatalogue(std::string_view path) {
   auto text = Resources::ReadText(path);
   if (!text) return nlohmann::json::array();
   auto j = nlohmann::json::parse(*text, nullptr, false);
-  return j.is_array() ? j : nlohmann::json::array();
+  if (!j.is_array()) return nlohmann::json::array();
+  return j;
+}
+
+// A text field of a catalogue entry; nullopt when absent. A field of another type, or an
+// entry that is no record, is reported once and read as absent.
+std::optional<std::string> CatalogueText(const nlohmann::json& entry, const char* key, std::string_view path,
+                                         size_t index) {
+  auto where = [&] { return "Viewer: " + std::string(path) + " entry " + std::to_string(index + 1); };
+  if (!entry.is_object()) {
+    Log::Error(where() + " is not a record; skipped");
+    return std::nullopt;
+  }
+  auto it = entry.find(key);
+  if (it == entry.end()) return std::nullopt;
+  if (!it->is_string()) {
+    Log::Error(where() + ": \"" + key + "\" is not a text; skipped");
+    return std::nullopt;
+  }
+  return it->get<std::string>();
 }
 
 // A sky, the ground, and a soft shadow under the fighter.
@@ -76,15 +98,21 @@ ViewerChoices ViewerChoices::Load() {
   c.fighter = Skeletons::Load(kFighter);
   if (const SkeletonData* hats = Skeletons::Load(kHats)) c.hatCount = static_cast<int>(hats->animations().size());
   // Bodies: the colours, then the sets, as the catalogues list them.
-  for (const auto& e : ReadCatalogue("data/Color/colors.json"))
-    if (e.contains("skinColor")) c.skins.push_back(e["skinColor"].get<std::string>());
-  for (const auto& e : ReadCatalogue("data/Skin/skins.json"))
-    if (e.contains("name")) c.skins.push_back(e["name"].get<std::string>());
+  auto texts = [](std::string_view path, const char* key, auto&& use) {
+    const nlohmann::json list = ReadCatalogue(path);
+    for (size_t i = 0; i < list.size(); ++i)
+      if (auto text = CatalogueText(list[i], key, path, i)) use(list[i], *text, i);
+  };
+  texts("data/Color/colors.json", "skinColor", [&](const auto&, const std::string& n, size_t) { c.skins.push_back(n); });
+  texts("data/Skin/skins.json", "name", [&](const auto&, const std::string& n, size_t) { c.skins.push_back(n); });
   c.weapons.push_back({"default", "", ""});
-  for (const auto& w : ReadCatalogue("data/weapons.json")) {
-    std::string skin = w.value("SkinName", "");
-    if (!skin.empty()) c.weapons.push_back({w.value("id", skin), skin, w.value("idleAnim", "")});
-  }
+  constexpr std::string_view kWeapons = "data/weapons.json";
+  texts(kWeapons, "SkinName", [&](const nlohmann::json& w, const std::string& skin, size_t i) {
+    if (skin.empty()) return;
+    auto id = CatalogueText(w, "id", kWeapons, i);
+    auto idle = CatalogueText(w, "idleAnim", kWeapons, i);
+    c.weapons.push_back({id.value_or(skin), skin, idle.value_or("")});
+  });
   if (c.fighter) {
     // Body skins the catalogues do not list are offered too; names the skeleton lacks are not.
     for (const auto& s : c.fighter->skins()) {

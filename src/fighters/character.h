@@ -16,6 +16,7 @@
 
 #include "common/enums.h"
 #include "fighters/fighter_intent.h"
+#include "match/fighter_motion.h"
 #include "match/match_fighter.h"
 #include "platform/anim/animation_state.h"
 #include "platform/core/component.h"
@@ -36,10 +37,10 @@ class Transform;
 class Character : public MatchFighter {
  public:
   // ---- editor values (template data) --------------------------------------------------
-  float speedMove = 10;
-  float jumpForce = 20;
-  float jumpForce2 = 10;
-  float speedMoveInAir = 5;
+  float speedMove = FighterMotion::kSpeedMove;
+  float jumpForce = FighterMotion::kJumpForce;
+  float jumpForce2 = FighterMotion::kJumpForce2;
+  float speedMoveInAir = FighterMotion::kSpeedMoveInAir;
   int hp = 10;
   SkeletonAnimation* anim = nullptr;
   Transform* childs = nullptr;  // visual root; its x scale's sign shows the facing

@@ -4,6 +4,7 @@
 // component T (Player, a bot, or a test fighter) wired to them.
 
 #include "fighters/character.h"
+#include "match/fighter_motion.h"
 #include "platform/core/game_object.h"
 
 namespace tb {
@@ -28,8 +29,8 @@ namespace FighterTemplate {
 
 inline constexpr const char* kSkeletonPath = "skeletons/fighter.json";
 inline constexpr const char* kHatPath = "skeletons/hat.json";
-inline constexpr float kGravityScale = 10;
-inline constexpr float kBodyWidth = 0.8f;
+inline constexpr float kGravityScale = FighterMotion::kGravityScale;
+inline constexpr float kBodyWidth = FighterMotion::kBodyWidth;
 inline constexpr float kBodyHeight = 2.1f;
 
 // Everything but the fighter component; `root` is the template's root object.

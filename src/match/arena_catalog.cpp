@@ -308,18 +308,32 @@ std::vector<std::string> ArenaCatalog::Load(std::string_view listPath) {
     report(std::string(listPath) + ": not a valid arena list");
     return problems;
   }
-  auto strings = [&](const char* key) {
+  int total = 0, broken = 0;
+  // The paths under `key`; an entry that is not a text is reported (and, for arenas, counted
+  // as a broken arena) rather than dropped without a word.
+  auto strings = [&](const char* key, bool arenas) {
     std::vector<std::string> out;
     auto it = list.find(key);
     if (it == list.end()) return out;
-    if (it->is_string()) out.push_back(it->get<std::string>());
-    if (it->is_array())
-      for (const auto& v : *it)
-        if (v.is_string()) out.push_back(v.get<std::string>());
+    const std::string where = std::string(listPath) + ": \"" + key + "\"";
+    if (it->is_string()) {
+      out.push_back(it->get<std::string>());
+    } else if (!it->is_array()) {
+      report(where + " must be a path or a list of paths, not " + it->type_name());
+    } else {
+      for (size_t i = 0; i < it->size(); ++i) {
+        const auto& v = (*it)[i];
+        if (v.is_string()) {
+          out.push_back(v.get<std::string>());
+          continue;
+        }
+        report(where + " entry " + std::to_string(i + 1) + " is " + v.type_name() + ", not a path; left out");
+        if (arenas) ++total, ++broken;
+      }
+    }
     return out;
   };
 
-  int total = 0, broken = 0;
   const FighterJump jump = FighterJump::OfFighters();
   auto loadArena = [&](const std::string& path, std::string templateName) -> const Template* {
     ++total;
@@ -340,18 +354,18 @@ std::vector<std::string> ArenaCatalog::Load(std::string_view listPath) {
     return cat.templates.back().get();
   };
 
-  auto tutorial = strings("tutorial");
+  auto tutorial = strings("tutorial", false);
   if (tutorial.empty())
     report(std::string(listPath) + ": names no tutorial arena");
   else
     cat.tutorial = loadArena(tutorial.front(), std::string(kTutorialTemplate));
   int key = 1;
-  for (const std::string& path : strings("arenas")) {
+  for (const std::string& path : strings("arenas", true)) {
     std::string stem = std::filesystem::path(path).stem().string();
     if (const Template* t = loadArena(path, "Map/" + stem)) cat.arenas[key++] = t;
   }
   if (cat.arenas.empty()) report(std::string(listPath) + ": no arena besides the tutorial is usable");
-  for (const std::string& path : strings("skies")) {
+  for (const std::string& path : strings("skies", false)) {
     if (const Sprite* s = Sprites::Load(path))
       cat.skies.push_back(s);
     else

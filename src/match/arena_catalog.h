@@ -3,7 +3,8 @@
 // other arenas in key order, the sky pictures), reads and checks every map on it, and
 // registers one template per sound arena: "Map/MapTut" for the tutorial, "Map/<file name>"
 // for the others, keyed 1..N in list order. Every problem is logged as
-// "<map file>: <problem>" and the broken arena is left out, so a match never starts on it.
+// "<map file>: <problem>" and the broken arena is left out, so a match never starts on it;
+// an entry of the list that is not a path is reported and left out the same way.
 // See docs/maps.md for what a map must hold.
 
 #include <map>

@@ -1,5 +1,6 @@
 #include "match/audio_manager.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "common/config.h"
@@ -14,6 +15,31 @@
 #include "progression/string_define.h"
 
 namespace tb {
+
+namespace {
+
+// A number field of a sound entry: 1 when absent; a value of another type or out of
+// range is refused with one error line and 1 taken.
+float SoundNumber(const nlohmann::json& e, const char* key, double low, bool lowIncluded, double high,
+                  const std::string& where) {
+  constexpr float kFallback = 1;  // both fields: as the clip was made
+  auto it = e.find(key);
+  if (it == e.end()) return kFallback;
+  char range[48];
+  std::snprintf(range, sizeof range, "%c%g, %g]", lowIncluded ? '[' : '(', low, high);
+  if (!it->is_number()) {
+    Log::Error("Sound table " + where + ": \"" + key + "\" must be a number in " + range + "; 1 used");
+    return kFallback;
+  }
+  double v = it->get<double>();
+  if (v > high || v < low || (v == low && !lowIncluded)) {
+    Log::Error("Sound table " + where + ": \"" + key + "\" " + it->dump() + " is outside " + range + "; 1 used");
+    return kFallback;
+  }
+  return static_cast<float>(v);
+}
+
+}  // namespace
 
 std::vector<Sound> AudioManager::LoadSoundTable(std::string_view path) {
   std::vector<Sound> out;
@@ -49,9 +75,14 @@ std::vector<Sound> AudioManager::LoadSoundTable(std::string_view path) {
       Log::Error("Sound table " + where + ": clip \"" + e["clip"].get<std::string>() + "\" cannot be loaded");
       continue;
     }
-    s.volume = e.value("volume", 1.0f);
-    s.pitch = e.value("pitch", 1.0f);
-    s.loop = e.value("loop", false);
+    s.volume = SoundNumber(e, "volume", 0.0, false, 1.0, where);
+    s.pitch = SoundNumber(e, "pitch", 0.5, true, 2.0, where);
+    if (auto it = e.find("loop"); it != e.end()) {
+      if (it->is_boolean())
+        s.loop = it->get<bool>();
+      else
+        Log::Error("Sound table " + where + ": \"loop\" must be true or false; not looped");
+    }
     out.push_back(s);
   }
   return out;

@@ -2,17 +2,16 @@
 
 #include <algorithm>
 
-#include "fighters/character.h"
-#include "fighters/fighter_template.h"
+#include "match/fighter_motion.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics_world.h"
 
 namespace tb {
 
-FighterJump FighterJump::Of(const Character& c, float gravityScale, float bodyWidth) {
+FighterJump FighterJump::Of(float airSpeed, float jumpSpeed, float gravityScale, float bodyWidth) {
   FighterJump j;
-  j.airSpeed = c.speedMoveInAir;
-  j.jumpSpeed = c.jumpForce;
+  j.airSpeed = airSpeed;
+  j.jumpSpeed = jumpSpeed;
   j.gravity = -PhysicsWorld::kDefaultGravityY * gravityScale;
   j.bodyWidth = bodyWidth;
   j.step = EngineDef{}.fixedDeltaTime;
@@ -20,8 +19,8 @@ FighterJump FighterJump::Of(const Character& c, float gravityScale, float bodyWi
 }
 
 FighterJump FighterJump::OfFighters() {
-  const Character defaults;  // the template leaves the speeds and forces at these
-  return Of(defaults, FighterTemplate::kGravityScale, FighterTemplate::kBodyWidth);
+  using namespace FighterMotion;
+  return Of(kSpeedMoveInAir, kJumpForce, kGravityScale, kBodyWidth);
 }
 
 float FighterJump::Peak() const {

@@ -5,8 +5,6 @@
 
 namespace tb {
 
-class Character;
-
 struct FighterJump {
   float airSpeed = 0;   // horizontal speed in the air at full stick (a fighter runs at
                         // speedMove only on the ground; every air state uses speedMoveInAir)
@@ -18,9 +16,10 @@ struct FighterJump {
   // Slack for a player who jumps a little before the last moment.
   static constexpr float kMargin = 0.5f;
 
-  // The jump of a fighter with c's numbers, falling with `gravityScale`.
-  static FighterJump Of(const Character& c, float gravityScale, float bodyWidth);
-  // The jump every fighter of the match has (the fighter template's numbers).
+  // The jump of a fighter steering at `airSpeed` in the air, leaving at `jumpSpeed` and
+  // falling with `gravityScale`.
+  static FighterJump Of(float airSpeed, float jumpSpeed, float gravityScale, float bodyWidth);
+  // The jump every fighter of the match has (the numbers of fighter_motion.h).
   static FighterJump OfFighters();
 
   // How high the feet get above the take-off.

@@ -1,6 +1,9 @@
 #include "progression/catalogue_loader.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <filesystem>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
@@ -33,8 +36,9 @@ Json ReadJson(std::string_view file) {
   }
   try {
     return Json::parse(*text);
-  } catch (const Json::parse_error& e) {
-    // The parser's message gives the line and column.
+  } catch (const Json::exception& e) {
+    // The parser's message gives the line and column; a number too large for a double
+    // (1e400) lands here too.
     Report(file, "", std::string("is not valid JSON: ") + e.what());
     return Json(Json::value_t::discarded);
   }
@@ -62,6 +66,10 @@ class Entry {
     const Json* v = Find(key, required);
     if (!v) return false;
     if (!v->is_number_integer()) return TypeError(key, "a whole number", *v);
+    // Read wide and checked: get<int>() would wrap 4294967299 to 3.
+    bool fits = v->is_number_unsigned() ? v->get<uint64_t>() <= uint64_t{INT_MAX}
+                                        : v->get<int64_t>() >= INT_MIN && v->get<int64_t>() <= INT_MAX;
+    if (!fits) return RangeError(key, "a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), *v);
     out = v->get<int>();
     return true;
   }
@@ -69,7 +77,9 @@ class Entry {
     const Json* v = Find(key, required);
     if (!v) return false;
     if (!v->is_number()) return TypeError(key, "a number", *v);
-    out = v->get<float>();
+    double d = v->get<double>();
+    if (!(std::abs(d) <= double{FLT_MAX})) return RangeError(key, "a number a float holds", *v);
+    out = static_cast<float>(d);
     return true;
   }
   bool Bool(const char* key, bool& out) {
@@ -112,7 +122,8 @@ class Entry {
     sprite = Sprites::Load(path);
   }
   void CheckFields(std::initializer_list<const char*> known) {
-    for (const auto& [key, value] : json_.items()) {
+    for (const auto& item : json_.items()) {
+      const std::string& key = item.key();
       bool found = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
       if (!found) Note("unknown field \"" + key + "\"");
     }
@@ -126,6 +137,10 @@ class Entry {
       return nullptr;
     }
     return &*it;
+  }
+  bool RangeError(const char* key, const std::string& wanted, const Json& v) {
+    Error(std::string("\"") + key + "\" must be " + wanted + ", not " + v.dump());
+    return false;
   }
   bool TypeError(const char* key, const char* wanted, const Json& v) {
     Error(std::string("\"") + key + "\" must be " + wanted + ", not " + JsonType(v));
@@ -145,7 +160,12 @@ void ForEachRecord(std::string_view folder, const char* kind, F&& read) {
   for (const std::string& file : CatalogueLoader::ListFiles(folder, ".json")) {
     Json doc = ReadJson(file);
     if (doc.is_discarded()) continue;
-    if (doc.is_object()) doc = Json::array({doc});
+    if (doc.is_object()) {
+      // Moved, not copied: a copy recurses once per level of nesting.
+      Json list = Json::array();
+      list.push_back(std::move(doc));
+      doc = std::move(list);
+    }
     if (!doc.is_array()) {
       Report(file, "", std::string("must hold a ") + kind + " record or a list of them");
       continue;

@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/viewer_scene.h"
 #include "platform/anim/skeleton_animation.h"
+#include "platform/anim/skeleton_loader.h"
+#include "platform/core/log.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/input/input_system.h"
@@ -120,6 +125,37 @@ TEST_F(ViewerTest, SpacePausesAndTabStepsOneFrame) {
   Press(KeyCode::Space);
   engine.RunFrames(6);
   EXPECT_GT(viewer->fighter().GetCurrent().trackTime(), t + 0.1f);
+}
+
+TEST(ViewerChoicesTest, BrokenCatalogueEntriesAreSkippedWithOneLineEach) {
+  test::TempDir dir;
+  auto write = [&](const std::string& path, const std::string& text) {
+    std::filesystem::create_directories((dir / path).parent_path());
+    std::ofstream(dir / path) << text;
+  };
+  write("data/Color/colors.json", R"([{"skinColor": 5}, {"skinColor": "Red"}, 3])");
+  // Nested far deeper than a recursive copy of the document survives.
+  write("data/Skin/skins.json", "[" + std::string(200'000, '[') + std::string(200'000, ']') + "]");
+  write("data/weapons.json", R"([{"SkinName": ["ak47"]}, {"SkinName": "ak47", "id": 9, "idleAnim": "_gun"},
+                                  {"SkinName": "laser", "id": "laser"}])");
+  Skeletons::ClearCache();
+  Resources::SetRoot(dir.path());
+  LogCapture log;
+  ViewerChoices c = ViewerChoices::Load();
+  Resources::SetRoot(test::AssetDir());
+  Skeletons::ClearCache();
+
+  EXPECT_EQ(c.skins, std::vector<std::string>{"Red"});
+  ASSERT_EQ(c.weapons.size(), 3u);
+  EXPECT_EQ(c.weapons[1].id, "ak47");  // its id was no text: known by its skin
+  EXPECT_EQ(c.weapons[1].suffix, "_gun");
+  EXPECT_EQ(c.weapons[2].id, "laser");
+  EXPECT_EQ(log.CountContaining("data/Color/colors.json entry 1: \"skinColor\" is not a text"), 1);
+  EXPECT_EQ(log.CountContaining("data/Color/colors.json entry 3 is not a record"), 1);
+  EXPECT_EQ(log.CountContaining("data/Skin/skins.json entry 1 is not a record"), 1);
+  EXPECT_EQ(log.CountContaining("data/weapons.json entry 1: \"SkinName\" is not a text"), 1);
+  EXPECT_EQ(log.CountContaining("data/weapons.json entry 2: \"id\" is not a text"), 1);
+  EXPECT_EQ(log.CountContaining("Viewer: "), 5);
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ TEST(ArenaCheckTest, StartUpListsEveryBrokenArenaAndKeepsTheRest) {
   std::ofstream(dir / "maps/empty.tmj") << small.dump();
   std::ofstream(dir / "maps/arenas.json") << nlohmann::json{
       {"tutorial", "maps/good.tmj"},
-      {"arenas", {"maps/missing.tmj", "maps/cut.tmj", "maps/empty.tmj", "maps/good.tmj"}},
+      {"arenas", {"maps/missing.tmj", 7, "maps/cut.tmj", "maps/empty.tmj", "maps/good.tmj"}},
       {"skies", {"sprites/sky/none.png"}}}.dump();
   auto oldRoot = Resources::Root();
   Resources::SetRoot(dir.path());
@@ -311,7 +311,8 @@ TEST(ArenaCheckTest, StartUpListsEveryBrokenArenaAndKeepsTheRest) {
   EXPECT_EQ(mentions("maps/cut.tmj: not valid JSON"), 1);
   EXPECT_EQ(mentions("maps/empty.tmj: the \"Ground\" layer has no tiles"), 1);
   EXPECT_EQ(mentions("no sky picture is usable"), 1);
-  EXPECT_EQ(log.CountContaining("3 of 5 arenas are broken"), 1);
+  EXPECT_EQ(mentions("maps/arenas.json: \"arenas\" entry 2 is number, not a path"), 1);
+  EXPECT_EQ(log.CountContaining("4 of 6 arenas are broken"), 1);
   ASSERT_NE(ArenaCatalog::tutorial(), nullptr);
   ASSERT_EQ(ArenaCatalog::arenas().size(), 1u);
   EXPECT_EQ(ArenaCatalog::arenas().at(1)->name(), "Map/good");

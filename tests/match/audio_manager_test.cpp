@@ -159,5 +159,38 @@ TEST_F(AudioManagerTest, BadTableEntriesAreSkippedWithTheirReason) {
   EXPECT_EQ(log.CountContaining("entry 3"), 1);
 }
 
+TEST_F(AudioManagerTest, FieldsOfTheWrongTypeOrOutOfRangeAreRefusedAndDefaulted) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "data");
+  std::filesystem::create_directories(dir.path() / "sounds");
+  std::filesystem::copy_file(test::AssetDir() / "sounds/jump.wav", dir.path() / "sounds/jump.wav");
+  std::ofstream(dir.path() / "data" / "sounds.json") << R"([
+      {"audioType": "Jump", "clip": "sounds/jump.wav", "volume": 1e12},
+      {"audioType": "Run", "clip": "sounds/jump.wav", "pitch": -1},
+      {"audioType": "Die", "clip": "sounds/jump.wav", "volume": "loud", "loop": 1},
+      {"audioType": "Win", "clip": "sounds/jump.wav", "volume": 0.5, "pitch": 2, "loop": true}])";
+  Resources::SetRoot(dir.path());
+  LogCapture log;
+  auto table = AudioManager::LoadSoundTable();
+  Resources::SetRoot(test::AssetDir());
+  struct Expected {
+    float volume, pitch;
+    bool loop;
+  };
+  const Expected expected[] = {{1, 1, false}, {1, 1, false}, {1, 1, false}, {0.5f, 2, true}};
+  ASSERT_EQ(table.size(), std::size(expected));
+  for (size_t i = 0; i < table.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(table[i].volume, expected[i].volume);
+    EXPECT_EQ(table[i].pitch, expected[i].pitch);
+    EXPECT_EQ(table[i].loop, expected[i].loop);
+  }
+  EXPECT_EQ(log.CountContaining("entry 0: \"volume\" 1000000000000.0 is outside (0, 1]"), 1);
+  EXPECT_EQ(log.CountContaining("entry 1: \"pitch\" -1 is outside [0.5, 2]"), 1);
+  EXPECT_EQ(log.CountContaining("entry 2: \"volume\" must be a number"), 1);
+  EXPECT_EQ(log.CountContaining("entry 2: \"loop\" must be true or false"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 4);
+}
+
 }  // namespace
 }  // namespace tb

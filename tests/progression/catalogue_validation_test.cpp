@@ -17,10 +17,14 @@ TEST_F(CatalogueValidationTest, EachFaultGivesOneErrorNamingTheFileAndTheEntry) 
     const char* name;
     std::map<std::string, std::string> files;
     const char* error;
+    int errors = 1;  // lines in all
   };
   const std::string colorsWithoutPurple = R"([
     {"skinColor": "Red", "sprite": "p.png", "avatar": "p.png"}, {"skinColor": "Blue", "sprite": "p.png", "avatar": "p.png"},
     {"skinColor": "Yellow", "sprite": "p.png", "avatar": "p.png"}])";
+  // A rate past what a float holds (it would turn into infinity).
+  std::string botsPastFloat = test::TinyCatalogue().at("data/bots.json");
+  botsPastFloat.replace(botsPastFloat.find("\"findPlayerRate\": 1,"), 20, "\"findPlayerRate\": 1e39,");
   const Case cases[] = {
       {"duplicate hat id",
        {{"data/Hat/hats.json", R"([{"id": 0, "name": "Band", "price": -1, "defaultHat": true, "icon": "p.png"},
@@ -55,7 +59,17 @@ TEST_F(CatalogueValidationTest, EachFaultGivesOneErrorNamingTheFileAndTheEntry) 
       {"wrong type", {{"data/Hat/more.json", R"({"id": 9, "name": "Fez", "price": "300", "icon": "p.png"})"}},
        "data/Hat/more.json: hat 9 \"Fez\": \"price\" must be a whole number, not string"},
       {"broken JSON", {{"data/Hat/more.json", R"({"id": 9, "name": "Fez",)"}}, "data/Hat/more.json: is not valid JSON"},
-      {"missing bot level", {{"data/bots.json", R"({})"}}, "data/bots.json: has no entry for Level1"},
+      {"number no double holds", {{"data/Hat/more.json", R"({"id": 9, "name": "Fez", "price": 1e400})"}},
+       "data/Hat/more.json: is not valid JSON"},
+      // Past the range of an int: refused, not wrapped (4294967299 would read as 3).
+      {"id past the whole numbers", {{"data/Hat/more.json", R"({"id": 4294967299, "name": "Fez", "icon": "p.png"})"}},
+       "data/Hat/more.json: hat #1: \"id\" must be a whole number from -2147483648 to 2147483647, not 4294967299"},
+      {"price below the whole numbers",
+       {{"data/Hat/more.json", R"({"id": 9, "name": "Fez", "price": -2147483649, "icon": "p.png"})"}},
+       "hat 9 \"Fez\": \"price\" must be a whole number from -2147483648 to 2147483647, not -2147483649"},
+      {"missing bot level", {{"data/bots.json", R"({})"}}, "data/bots.json: has no entry for Level1", 7},
+      {"bot rate past a float", {{"data/bots.json", botsPastFloat}},
+       "data/bots.json: Level1: \"findPlayerRate\" must be a number a float holds, not 1e+39", 2},
       {"country flag without a picture", {{"data/country_flags.json", R"({"xx": "TeamLogo-Backgrounds-01_atlantis"})"}},
        "data/country_flags.json: country \"xx\": missing picture \"flags/TeamLogo-Backgrounds-01_atlantis.png\""},
   };
@@ -65,7 +79,7 @@ TEST_F(CatalogueValidationTest, EachFaultGivesOneErrorNamingTheFileAndTheEntry) 
     log.Clear();
     MakeGameData();
     EXPECT_EQ(log.CountContaining(c.error), 1);
-    int expected = std::string(c.name) == "missing bot level" ? 7 : 1;  // one per missing level
+    const int expected = c.errors;
     EXPECT_EQ(log.Count(LogLevel::Error), expected);
     if (log.Count(LogLevel::Error) != expected) {
       for (const auto& line : log.lines()) ADD_FAILURE() << line.text;

@@ -224,12 +224,11 @@ class FighterJump:
     """The fighters' first jump, stepped the way the physics moves them (src/match/map_jump.cpp)."""
 
     def __init__(self):
-        ch = "src/fighters/character.h"
-        tpl = "src/fighters/fighter_template.h"
-        self.air_speed = source_number(ch, r"float speedMoveInAir = " + NUMBER + ";")
-        self.jump_speed = source_number(ch, r"float jumpForce = " + NUMBER + ";")
-        scale = source_number(tpl, r"kGravityScale = " + NUMBER + ";")
-        self.body_width = source_number(tpl, r"kBodyWidth = " + NUMBER + ";")
+        motion = "src/match/fighter_motion.h"
+        self.air_speed = source_number(motion, r"kSpeedMoveInAir = " + NUMBER + ";")
+        self.jump_speed = source_number(motion, r"kJumpForce = " + NUMBER + ";")
+        scale = source_number(motion, r"kGravityScale = " + NUMBER + ";")
+        self.body_width = source_number(motion, r"kBodyWidth = " + NUMBER + ";")
         self.gravity = -source_number("src/platform/physics/physics_world.h", r"kDefaultGravityY = " + NUMBER + ";") * scale
         self.step = source_number("src/platform/core/engine.h", r"float fixedDeltaTime = " + NUMBER + ";")
         self.margin = source_number("src/match/map_jump.h", r"kMargin = " + NUMBER + ";")

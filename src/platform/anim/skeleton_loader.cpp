@@ -459,11 +459,12 @@ SkeletonLoadResult SkeletonLoader::Parse(std::string_view text, std::string_view
   json root;
   try {
     root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    // The library's message starts with its own code; keep the part a person can act on.
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers too large for a double (1e400) both land here. The
+    // library's message starts with its own code; keep the part a person can act on.
     std::string what = e.what();
-    auto pos = what.find("parse error");
-    result.error = std::string(source) + ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos));
+    auto pos = what.find("] ");
+    result.error = std::string(source) + ": not valid JSON: " + (pos == std::string::npos ? what : what.substr(pos + 2));
     return result;
   }
   auto data = std::make_unique<SkeletonData>();

@@ -1,7 +1,5 @@
 #include "platform/audio/audio_clip.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -37,42 +35,6 @@ int64_t Le64(const uint8_t* p) {
   return static_cast<int64_t>(v);
 }
 
-std::unique_ptr<AudioClip> DecodeWav(const std::string& file, std::string_view name, std::string* error) {
-  SDL_AudioSpec spec{};
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) {
-    if (error) *error = SDL_GetError();
-    return nullptr;
-  }
-  std::vector<int16_t> samples;
-  SDL_AudioCVT cvt;
-  int rc = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, spec.channels, spec.freq);
-  if (rc < 0) {
-    if (error) *error = SDL_GetError();
-    SDL_FreeWAV(buf);
-    return nullptr;
-  }
-  if (rc == 0) {
-    samples.resize(len / 2);
-    std::memcpy(samples.data(), buf, samples.size() * 2);
-  } else {
-    std::vector<Uint8> work(static_cast<size_t>(len) * cvt.len_mult);
-    std::memcpy(work.data(), buf, len);
-    cvt.buf = work.data();
-    cvt.len = static_cast<int>(len);
-    if (SDL_ConvertAudio(&cvt) != 0) {
-      if (error) *error = SDL_GetError();
-      SDL_FreeWAV(buf);
-      return nullptr;
-    }
-    samples.resize(cvt.len_cvt / 2);
-    std::memcpy(samples.data(), work.data(), samples.size() * 2);
-  }
-  SDL_FreeWAV(buf);
-  return std::make_unique<AudioClip>(std::string(name), spec.freq, spec.channels, std::move(samples));
-}
-
 }  // namespace
 
 bool ReadOggVorbisInfo(const std::vector<uint8_t>& b, int* frequency, int* channels, int64_t* frames) {
@@ -83,9 +45,10 @@ bool ReadOggVorbisInfo(const std::vector<uint8_t>& b, int* frequency, int* chann
   if (b.size() < body + 30) return false;
   const uint8_t* id = b.data() + body;
   if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return false;
+  uint32_t version = Le32(id + 7);
   int ch = id[11];
   uint32_t rate = Le32(id + 12);
-  if (ch <= 0 || rate == 0) return false;
+  if (version != 0 || !AudioClip::FormatSupported(static_cast<int64_t>(rate), ch)) return false;
   // The last page's granule position counts the stream's frames.
   int64_t granule = -1;
   for (size_t i = b.size() >= 27 ? b.size() - 27 : 0; i > 0; --i) {
@@ -101,27 +64,37 @@ bool ReadOggVorbisInfo(const std::vector<uint8_t>& b, int* frequency, int* chann
   return true;
 }
 
+bool AudioClip::FormatSupported(int64_t frequency, int channels) {
+  return frequency >= kMinFrequency && frequency <= kMaxFrequency && channels >= 1 && channels <= kMaxChannels;
+}
+
+std::unique_ptr<AudioClip> AudioClip::FromOgg(const std::vector<uint8_t>& bytes, std::string path, std::string_view name,
+                                              std::string* error) {
+  int rate = 0, ch = 0;
+  int64_t frames = 0;
+  if (!ReadOggVorbisInfo(bytes, &rate, &ch, &frames)) {
+    if (error) *error = "not an Ogg Vorbis file of 1 to " + std::to_string(kMaxChannels) + " channels at " +
+                        std::to_string(kMinFrequency) + " to " + std::to_string(kMaxFrequency) + " Hz";
+    return nullptr;
+  }
+  return std::make_unique<AudioClip>(std::string(name), std::move(path), rate, ch, frames);
+}
+
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::string_view name, std::string* error) {
   std::string lower(file);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-  if (lower.ends_with(".wav")) return DecodeWav(file, name, error);
-  if (lower.ends_with(".ogg")) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      if (error) *error = "cannot open " + file;
-      return nullptr;
-    }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    int rate = 0, ch = 0;
-    int64_t frames = 0;
-    if (!ReadOggVorbisInfo(bytes, &rate, &ch, &frames)) {
-      if (error) *error = "not an Ogg Vorbis file";
-      return nullptr;
-    }
-    return std::make_unique<AudioClip>(std::string(name), file, rate, ch, frames);
+  bool wav = lower.ends_with(".wav");
+  if (!wav && !lower.ends_with(".ogg")) {
+    if (error) *error = "unsupported sound format (WAV or OGG)";
+    return nullptr;
   }
-  if (error) *error = "unsupported sound format (WAV or OGG)";
-  return nullptr;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = "cannot open " + file;
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return wav ? FromWav(bytes, name, error) : FromOgg(bytes, file, name, error);
 }
 
 const AudioClip* AudioClip::Load(std::string_view path) {

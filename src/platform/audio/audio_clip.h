@@ -34,6 +34,16 @@ class AudioClip {
   static const AudioClip* Load(std::string_view path);
   // Decodes a file on disk (any path); null and `error` when it cannot.
   static std::unique_ptr<AudioClip> LoadFile(const std::string& file, std::string_view name, std::string* error);
+  // The bytes of a WAV file, decoded; null and `error` when they are not a WAV this game
+  // plays (no samples, or a format outside FormatSupported).
+  static std::unique_ptr<AudioClip> FromWav(const std::vector<uint8_t>& bytes, std::string_view name,
+                                            std::string* error);
+  // The headers of an Ogg Vorbis file (its bytes), for a clip a backend decodes from `path`.
+  static std::unique_ptr<AudioClip> FromOgg(const std::vector<uint8_t>& bytes, std::string path,
+                                            std::string_view name, std::string* error);
+  // Rates and channel counts a clip may have; others are refused as damaged files.
+  static constexpr int kMinFrequency = 1000, kMaxFrequency = 384000, kMaxChannels = 8;
+  static bool FormatSupported(int64_t frequency, int channels);
   static void ClearCache();
 
  private:
@@ -49,7 +59,8 @@ class AudioClip {
 std::vector<int16_t> ResamplePcm16(const int16_t* in, int64_t frames, int inChannels, int inRate, float pitch,
                                    int outChannels, int outRate);
 
-// Frames and format of an Ogg Vorbis stream from its headers; false when it is not one.
+// Frames and format of an Ogg Vorbis stream from its headers; false when it is not one, or
+// its rate or channel count is outside AudioClip::FormatSupported.
 bool ReadOggVorbisInfo(const std::vector<uint8_t>& bytes, int* frequency, int* channels, int64_t* frames);
 
 }  // namespace tb

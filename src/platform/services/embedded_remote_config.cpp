@@ -1,6 +1,7 @@
 #include "platform/services/embedded_remote_config.h"
 
 #include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -113,15 +114,13 @@ bool EmbeddedRemoteConfig::ServeFromCache(TimeSpan maxCacheAge) {
   if (def_.dataFolder.empty()) return false;
   std::string text;
   if (!ReadFile(def_.dataFolder / kCacheFile, text)) return false;
-  Json doc = Json::parse(text, nullptr, false);
-  if (!doc.is_object() || doc.value("url", "") != def_.url || !doc.contains("fetchedAt") ||
-      !doc["fetchedAt"].is_number_integer() || !doc.contains("values"))
-    return false;
-  int64_t age = Now() - doc["fetchedAt"].get<int64_t>();
+  std::string url;
+  int64_t fetchedAt = 0;
+  Result result;
+  if (!ReadCache(text, url, fetchedAt, result.values) || url != def_.url) return false;
+  int64_t age = Now() - fetchedAt;
   // A copy from the future (the clock was set back) is not trusted either.
   if (age < 0 || static_cast<double>(age) >= maxCacheAge.TotalSeconds()) return false;
-  Result result;
-  if (!ParseValues(doc["values"].dump(), result.values, result.error, &result.skipped)) return false;
   result.ok = true;
   Post([this, result = std::move(result)]() mutable { Finish(std::move(result), false); });
   return true;
@@ -140,7 +139,6 @@ void EmbeddedRemoteConfig::StartHttpFetch() {
       result.error = request.url + ": " + result.error;
     } else {
       result.ok = true;
-      result.rawReply = std::move(response.body);
     }
     queue->Post([weak, result = std::move(result)]() mutable {
       if (auto self = weak.lock()) (*self)->Finish(std::move(result), true);
@@ -156,7 +154,7 @@ void EmbeddedRemoteConfig::Finish(Result result, bool fromNetwork) {
     fetched_ = std::move(result.values);
     hasFetched_ = true;
     status_ = FetchStatus::Success;
-    if (fromNetwork) WriteCache(result.rawReply);
+    if (fromNetwork) WriteCache(fetched_);
   } else {
     status_ = FetchStatus::Failure;
     Log::Error("RemoteConfig: fetch failed: " + result.error);
@@ -166,16 +164,42 @@ void EmbeddedRemoteConfig::Finish(Result result, bool fromNetwork) {
   for (auto& done : waiting) done();
 }
 
-void EmbeddedRemoteConfig::WriteCache(const std::string& reply) {
+std::string EmbeddedRemoteConfig::CacheText(std::string_view url, int64_t fetchedAt, const Values& values) {
+  Json doc = {{"url", url}, {"fetchedAt", fetchedAt}, {"values", Json::object()}};
+  Json& out = doc["values"];
+  for (const auto& [key, value] : values) out[key] = value;
+  // Replace, not throw, on bytes that are not UTF-8: a reply's texts are not checked.
+  return doc.dump(2, ' ', false, Json::error_handler_t::replace);
+}
+
+bool EmbeddedRemoteConfig::ReadCache(std::string_view text, std::string& url, int64_t& fetchedAt, Values& values) {
+  Json doc = Json::parse(text, nullptr, false);
+  if (!doc.is_object()) return false;
+  auto u = doc.find("url"), at = doc.find("fetchedAt"), v = doc.find("values");
+  if (u == doc.end() || !u->is_string() || at == doc.end() || !at->is_number_integer() || v == doc.end() ||
+      !v->is_object())
+    return false;
+  // Times past the signed range are no time this game wrote.
+  if (at->is_number_unsigned() && at->get<uint64_t>() > uint64_t{INT64_MAX}) return false;
+  values.clear();
+  for (const auto& [key, value] : v->items()) {
+    if (!value.is_string()) return false;
+    values[key] = value.get<std::string>();
+  }
+  url = u->get<std::string>();
+  fetchedAt = at->get<int64_t>();
+  return true;
+}
+
+void EmbeddedRemoteConfig::WriteCache(const Values& values) {
   if (def_.dataFolder.empty()) return;  // a run without a data folder keeps nothing
-  Json doc = {{"url", def_.url}, {"fetchedAt", Now()}, {"values", Json::parse(reply, nullptr, false)}};
   // Written beside and renamed over, so a crash never leaves half a cache.
   fs::path file = def_.dataFolder / kCacheFile;
   fs::path temp = file;
   temp += ".tmp";
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2);
+    out << CacheText(def_.url, Now(), values);
     if (!out) {
       Log::Error("RemoteConfig: cannot write " + temp.string());
       return;

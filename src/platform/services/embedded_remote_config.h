@@ -4,8 +4,8 @@
 // Without an address it reads "remote_config.json" from the data folder (a JSON object of
 // key to value; numbers, booleans and texts); no file means the fetch fails and the in-app
 // defaults stay. With an address (the "remoteConfigUrl" setting) it fetches the same JSON
-// over HTTP on a worker thread, keeps the reply in "remote_config_cache.json" in the data
-// folder and serves that copy while it is younger than the age a fetch accepts.
+// over HTTP on a worker thread, keeps the values it read in "remote_config_cache.json" in the
+// data folder and serves that copy while it is younger than the age a fetch accepts.
 
 #include <atomic>
 #include <filesystem>
@@ -53,14 +53,19 @@ class EmbeddedRemoteConfig final : public RemoteConfigService {
   static bool ParseValues(std::string_view json, std::map<std::string, std::string, std::less<>>& out,
                           std::string& error, std::vector<std::string>* skipped = nullptr);
 
- private:
   using Values = std::map<std::string, std::string, std::less<>>;
+  // The cache file's text: the address, the time of the fetch and the values as read (texts
+  // only, so nothing of the reply's own shape is kept).
+  static std::string CacheText(std::string_view url, int64_t fetchedAt, const Values& values);
+  // Reads a cache file's text back; false when it is not one.
+  static bool ReadCache(std::string_view text, std::string& url, int64_t& fetchedAt, Values& values);
+
+ private:
   struct Result {
     bool ok = false;
     Values values;
     std::string error;
     std::vector<std::string> skipped;
-    std::string rawReply;  // to cache after an HTTP fetch
   };
 
   void Post(std::function<void()> callback);
@@ -69,7 +74,7 @@ class EmbeddedRemoteConfig final : public RemoteConfigService {
   void StartHttpFetch();
   // Main thread: applies a finished fetch and runs the waiting callbacks.
   void Finish(Result result, bool fromNetwork);
-  void WriteCache(const std::string& reply);
+  void WriteCache(const Values& values);
   void RebuildKeys();
   int64_t Now() const;
 

@@ -180,8 +180,13 @@ bool ReadObject(const json& j, TiledObject& o, Reader& r, const std::string& whe
   return ReadProperties(j, o.properties, r, at) && r.ok();
 }
 
-bool ReadLayers(const json& list, TiledMap& map, Reader& r) {
+// Groups are read by recursion; a damaged file must not nest them deep enough to exhaust the
+// stack. Tiled's own maps rarely go past three.
+constexpr int kMaxGroupDepth = 32;
+
+bool ReadLayers(const json& list, TiledMap& map, Reader& r, int depth = 0) {
   if (!list.is_array()) return r.Fail("\"layers\" is not a list");
+  if (depth > kMaxGroupDepth) return r.Fail("groups nest more than " + std::to_string(kMaxGroupDepth) + " deep");
   for (const json& j : list) {
     if (!j.is_object()) return r.Fail("a layer is not a JSON object");
     std::string type = ReadString(j, "type");
@@ -189,7 +194,7 @@ bool ReadLayers(const json& list, TiledMap& map, Reader& r) {
     std::string where = "layer '" + name + "' ";
     if (type == "group") {
       if (!j.contains("layers")) continue;
-      if (!ReadLayers(j["layers"], map, r)) return false;
+      if (!ReadLayers(j["layers"], map, r, depth + 1)) return false;
       continue;
     }
     if (type == "imagelayer") continue;  // backdrops are the game's own sky
@@ -301,7 +306,8 @@ bool ReadTilesetBody(const json& j, TiledTileset& ts, const std::string& file, R
 std::optional<json> ParseJson(std::string_view text, Reader& r) {
   try {
     return json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {
+    // Syntax errors and numbers too large for a double (1e400) both land here.
     r.Fail(std::string("not valid JSON (") + e.what() + ")");
     return std::nullopt;
   }

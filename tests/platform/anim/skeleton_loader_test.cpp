@@ -66,6 +66,7 @@ const std::string kGoodSkin = SkinWith(R"({"type": "circle", "radius": 1})");
 TEST(SkeletonLoader, RefusesBadFilesWithOneMessageNamingFileAndProblem) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"{\"bones\": [", "not valid JSON"},
+      {Doc(R"([{"name": "root", "x": 1e400}])"), "not valid JSON: number overflow parsing '1e400'"},
       {"[1, 2]", "expected an object"},
       {R"({"slots": []})", "missing \"bones\""},
       {Doc("[]"), "at least one bone"},

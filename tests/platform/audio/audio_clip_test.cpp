@@ -17,7 +17,7 @@ void Put32(std::string& s, uint32_t v) { s.append(reinterpret_cast<const char*>(
 void Put16(std::string& s, uint16_t v) { s.append(reinterpret_cast<const char*>(&v), 2); }
 
 // A 16-bit PCM WAV file, as the sound generator writes them.
-void WriteWav(const std::filesystem::path& path, int rate, int channels, const std::vector<int16_t>& samples) {
+std::string WavBytes(int rate, int channels, const std::vector<int16_t>& samples) {
   std::string s = "RIFF";
   Put32(s, 36 + static_cast<uint32_t>(samples.size() * 2));
   s += "WAVEfmt ";
@@ -31,7 +31,43 @@ void WriteWav(const std::filesystem::path& path, int rate, int channels, const s
   s += "data";
   Put32(s, static_cast<uint32_t>(samples.size() * 2));
   s.append(reinterpret_cast<const char*>(samples.data()), samples.size() * 2);
-  std::ofstream(path, std::ios::binary) << s;
+  return s;
+}
+void WriteWav(const std::filesystem::path& path, int rate, int channels, const std::vector<int16_t>& samples) {
+  std::ofstream(path, std::ios::binary) << WavBytes(rate, channels, samples);
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+TEST(AudioClipTest, WavsWithoutSoundOrOfAFormatNoDeviceTakesAreRefused) {
+  // Two bytes of data in a 32-bit file: converted, they make no sample at all.
+  std::string halfSample32 = WavBytes(22050, 1, {0});
+  halfSample32[32] = 4;   // block align
+  halfSample32[34] = 32;  // bits per sample
+  struct Case {
+    const char* what;
+    std::string bytes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"an empty data chunk", WavBytes(22050, 1, {}), "without sound data"},
+      {"half a frame", WavBytes(22050, 2, {7}), "without sound data"},
+      {"half a 32-bit sample", halfSample32, "without sound data"},
+      {"no RIFF header", WavBytes(22050, 1, {1, 2}).substr(8), "not a WAV file"},
+      {"a rate of 1 Hz", WavBytes(1, 1, {1, 2, 3}), "channels at 1 Hz"},
+      // SDL would size its buffer by the claim (a few bytes asking for gigabytes).
+      {"data claimed past the end", WavBytes(22050, 1, {1, 2, 3}).substr(0, 46), "'data' claims 6 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    EXPECT_EQ(AudioClip::FromWav(Bytes(c.bytes), "x.wav", &error), nullptr);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  std::string error;
+  auto one = AudioClip::FromWav(Bytes(WavBytes(8000, 1, {5})), "one.wav", &error);
+  ASSERT_NE(one, nullptr) << error;
+  EXPECT_EQ(one->frames(), 1);
 }
 
 TEST(AudioClipTest, LoadsWavFromTheAssetsOnce) {
@@ -110,8 +146,29 @@ TEST(AudioClipTest, OggLengthComesFromItsHeaders) {
   EXPECT_EQ(freq, 44100);
   EXPECT_EQ(ch, 2);
   EXPECT_EQ(frames, 88200);
-  bytes[29] = 'X';  // not "vorbis" any more
-  EXPECT_FALSE(ReadOggVorbisInfo(bytes, &freq, &ch, &frames));
+  // Damaged headers: offsets into the identification packet, which starts at byte 29.
+  struct Damage {
+    const char* what;
+    size_t at;
+    std::vector<uint8_t> put;
+  };
+  const Damage damages[] = {
+      {"not vorbis", 29, {'X'}},
+      {"255 channels", 39, {255}},
+      {"no channels", 39, {0}},
+      {"a rate of 0xFFFFFFFF", 40, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {"a rate of 0", 40, {0, 0, 0, 0}},
+      {"another version", 35, {1}},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::vector<uint8_t> broken = bytes;
+    std::copy(d.put.begin(), d.put.end(), broken.begin() + static_cast<std::ptrdiff_t>(d.at));
+    EXPECT_FALSE(ReadOggVorbisInfo(broken, &freq, &ch, &frames));
+    std::string error;
+    EXPECT_EQ(AudioClip::FromOgg(broken, "x.ogg", "x.ogg", &error), nullptr);
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -182,6 +183,28 @@ TEST_F(EmbeddedRemoteConfigTest, HttpFetchesAreCachedForTheAcceptedAge) {
   EmbeddedRemoteConfig other(Def(server.url() + "?v=2"));
   ASSERT_EQ(FetchAndActivate(other), FetchStatus::Success);
   EXPECT_EQ(server.hits, 3);
+}
+
+TEST_F(EmbeddedRemoteConfigTest, ADeeplyNestedReplyIsCachedAsItsValuesAlone) {
+  // Under the size limit, but nested deeper than a recursive copy or print survives.
+  TestServer server;
+  const size_t depth = 130'000;
+  server.body = R"({"winMatchRp": 300, "deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+  ASSERT_LT(server.body.size(), EmbeddedRemoteConfigDef{}.maxBytes);
+  {
+    EmbeddedRemoteConfig config(Def(server.url()));
+    ASSERT_EQ(FetchAndActivate(config), FetchStatus::Success);
+    EXPECT_EQ(config.GetValue("winMatchRp"), "300");
+    EXPECT_EQ(log.CountContaining("value of \"deep\" is not a number, boolean or text"), 1);
+  }
+  std::ifstream in(dir / "remote_config_cache.json");
+  std::string cache((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_LT(cache.size(), 200u) << "the reply's shape is not kept";
+  now += 60;
+  EmbeddedRemoteConfig later(Def(server.url()));
+  ASSERT_EQ(FetchAndActivate(later), FetchStatus::Success);
+  EXPECT_EQ(later.GetValue("winMatchRp"), "300");
+  EXPECT_EQ(server.hits, 1);
 }
 
 TEST_F(EmbeddedRemoteConfigTest, HttpFailuresReportFailureWithOneErrorLine) {

@@ -106,6 +106,20 @@ TEST(TiledMapTest, ExternalTilesetsAndImagesResolveFromTheirOwnFolder) {
   EXPECT_EQ(r.map->TileOf(1)->name, "ground");
 }
 
+// Wraps the map's layers in `depth` group layers, one inside the other.
+void NestInGroups(json& j, int depth) {
+  for (int i = 0; i < depth; ++i) j["layers"] = json::array({{{"type", "group"}, {"name", "g"}, {"layers", j["layers"]}}});
+}
+
+TEST(TiledMapTest, GroupsNestedAsDeepAsAllowedAreFlattened) {
+  json j = SmallMap();
+  NestInGroups(j, 32);  // as deep as a map may nest them
+  TiledLoadResult r = ParseTiledMap(j.dump(), "maps/nested.tmj");
+  ASSERT_TRUE(r.map) << r.error;
+  ASSERT_EQ(r.map->layers.size(), 4u);
+  EXPECT_EQ(r.map->layers[0].name, "Ground");
+}
+
 TEST(TiledMapTest, BrokenFilesGiveOneErrorNamingTheFileAndTheProblem) {
   struct Case {
     const char* what;
@@ -134,6 +148,7 @@ TEST(TiledMapTest, BrokenFilesGiveOneErrorNamingTheFileAndTheProblem) {
       {"layer size", [](json& j) { j["layers"][1]["width"] = 5; }, "layer 'Jump' is 5x3, the map 4x3"},
       {"object without place", [](json& j) { j["layers"][2]["objects"][0].erase("x"); }, "object 'minTf' has no position"},
       {"not a map", [](json& j) { j = json::array(); }, "is not a map"},
+      {"groups nested too deep", [](json& j) { NestInGroups(j, 33); }, "groups nest more than 32 deep"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -144,8 +159,11 @@ TEST(TiledMapTest, BrokenFilesGiveOneErrorNamingTheFileAndTheProblem) {
     EXPECT_EQ(r.error.rfind("maps/broken.tmj: ", 0), 0u) << r.error;
     EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
   }
-  TiledLoadResult text = ParseTiledMap("{\"width\": 3,", "maps/cut.tmj");
-  EXPECT_NE(text.error.find("maps/cut.tmj: not valid JSON"), std::string::npos) << text.error;
+  // Cut short, or a number no double holds: both are refused, never thrown out of the loader.
+  for (const char* text : {"{\"width\": 3,", "{\"width\": 1e400}"}) {
+    TiledLoadResult r = ParseTiledMap(text, "maps/cut.tmj");
+    EXPECT_NE(r.error.find("maps/cut.tmj: not valid JSON"), std::string::npos) << r.error;
+  }
   TiledLoadResult missing = LoadTiledMap("maps/does_not_exist.tmj");
   EXPECT_NE(missing.error.find("maps/does_not_exist.tmj: cannot be read"), std::string::npos) << missing.error;
 }
