@@ -83,7 +83,7 @@ void CameraController::LateUpdate() {
 namespace {
 // A player who fell into a hole hangs for a second, then rises off the top of the view.
 Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef, int respawnsAtDeath) {
-  co_await WaitSeconds{1.0f};
+  co_await WaitSeconds(1.0f);
   MatchFighter* dead = deadRef.Get();
   CameraController* cc = camRef.Get();
   if (!dead || !cc) co_return;

@@ -36,7 +36,7 @@ void GameManager::OnDisable() {
 
 namespace {
 Routine AdoptLater(GameManager& gm) {
-  co_await WaitSeconds{0.5f};
+  co_await WaitSeconds(0.5f);
   gm.AdoptPlacedFighters();
 }
 }  // namespace

@@ -133,7 +133,7 @@ void Item::DestroyItem() {
 
 namespace {
 Routine HideLater(Text* text) {
-  co_await WaitSeconds{1.0f};
+  co_await WaitSeconds(1.0f);
   text->gameObject().SetActive(false);
 }
 }  // namespace

@@ -21,14 +21,19 @@
 
 namespace tb {
 
+// Constructors rather than plain aggregates: clang 14 (the fuzz build) cannot make an
+// aggregate from parentheses, and `co_await WaitSeconds(0.5f)` is how the game writes it.
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
 };
 struct WaitSecondsRealtime {
+  explicit WaitSecondsRealtime(float s) : seconds(s) {}
   float seconds;
 };
 struct NextFrame {};
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
   std::function<bool()> predicate;
 };
 
