@@ -37,6 +37,7 @@ Engine::Engine(EngineDef def)
   Random::InitState(def.seed);
   objects_.reserve(256);
   components_.reserve(1024);
+  liveFlags_.reserve(1024);
 }
 
 Engine::~Engine() {
@@ -115,6 +116,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component& c) {
   c.engineIndex_ = components_.size();
   components_.push_back(&c);
+  liveFlags_.push_back(0);
 }
 
 void Engine::RootAdded(GameObject& object) {
@@ -165,13 +167,19 @@ void Engine::Activate(Component& c) {
   }
   if (c.live_ || c.destroying_ || !c.enabled_ || !c.owner_->activeInHierarchy_) return;
   c.live_ = true;
+  SetLiveFlag(c, true);
   CallGuarded(c, "OnEnable", [&] { c.OnEnable(); });
   if (!c.started_) pendingStart_.push_back(&c);
+}
+
+void Engine::SetLiveFlag(const Component& c, bool live) {
+  if (c.engineIndex_ < liveFlags_.size() && components_[c.engineIndex_] == &c) liveFlags_[c.engineIndex_] = live ? 1 : 0;
 }
 
 void Engine::Deactivate(Component& c) {
   if (!c.live_) return;
   c.live_ = false;
+  SetLiveFlag(c, false);
   CallGuarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
 
@@ -228,6 +236,7 @@ void Engine::DestroyComponentNow(Component& c) {
     CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   components_[c.engineIndex_] = nullptr;
+  liveFlags_[c.engineIndex_] = 0;
   componentsDirty_ = true;
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -272,6 +281,7 @@ void Engine::DestroyNow(GameObject& object) {
     RootRemoved(*o);
     for (auto& c : o->components_) {
       components_[c->engineIndex_] = nullptr;
+      liveFlags_[c->engineIndex_] = 0;
     }
     objects_[o->engineIndex_].reset();
   }
@@ -294,7 +304,11 @@ void Engine::ProcessDestroys() {
   }
   if (componentsDirty_) {
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->engineIndex_ = i;
+    liveFlags_.resize(components_.size());
+    for (size_t i = 0; i < components_.size(); ++i) {
+      components_[i]->engineIndex_ = i;
+      liveFlags_[i] = components_[i]->live_ ? 1 : 0;
+    }
     componentsDirty_ = false;
   }
   if (objectsDirty_) {
@@ -345,6 +359,8 @@ template <class F>
 void Engine::ForLive(F&& call) {
   const size_t n = components_.size();  // made during the pass: not started yet anyway
   for (size_t i = 0; i < n; ++i) {
+    // The flags are dense: the pooled, switched-off objects of a match cost no visit.
+    if (!liveFlags_[i]) continue;
     Component* c = components_[i];
     if (c && c->live_ && c->started_ && !c->destroying_) call(*c);
   }

@@ -15,6 +15,7 @@
 // One engine is current at a time (tests make their own); static helpers (Destroy,
 // Instantiate, Time, DateTime::Now) act on it. Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -171,6 +172,7 @@ class Engine {
   void RunStartPass();
   template <class F> void ForLive(F&& call);
   void ProcessDestroys();
+  void SetLiveFlag(const Component& c, bool live);
   void DestroyNow(GameObject& object);
   void DestroyComponentNow(Component& c);
   void UnloadScene(int sceneId);
@@ -192,6 +194,7 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, children included
   std::vector<GameObject*> roots_;                      // top-level order
   std::vector<Component*> components_;                  // creation order; null = removed
+  std::vector<uint8_t> liveFlags_;                      // per entry of components_: live_
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startScratch_;
   std::vector<GameObject*> constructed_;                // made during the construction
