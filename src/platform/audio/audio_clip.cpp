@@ -88,12 +88,19 @@ std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::string& file, std::str
     if (error) *error = "unsupported sound format (WAV or OGG)";
     return nullptr;
   }
-  std::ifstream in(file, std::ios::binary);
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) {
     if (error) *error = "cannot open " + file;
     return nullptr;
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // One read of the whole file: the music loops are megabytes, too many to take a byte at a time.
+  const std::streamoff size = in.tellg();
+  std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+  in.seekg(0);
+  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    if (error) *error = "cannot read " + file;
+    return nullptr;
+  }
   return wav ? FromWav(bytes, name, error) : FromOgg(bytes, file, name, error);
 }
 
