@@ -32,9 +32,11 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a
 gw=() gf=() rw=() rf=()
 for i in $(seq "$runs"); do
   # Alternate the two so that load on the machine falls on both alike.
-  read -r _ _ _ w _ f < <("$probe" 0.2 "$raw")
+  # Each probe is waited for to its end: a window still lingering on the display would show
+  # through the next one before that draws, and pass for its first frame.
+  read -r _ _ _ w _ f <<<"$("$probe" 0.2 "$raw" 2>/dev/null | head -n 1)"
   rw+=("$w") rf+=("$f")
-  read -r _ _ _ w _ f < <("$probe" 0.2 "$game" --data-dir "$(mktemp -d)" "$@")
+  read -r _ _ _ w _ f <<<"$("$probe" 0.2 "$game" --data-dir "$(mktemp -d)" "$@" 2>/dev/null | head -n 1)"
   gw+=("$w") gf+=("$f")
   echo "run $i: game window ${gw[-1]} ms, first frame ${gf[-1]} ms; raw window ${rw[-1]} ms, first frame ${rf[-1]} ms"
 done

@@ -22,6 +22,7 @@
 #include "platform/render/screen.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sdl_window.h"
+#include "platform/render/text_style.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -56,6 +57,32 @@ bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::st
     }
   }
   return true;
+}
+
+// The window's first picture, drawn as soon as it can draw: the game's name on its sky while
+// the first scene loads (its first frame follows a few dozen milliseconds later), so a new
+// window never sits black.
+void DrawTitleCard(RenderBackend& b) {
+  b.BeginFrame(Color::FromRgb(0x5B8FD0));
+  const Vector2Int size = b.outputSize();
+  const int px = std::max(24, size.y / 8);
+  TextRequest req{Fonts::kBold, px, 0, "Tilebrawl", 0, TextHAlign::Center};
+  auto place = [&](const TextHandle& h, float dx, Color32 tint) {
+    const float x = (size.x - h.width) * 0.5f + dx, y = (size.y - h.height) * 0.5f + dx;
+    TexturedQuad q;
+    q.corners[0] = {x, y};
+    q.corners[1] = {x + h.width, y};
+    q.corners[2] = {x + h.width, y + h.height};
+    q.corners[3] = {x, y + h.height};
+    q.tint = tint;
+    b.DrawText(h, q);
+  };
+  if (TextHandle main = b.PrepareText(req)) {
+    req.outline = std::max(2, px / 16);
+    if (TextHandle ring = b.PrepareText(req)) place(ring, -static_cast<float>(req.outline), Color32{28, 40, 70, 255});
+    place(main, 0, Color32{255, 255, 255, 255});
+  }
+  b.EndFrame();
 }
 
 }  // namespace
@@ -127,6 +154,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   }
   Screen::SetSize(backend->outputSize().x, backend->outputSize().y);
   RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
+  if (windowed) DrawTitleCard(render.backend());
   render.SetDrawing(windowed || offscreen);  // a headless run shows nothing
 
   engine.scenes().Register("ui-demo", BuildUiDemoScene);
