@@ -8,6 +8,7 @@
 #include "app/arena_scene.h"
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
+#include "app/game_scene.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
                        tb::ArenaCatalog::arenas().size());
           return false;
         }
+        tb::RegisterGameScene(engine, cl.arena);
         tb::RegisterPracticeScene(engine);
         tb::RegisterGameHudScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
@@ -54,5 +56,5 @@ int main(int argc, char** argv) {
         // The viewer stops the run before its first frame when what it should show is not there.
         return !engine.quitRequested();
       },
-      "practice");
+      tb::kGameScene);
 }
