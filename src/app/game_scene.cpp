@@ -1,5 +1,7 @@
 #include "app/game_scene.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -22,9 +24,12 @@
 #include "platform/core/log.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "progression/string_define.h"
@@ -44,6 +49,99 @@ const Template& MatchEnemyPf() {
 
 // The flag the menu stores before a first match.
 constexpr const char* kMatchDefaultFlag = "TeamLogo-Backgrounds-01_usa";
+
+// Plays the player's fighter the way a person does: it holds and taps the HUD's buttons
+// with injected touches, so everything from the touch to the fighter runs as for a person.
+// It walks to the nearest other fighter, strikes when close, and jumps when it is stuck.
+class MatchAutopilot final : public Component {
+ public:
+  static constexpr float kReach = 1.3f;
+  static constexpr float kStuckSeconds = 0.4f;
+
+  void Update() override {
+    GameUI* ui = GameUI::instance;
+    GameManager* gm = GameManager::instance;
+    InputSystem* input = InputSystem::Current();
+    Player* p = Player::instance();
+    if (!ui || !gm || !input) return;
+    if (gm->gameState != GameState::Playing || !p || !p->IsLive()) {
+      ReleaseAll(*input);
+      return;
+    }
+    const Vector3 at = p->transform().position();
+    const MatchFighter* target = Nearest(*gm, *p);
+    Button* move = nullptr;
+    bool strike = false;
+    if (target) {
+      const float dx = target->transform().position().x - at.x;
+      const float dy = target->transform().position().y - at.y;
+      if (std::abs(dx) > kReach * 0.8f || std::abs(dy) > 1.5f)
+        move = dx < 0 ? ui->leftBtn : ui->rightBtn;
+      else
+        strike = true;
+      if (strike && (dx < 0) == p->facingRight) move = dx < 0 ? ui->leftBtn : ui->rightBtn;  // turn first
+    }
+    Hold(*input, kMoveTouch, move, held_);
+    // Taps: down one frame, up the next.
+    Tap(*input, kAttackTouch, strike ? ui->lightAttackBtn : nullptr, attackDown_);
+    stuck_ = move && std::abs(at.x - lastX_) < 0.01f ? stuck_ + Time::DeltaTime() : 0;
+    lastX_ = at.x;
+    Tap(*input, kJumpTouch, stuck_ > kStuckSeconds ? ui->jumpBtn : nullptr, jumpDown_);
+    if (jumpDown_) stuck_ = 0;
+  }
+
+ private:
+  static constexpr int kMoveTouch = 11, kAttackTouch = 12, kJumpTouch = 13;
+
+  static const MatchFighter* Nearest(const GameManager& gm, const Player& p) {
+    const MatchFighter* best = nullptr;
+    float bestDistance = 0;
+    for (MatchFighter* c : gm.characters) {
+      if (c == &p || !c->IsLive()) continue;
+      const float d = Vector2::Distance(c->transform().position().xy(), p.transform().position().xy());
+      if (!best || d < bestDistance) {
+        best = c;
+        bestDistance = d;
+      }
+    }
+    return best;
+  }
+
+  static Vector2 Centre(Button* b) {
+    auto* rect = b ? b->GetComponent<RectTransform>() : nullptr;
+    return rect ? rect->ScreenCenter() : Vector2{};
+  }
+
+  // Keeps one touch on `button` (none: lifted), moving it when the button changes.
+  static void Hold(InputSystem& input, int id, Button* button, Button*& held) {
+    if (button == held) return;
+    if (held) input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(held));
+    if (button) input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
+    held = button;
+  }
+
+  // Presses `button` this frame when it is given and the touch was up; else lifts it.
+  static void Tap(InputSystem& input, int id, Button* button, Button*& down) {
+    if (down) {
+      input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(down));
+      down = nullptr;
+    } else if (button) {
+      input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
+      down = button;
+    }
+  }
+
+  void ReleaseAll(InputSystem& input) {
+    Hold(input, kMoveTouch, nullptr, held_);
+    if (attackDown_) Tap(input, kAttackTouch, nullptr, attackDown_);
+    if (jumpDown_) Tap(input, kJumpTouch, nullptr, jumpDown_);
+  }
+
+  Button* held_ = nullptr;
+  Button* attackDown_ = nullptr;
+  Button* jumpDown_ = nullptr;
+  float lastX_ = 0, stuck_ = 0;
+};
 
 std::function<void(const MatchResult&)>& ResultListener() {
   static std::function<void(const MatchResult&)> listener;
@@ -88,7 +186,6 @@ class MatchRestarter final : public Component, public MatchEnd {
       banner->SetText(winner ? winner->playerName + " WIN!" : "No one WIN!");
       banner->gameObject().SetActive(true);
     }
-    Log::Info("Match decided: " + (winner ? winner->playerName : std::string("no one")));
     // Until the end screen counts it, the match is counted here, so the next one leaves the
     // tutorial arena.
     PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) + 1);
@@ -127,12 +224,21 @@ const Template* ForcedArena(int arena) {
 
 }  // namespace
 
-void RegisterGameScene(Engine& engine, int arena, std::function<void(const MatchResult&)> onResult) {
-  ResultListener() = std::move(onResult);
-  engine.scenes().Register(kGameScene, [arena](Engine& e) { BuildGameScene(e, arena); });
+std::string MatchResultLine(const MatchResult& r) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
+  return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
+         " winner=" + (r.winner.empty() ? std::string("none") : r.winner) + " left=" + std::to_string(r.left);
 }
 
-void BuildGameScene(Engine& engine, int arena) {
+void RegisterGameScene(Engine& engine, GameSceneOptions options) {
+  ResultListener() = options.onResult;
+  options.onResult = nullptr;
+  engine.scenes().Register(kGameScene, [options](Engine& e) { BuildGameScene(e, options); });
+}
+
+void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
+  const int arena = options.arena;
   if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
   EnsureMatchServices(engine);
   if (PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "").empty())
@@ -175,6 +281,7 @@ void BuildGameScene(Engine& engine, int arena) {
   banner.gameObject().SetActive(false);
   restarter.banner = &banner;
   restarter.forcedArena = arena;
+  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
 }
 
 }  // namespace tb

@@ -22,9 +22,16 @@ struct MatchResult {
   int left = 0;          // fighters alive at the decision
 };
 
-// Registers the scene "game"; arena -1 lets the map manager choose. `onResult` (may be
-// empty) hears every decided match.
-void RegisterGameScene(Engine& engine, int arena, std::function<void(const MatchResult&)> onResult = {});
-void BuildGameScene(Engine& engine, int arena);
+struct GameSceneOptions {
+  int arena = -1;          // -1: the map manager chooses
+  bool autopilot = false;  // the player's fighter is played by pressing the on-screen buttons
+  std::function<void(const MatchResult&)> onResult;  // hears every decided match (may be empty)
+};
+
+// The line a headless run prints for a decided match.
+std::string MatchResultLine(const MatchResult& result);
+
+void RegisterGameScene(Engine& engine, GameSceneOptions options);
+void BuildGameScene(Engine& engine, const GameSceneOptions& options);
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/arena_scene.h"
@@ -48,7 +49,16 @@ int main(int argc, char** argv) {
                        tb::ArenaCatalog::arenas().size());
           return false;
         }
-        tb::RegisterGameScene(engine, cl.arena);
+        // A headless match plays itself and reports each decided match on stdout.
+        tb::GameSceneOptions game;
+        game.arena = cl.arena;
+        game.autopilot = cl.headless;
+        if (cl.headless)
+          game.onResult = [](const tb::MatchResult& r) {
+            std::printf("%s\n", tb::MatchResultLine(r).c_str());
+            std::fflush(stdout);
+          };
+        tb::RegisterGameScene(engine, std::move(game));
         tb::RegisterPracticeScene(engine);
         tb::RegisterGameHudScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
