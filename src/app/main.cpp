@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/arena_scene.h"
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
+#include "app/game_scene.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
@@ -47,6 +49,16 @@ int main(int argc, char** argv) {
                        tb::ArenaCatalog::arenas().size());
           return false;
         }
+        // A headless match plays itself and reports each decided match on stdout.
+        tb::GameSceneOptions game;
+        game.arena = cl.arena;
+        game.autopilot = cl.headless;
+        if (cl.headless)
+          game.onResult = [](const tb::MatchResult& r) {
+            std::printf("%s\n", tb::MatchResultLine(r).c_str());
+            std::fflush(stdout);
+          };
+        tb::RegisterGameScene(engine, std::move(game));
         tb::RegisterPracticeScene(engine);
         tb::RegisterGameHudScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
@@ -54,5 +66,5 @@ int main(int argc, char** argv) {
         // The viewer stops the run before its first frame when what it should show is not there.
         return !engine.quitRequested();
       },
-      "practice");
+      tb::kGameScene);
 }

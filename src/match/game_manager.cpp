@@ -1,13 +1,22 @@
 #include "match/game_manager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
 #include "match/item.h"
+#include "match/map.h"
 #include "common/config.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/equipment_util.h"
+#include "progression/player_data.h"
+#include "progression/skin_data.h"
+#include "progression/string_define.h"
 
 namespace tb {
 
@@ -42,7 +51,184 @@ Routine AdoptLater(GameManager& gm) {
 }  // namespace
 
 void GameManager::Start() {
-  if (!fullCharacter) StartRoutine(AdoptLater(*this));
+  if (!fullCharacter) {
+    StartRoutine(AdoptLater(*this));
+    return;
+  }
+  if (!playerPf || !enemyPf) return;  // the scene places its own fighters
+  std::vector<MatchFighter*> placed;
+  engine().FindObjectsOfType<MatchFighter>(placed);
+  for (MatchFighter* c : placed) c->gameObject().SetActive(false);
+  GenCharacters();
+}
+
+namespace {
+
+// A uniform pick among `pool`'s keys that are not `avoid` and not yet used. When every key
+// is taken it allows a repeat (still not `avoid` when it can), so a short pool never stalls
+// the match; null when the pool is empty.
+template <class Pool>
+const typename Pool::value_type* PickFreshEntry(const Pool& pool, const std::string& avoid,
+                                                const std::vector<std::string>& used) {
+  std::vector<const typename Pool::value_type*> fresh, notAvoided, all;
+  for (const auto& entry : pool) {
+    all.push_back(&entry);
+    if (entry.first == avoid) continue;
+    notAvoided.push_back(&entry);
+    if (std::find(used.begin(), used.end(), entry.first) == used.end()) fresh.push_back(&entry);
+  }
+  const auto& from = !fresh.empty() ? fresh : !notAvoided.empty() ? notAvoided : all;
+  if (from.empty()) return nullptr;
+  return from[size_t(Random::Range(0, int(from.size())))];
+}
+
+const Sprite* FlagNamed(const std::string& name) {
+  auto it = Config::NameFlagSprirePair.find(name);
+  return it == Config::NameFlagSprirePair.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+std::string GameManager::PlayerDisplayName() const {
+  std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");
+  if (!name.empty()) return name;
+  if (EquipmentUtil::SkinIsColor()) {
+    const SkinColor color = EquipmentUtil::GetCurrentPlayerColor();
+    for (const CharacterInfo& info : characterInfoes)
+      if (info.skinName == color) return info.charName;
+    return "";
+  }
+  const SkinData* set = SkinData::GetSkinByName(EquipmentUtil::GetCurrentPlayerSkinName());
+  return set ? set->name : "";
+}
+
+Vector2 GameManager::TakeSpawnColumn(bool nearMiddle) {
+  Map* map = Map::instance;
+  if (map && !map->maxPos.empty()) {
+    std::vector<int> keys;
+    if (nearMiddle)
+      for (const auto& [x, pos] : map->maxPos)
+        if (x >= -4 && x <= 4) keys.push_back(x);
+    if (keys.empty())
+      for (const auto& [x, pos] : map->maxPos) keys.push_back(x);
+    const int key = keys[size_t(Random::Range(0, int(keys.size())))];
+    const Vector2 at = map->maxPos[key];
+    map->maxPos.erase(key);
+    takenColumns_.push_back(at);
+    return at;
+  }
+  if (takenColumns_.empty()) {
+    Log::Error("GameManager: the arena has no spawn column; placing the fighter at the origin");
+    return {0, 0};
+  }
+  // Out of columns (a respawn on a small arena): the taken column farthest from the living.
+  Log::Info("GameManager: no free spawn column left; reusing the one farthest from the fighters");
+  Vector2 best = takenColumns_.front();
+  float bestGap = -1;
+  for (Vector2 at : takenColumns_) {
+    float gap = std::numeric_limits<float>::max();
+    for (MatchFighter* c : characters)
+      if (c->IsLive()) gap = std::min(gap, Vector2::Distance(at, c->transform().position().xy()));
+    if (gap > bestGap) {
+      bestGap = gap;
+      best = at;
+    }
+  }
+  return best;
+}
+
+std::pair<Vector3, MatchFighter*> GameManager::GenPlayer(bool respawn) {
+  isPlayerDie = false;
+  const std::string name = PlayerDisplayName();
+  const Vector2 at = TakeSpawnColumn(true);
+  MatchFighter* player = nullptr;
+  if (playerPf) {
+    GameObject& made = playerPf->Instantiate({at.x, at.y + 2, 0});
+    player = made.GetComponent<MatchFighter>();
+  }
+  if (!player) {
+    Log::Error("GameManager: the player template makes no fighter");
+    return {{at.x, at.y, 0}, nullptr};
+  }
+  player->InitInfo(EquipmentUtil::GetCurrentPlayerSkinName(), name, false,
+                   FlagNamed(PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "")));
+  characters.push_back(player);
+  if (MatchFighter* p = MatchFighter::PlayerFighter()) p->MoveBtnLeave();
+  if (respawn) PickEnemyNearestPlayer();
+  return {{at.x, at.y, 0}, player};
+}
+
+void GameManager::GenCharacters() {
+  characters.clear();
+  const std::string playerSkin = EquipmentUtil::GetCurrentPlayerSkinName();
+  const SkinColor playerColor = EquipmentUtil::GetCurrentPlayerColor();
+  const std::string playerName = PlayerDisplayName();
+  const std::string playerFlag = PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "");
+  skinAvatarSprites[playerColor] = EquipmentUtil::GetAvatar(playerSkin);
+
+  GenPlayer(false);
+
+  std::vector<CharacterInfo> candidates;
+  for (const CharacterInfo& info : characterInfoes)
+    if (info.skinName != playerColor && info.skinName != SkinColor::None) candidates.push_back(info);
+  if (candidates.size() < 3)
+    Log::Error("GameManager: only " + std::to_string(candidates.size()) + " bot colours besides the player's");
+  std::vector<std::string> namesUsed, flagsUsed;
+  for (int k = 0; k < 3 && !candidates.empty(); ++k) {
+    const size_t pick = size_t(Random::Range(0, int(candidates.size())));
+    const CharacterInfo info = candidates[pick];
+    const Vector2 at = TakeSpawnColumn(false);
+    MatchFighter* bot = enemyPf->Instantiate({at.x, at.y + 2, 0}).GetComponent<MatchFighter>();
+    if (!bot) {
+      Log::Error("GameManager: the bot template makes no fighter");
+      return;
+    }
+    characters.push_back(bot);
+
+    const std::string colorName(EnumName(info.skinName));
+    std::string skin = colorName;
+    const bool dressed = k == 0 || (k == 1 && Random::Range(0, 2) == 0);
+    if (dressed)
+      if (const SkinData* set = SkinData::Random(info.skinName)) skin = set->name;
+
+    std::string name = info.charName;
+    if (const auto* entry = PickFreshEntry(Config::CharNames, playerName, namesUsed)) {
+      name = entry->first;
+      namesUsed.push_back(name);
+    }
+    const Sprite* flag = nullptr;
+    if (const auto* entry = PickFreshEntry(Config::NameFlagSprirePair, playerFlag, flagsUsed)) {
+      flag = entry->second;
+      flagsUsed.push_back(entry->first);
+    }
+    bot->InitInfo(skin, name, true, flag);
+
+    candidates.erase(candidates.begin() + std::ptrdiff_t(pick));
+    skinAvatarSprites[info.skinName] = EquipmentUtil::GetAvatar(colorName);
+  }
+  PickEnemyNearestPlayer();
+}
+
+void GameManager::PickEnemyNearestPlayer() {
+  MatchFighter* player = MatchFighter::PlayerFighter();
+  if (!player || !player->IsLive()) return;
+  int c = 1;
+  for (MatchFighter* bot : characters) {
+    if (bot->entityType() != EntityType::Enemy) continue;
+    const int level = PlayerData::instance().GetLevelBotFromPlayerRp();
+    if (level <= 2) {
+      bot->FocusPlayer(false, true);
+    } else if (level == 3) {
+      bot->FocusPlayer(c == 1, true);
+      if (c == 1) c = 2;
+    } else if (level <= 5) {
+      bot->FocusPlayer(c <= 2, true);
+      if (c <= 2) ++c;
+    } else if (c <= 3) {
+      bot->FocusPlayer(true, false);
+      ++c;
+    }
+  }
 }
 
 void GameManager::AdoptPlacedFighters() {
@@ -105,7 +291,10 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
   MatchFighter* c = *dead;
   characters.erase(c);
   if (gameState == GameState::End) return;
-  if (c->entityType() == EntityType::Player) MatchFighter::ClearPlayerFighter(c);
+  if (c->entityType() == EntityType::Player)
+    MatchFighter::ClearPlayerFighter(c);
+  else
+    PickEnemyNearestPlayer();
   if (characters.size() <= 1) {
     fakeDamage = true;
     gameState = GameState::End;

@@ -6,6 +6,7 @@
 #include <any>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/enums.h"
@@ -55,6 +56,19 @@ class GameManager final : public Component {
   bool GamePlayingAndTwoCharLive() const { return IsPlaying() && characters.size() > 1; }
   bool PlayerDied() const { return isPlayerDie; }
 
+  // Creates the player's fighter and three bots on spawn columns and tells the bots whom to
+  // hunt. Needs both templates; a scene without them places its own fighters.
+  void GenCharacters();
+  // Creates the player's fighter on a spawn column near the middle (a respawn also reruns
+  // the focus assignment). Returns the column's position (without the lift) and the fighter.
+  std::pair<Vector3, MatchFighter*> GenPlayer(bool respawn);
+  // Tells each bot, by the bot level, whether to seek the player and whether to fight the
+  // other bots. Does nothing while the player's fighter is absent or dead.
+  void PickEnemyNearestPlayer();
+  // The player's display name: the saved one, else the colour's default name (plain colour)
+  // or the set's name.
+  std::string PlayerDisplayName() const;
+
   // Ends the match at once (the player gave up).
   void GiveUp();
   // Freezes (or releases) every fighter but `character`, for a special skill.
@@ -82,7 +96,13 @@ class GameManager final : public Component {
   void AdoptPlacedFighters();
 
  private:
+  // Takes a spawn column off the arena: a random one with |x| <= 4 when `nearMiddle` and
+  // there is one, else any. With none left it reuses the taken column farthest from every
+  // fighter alive, so a crowded arena still places everyone.
+  Vector2 TakeSpawnColumn(bool nearMiddle);
+
   bool isPlayerDie = false;
+  std::vector<Vector2> takenColumns_;
 };
 
 }  // namespace tb

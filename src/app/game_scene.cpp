@@ -1,0 +1,287 @@
+#include "app/game_scene.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "app/match_services.h"
+#include "bots/enemy.h"
+#include "common/config.h"
+#include "common/object_pool.h"
+#include "fighters/character.h"
+#include "fighters/fighter_template.h"
+#include "fighters/player.h"
+#include "hud/game_hud_builder.h"
+#include "hud/game_ui.h"
+#include "hud/hud_panels.h"
+#include "match/arena_catalog.h"
+#include "match/camera_controller.h"
+#include "match/game_manager.h"
+#include "match/map_manager.h"
+#include "match/sky_background.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/template.h"
+#include "platform/core/time.h"
+#include "platform/input/input_system.h"
+#include "platform/render/camera.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "progression/string_define.h"
+
+namespace tb {
+namespace {
+
+const Template& MatchPlayerPf() {
+  static const Template t("Game/Player", [](GameObject& root) { BuildFighter<Player>(root); });
+  return t;
+}
+
+const Template& MatchEnemyPf() {
+  static const Template t("Game/Enemy", [](GameObject& root) { BuildFighter<Enemy>(root); });
+  return t;
+}
+
+// The flag the menu stores before a first match.
+constexpr const char* kMatchDefaultFlag = "TeamLogo-Backgrounds-01_usa";
+
+// Plays the player's fighter the way a person does: it holds and taps the HUD's buttons
+// with injected touches, so everything from the touch to the fighter runs as for a person.
+// It walks to the nearest other fighter, strikes when close, and jumps when it is stuck.
+class MatchAutopilot final : public Component {
+ public:
+  static constexpr float kReach = 1.3f;
+  static constexpr float kStuckSeconds = 0.4f;
+
+  void Update() override {
+    GameUI* ui = GameUI::instance;
+    GameManager* gm = GameManager::instance;
+    InputSystem* input = InputSystem::Current();
+    Player* p = Player::instance();
+    if (!ui || !gm || !input) return;
+    if (gm->gameState != GameState::Playing || !p || !p->IsLive()) {
+      ReleaseAll(*input);
+      return;
+    }
+    const Vector3 at = p->transform().position();
+    const MatchFighter* target = Nearest(*gm, *p);
+    Button* move = nullptr;
+    bool strike = false;
+    if (target) {
+      const float dx = target->transform().position().x - at.x;
+      const float dy = target->transform().position().y - at.y;
+      if (std::abs(dx) > kReach * 0.8f || std::abs(dy) > 1.5f)
+        move = dx < 0 ? ui->leftBtn : ui->rightBtn;
+      else
+        strike = true;
+      if (strike && (dx < 0) == p->facingRight) move = dx < 0 ? ui->leftBtn : ui->rightBtn;  // turn first
+    }
+    Hold(*input, kMoveTouch, move, held_);
+    // Taps: down one frame, up the next.
+    Tap(*input, kAttackTouch, strike ? ui->lightAttackBtn : nullptr, attackDown_);
+    stuck_ = move && std::abs(at.x - lastX_) < 0.01f ? stuck_ + Time::DeltaTime() : 0;
+    lastX_ = at.x;
+    Tap(*input, kJumpTouch, stuck_ > kStuckSeconds ? ui->jumpBtn : nullptr, jumpDown_);
+    if (jumpDown_) stuck_ = 0;
+  }
+
+ private:
+  static constexpr int kMoveTouch = 11, kAttackTouch = 12, kJumpTouch = 13;
+
+  static const MatchFighter* Nearest(const GameManager& gm, const Player& p) {
+    const MatchFighter* best = nullptr;
+    float bestDistance = 0;
+    for (MatchFighter* c : gm.characters) {
+      if (c == &p || !c->IsLive()) continue;
+      const float d = Vector2::Distance(c->transform().position().xy(), p.transform().position().xy());
+      if (!best || d < bestDistance) {
+        best = c;
+        bestDistance = d;
+      }
+    }
+    return best;
+  }
+
+  static Vector2 Centre(Button* b) {
+    auto* rect = b ? b->GetComponent<RectTransform>() : nullptr;
+    return rect ? rect->ScreenCenter() : Vector2{};
+  }
+
+  // Keeps one touch on `button` (none: lifted), moving it when the button changes.
+  static void Hold(InputSystem& input, int id, Button* button, Button*& held) {
+    if (button == held) return;
+    if (held) input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(held));
+    if (button) input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
+    held = button;
+  }
+
+  // Presses `button` this frame when it is given and the touch was up; else lifts it.
+  static void Tap(InputSystem& input, int id, Button* button, Button*& down) {
+    if (down) {
+      input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(down));
+      down = nullptr;
+    } else if (button) {
+      input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
+      down = button;
+    }
+  }
+
+  void ReleaseAll(InputSystem& input) {
+    Hold(input, kMoveTouch, nullptr, held_);
+    if (attackDown_) Tap(input, kAttackTouch, nullptr, attackDown_);
+    if (jumpDown_) Tap(input, kJumpTouch, nullptr, jumpDown_);
+  }
+
+  Button* held_ = nullptr;
+  Button* attackDown_ = nullptr;
+  Button* jumpDown_ = nullptr;
+  float lastX_ = 0, stuck_ = 0;
+};
+
+std::function<void(const MatchResult&)>& ResultListener() {
+  static std::function<void(const MatchResult&)> listener;
+  return listener;
+}
+
+// The end of a match until the end screen exists: names the winner for a moment, then
+// loads the scene again for the next match.
+class MatchRestarter final : public Component, public MatchEnd {
+ public:
+  static constexpr float kNextMatchSeconds = 3;
+  int forcedArena = -1;
+  Text* banner = nullptr;
+
+  // The arena is made by now (the map manager made it when it awoke).
+  void Start() override {
+    if (forcedArena >= 0)
+      arena_ = forcedArena;
+    else
+      arena_ = tutorialMatch_ && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
+  }
+  void Awake() override { tutorialMatch_ = PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1; }
+
+  void EndGame() override {
+    if (ended_) return;
+    ended_ = true;
+    GameManager* gm = GameManager::instance;
+    MatchResult result;
+    result.arena = arena_;
+    result.seconds = playing_;
+    const Character* winner = nullptr;
+    if (gm) {
+      for (MatchFighter* c : gm->characters)
+        if (c->IsLive()) ++result.left;
+      if (gm->characters.size() == 1 && gm->gameState == GameState::End && !timeUp_) {
+        winner = dynamic_cast<const Character*>(*gm->characters.begin());
+        if (winner && !winner->IsLive()) winner = nullptr;
+      }
+    }
+    if (winner) result.winner = winner->skinColor;
+    if (banner) {
+      banner->SetText(winner ? winner->playerName + " WIN!" : "No one WIN!");
+      banner->gameObject().SetActive(true);
+    }
+    // Until the end screen counts it, the match is counted here, so the next one leaves the
+    // tutorial arena.
+    PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) + 1);
+    ++Config::playedMatchInSession;
+    if (ResultListener()) ResultListener()(result);
+  }
+
+  void Update() override {
+    GameManager* gm = GameManager::instance;
+    if (!gm) return;
+    if (gm->gameState == GameState::Playing && !ended_) playing_ += Time::DeltaTime();
+    // The clock ran out: the HUD posts it and calls EndGame; note it so nobody is named.
+    if (gm->gameState == GameState::End && !ended_ && gm->characters.size() > 1) timeUp_ = true;
+    if (gm->gameState != GameState::End) return;
+    if (!ended_) EndGame();  // decided without the HUD (a give-up)
+    shown_ += Time::DeltaTime();
+    if (shown_ >= kNextMatchSeconds && !loading_) {
+      loading_ = true;
+      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+      engine().scenes().LoadScene(kGameScene);
+    }
+  }
+
+ private:
+  int arena_ = 0;
+  bool tutorialMatch_ = false;
+  float playing_ = 0, shown_ = 0;
+  bool ended_ = false, loading_ = false, timeUp_ = false;
+};
+
+const Template* ForcedArena(int arena) {
+  if (arena == 0) return ArenaCatalog::tutorial();
+  auto it = ArenaCatalog::arenas().find(arena);
+  return it == ArenaCatalog::arenas().end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+std::string MatchResultLine(const MatchResult& r) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
+  return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
+         " winner=" + (r.winner.empty() ? std::string("none") : r.winner) + " left=" + std::to_string(r.left);
+}
+
+void RegisterGameScene(Engine& engine, GameSceneOptions options) {
+  ResultListener() = options.onResult;
+  options.onResult = nullptr;
+  engine.scenes().Register(kGameScene, [options](Engine& e) { BuildGameScene(e, options); });
+}
+
+void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
+  const int arena = options.arena;
+  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
+  EnsureMatchServices(engine);
+  if (PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "").empty())
+    PlayerPrefs::SetString(StringDefine::PLAYER_FLAG_NAME, kMatchDefaultFlag);
+
+  GameObject& cameraObject = engine.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetPosition({0, 3, -10});
+  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
+
+  auto& sky = engine.CreateObject("Sky").AddComponent<SkyBackground>();
+  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
+  manager.bgImg = &sky;
+  manager.skySps = ArenaCatalog::skies();
+  manager.maps = ArenaCatalog::arenas();
+  const Template* forced = arena >= 0 ? ForcedArena(arena) : nullptr;
+  if (forced) {
+    manager.realMap = false;  // it only picks the sky; the arena is the one asked for
+    forced->Instantiate();
+    if (arena > 0) Config::lastMap = arena;
+  }
+
+  auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
+  game.fakeDamage = false;  // blows hurt from the start signal on
+  game.playerPf = &MatchPlayerPf();
+  game.enemyPf = &MatchEnemyPf();
+  for (SkinColor c : {SkinColor::Blue, SkinColor::Purple, SkinColor::Red, SkinColor::Yellow})
+    game.characterInfoes.push_back({c, std::string(EnumName(c)), 0});
+  cameraObject.AddComponent<CameraController>();
+
+  auto& restarter = engine.CreateObject("MatchRestarter").AddComponent<MatchRestarter>();
+  GameUI& ui = BuildGameHud(engine);
+  ui.matchEnd = &restarter;
+
+  Canvas& canvas = Ui::CreateCanvas(engine, "MatchResult", 30);
+  Text& banner = Ui::CreateText(canvas.transform(), "Winner", Ui::kCenter, {0, 60}, {900, 110}, "", 76,
+                                Color::FromRgb(0xFFE066));
+  banner.outlineWidth = 4;
+  banner.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
+  banner.gameObject().SetActive(false);
+  restarter.banner = &banner;
+  restarter.forcedArena = arena;
+  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+}
+
+}  // namespace tb

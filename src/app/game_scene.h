@@ -1,0 +1,37 @@
+#pragma once
+// "--scene game", the default: a match. The arena is the one the map manager picks (the
+// tutorial until a first match is finished, then a random other than the last), or arena N
+// with --arena N; the match controller puts the player and three bots on it, the HUD starts
+// and times it. Until the end screen exists a decided match shows its winner for a moment and
+// the next one starts by loading the scene again.
+
+#include <functional>
+#include <string>
+
+namespace tb {
+
+class Engine;
+
+inline constexpr const char* kGameScene = "game";
+
+// What a decided match reports (the headless runs print it).
+struct MatchResult {
+  int arena = 0;         // 0 the tutorial, 1..N the others
+  float seconds = 0;     // of game time, from the start signal to the decision
+  std::string winner;    // the winner's colour, empty when nobody won
+  int left = 0;          // fighters alive at the decision
+};
+
+struct GameSceneOptions {
+  int arena = -1;          // -1: the map manager chooses
+  bool autopilot = false;  // the player's fighter is played by pressing the on-screen buttons
+  std::function<void(const MatchResult&)> onResult;  // hears every decided match (may be empty)
+};
+
+// The line a headless run prints for a decided match.
+std::string MatchResultLine(const MatchResult& result);
+
+void RegisterGameScene(Engine& engine, GameSceneOptions options);
+void BuildGameScene(Engine& engine, const GameSceneOptions& options);
+
+}  // namespace tb
