@@ -1,6 +1,6 @@
 // The player's control rules on a headless fight: where the horizontal intent comes from,
-// which presses are dropped, the end of the match, the charge, the skill keys, and the gun
-// that keeps firing after an air attack lands.
+// which presses are dropped, the end of the match, the charge, an attack held through a
+// freeze, the skill keys, and the gun that keeps firing after an air attack lands.
 
 #include <gtest/gtest.h>
 
@@ -136,6 +136,25 @@ TEST_F(PlayerControlTest, AChargeHoldsTheFighterInPlaceWhateverIsHeld) {
   EXPECT_EQ(p->axisX, 0);
   EXPECT_EQ(p->targetVel.x, 0);
   p->MoveBtnLeave();
+}
+
+TEST_F(PlayerControlTest, AnAttackHeldThroughAFreezeIsReleasedWithIt) {
+  // A freeze swallows the button's release, so its end lets go of the attack; a charge
+  // keeps its charge time.
+  for (CharacterState state : {CharacterState::Attack, CharacterState::PowerAttack}) {
+    SCOPED_TRACE(EnumName(state));
+    p->attackBtnDown = true;
+    p->attackBtnUp = false;
+    p->powerTimeCnt = 0.7f;
+    p->SlowMotionAction(true);
+    p->characterState = state;
+    EXPECT_TRUE(p->attackBtnDown);
+    p->SlowMotionAction(false);
+    EXPECT_TRUE(p->attackBtnUp);
+    EXPECT_FALSE(p->attackBtnDown);
+    EXPECT_FLOAT_EQ(p->powerTimeCnt, state == CharacterState::PowerAttack ? 0.7f : 0.0f);
+    p->characterState = CharacterState::Idle;
+  }
 }
 
 TEST_F(PlayerControlTest, SkillKeysFireOnlyStandingAndFreeToAct) {
