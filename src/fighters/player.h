@@ -65,8 +65,9 @@ class Player final : public Character {
   FighterIntent TakeIntent();
   // Standing idle, the fighter turns toward the nearest opponent within reach.
   void FaceNearestOpponent();
-  // Attack, throw and skill keys (and their gamepad buttons) press what the HUD buttons
-  // press; the horizontal axis and jump are read with the intent.
+  // Attack, throw and skill keys (and their gamepad buttons) make the requests the HUD
+  // buttons make; the horizontal axis and Jump are read later in the frame, only while the
+  // fighter's own logic runs.
   void ReadButtonKeys();
   void PlayHat(int id);
   bool throwOn_ = false;
