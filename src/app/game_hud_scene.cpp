@@ -7,7 +7,6 @@
 
 #include "app/match_services.h"
 #include "common/config.h"
-#include "common/event_dispatcher.h"
 #include "common/object_pool.h"
 #include "fighters/fighter_prefabs.h"
 #include "fighters/fighter_template.h"
@@ -25,7 +24,6 @@
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
-#include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
@@ -84,12 +82,6 @@ class HudMatchDirector final : public Component {
 
   void Update() override {
     GameManager* gm = GameManager::instance;
-    Player* p = Player::instance();
-    if (gm && gm->gameState == GameState::Playing && p && p->IsLive()) {
-      // Practice keys for the skills until the skill bar is on screen.
-      if (Input::GetButtonDown("Skill1")) Skill(*p, CharacterSkill::Kame);
-      if (Input::GetButtonDown("Skill2")) Skill(*p, CharacterSkill::Rasengan);
-    }
     if (!gm || gm->gameState != GameState::End) return;
     ended_ += Time::DeltaTime();
     if (ended_ >= kNextMatchSeconds && !loading_) {
@@ -100,12 +92,6 @@ class HudMatchDirector final : public Component {
   }
 
  private:
-  static void Skill(Player& p, CharacterSkill skill) {
-    if (!p.CanAction() || !p.IsOnGround() || p.characterState == CharacterState::SkillAttack) return;
-    if (EventDispatcher::Instance)
-      EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(skill));
-  }
-
   // Spawn columns nearest the middle first, so the fight starts close together.
   static std::vector<Vector2> Columns() {
     std::vector<Vector2> out;

@@ -7,7 +7,6 @@
 
 #include "app/match_services.h"
 #include "common/config.h"
-#include "common/event_dispatcher.h"
 #include "common/object_pool.h"
 #include "fighters/char_ui.h"
 #include "fighters/fighter_prefabs.h"
@@ -50,7 +49,7 @@ const Template& DummyPf() {
   return t;
 }
 
-// Keyboard and gamepad commands of practice, the respawns and the weapon rack.
+// Practice's own keys (the weapon rack), the start and the respawns.
 class PracticeDirector final : public Component {
  public:
   void Start() override {
@@ -74,11 +73,6 @@ class PracticeDirector final : public Component {
       }
     }
     if (Player* p = Player::instance(); p && p->IsLive()) {
-      if (Input::GetButtonDown("Attack")) p->AttackBtnClicked();
-      if (Input::GetButtonUp("Attack")) p->AttackBtnUp();
-      if (Input::GetButtonDown("Throw")) p->ThrowWeaponDown();
-      if (Input::GetButtonDown("Skill1")) Skill(*p, CharacterSkill::Kame);
-      if (Input::GetButtonDown("Skill2")) Skill(*p, CharacterSkill::Rasengan);
       if (Input::GetKeyDown(KeyCode::Q)) NextWeapon(*p);
     }
     ShowWeaponChange();
@@ -176,12 +170,6 @@ class PracticeDirector final : public Component {
   }
 
  private:
-  static void Skill(Player& p, CharacterSkill skill) {
-    if (!p.CanAction() || !p.IsOnGround() || p.characterState == CharacterState::SkillAttack) return;
-    if (EventDispatcher::Instance)
-      EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(skill));
-  }
-
   // The weapon rack: each press hands the next weapon of the catalogue.
   void NextWeapon(Player& p) {
     if (!GameData::instance) return;

@@ -97,6 +97,22 @@ void Player::AttackBtnUp() {
 
 bool Player::ThrowWeaponDown() { return TryThrowWeapon(); }
 
+void Player::SkillKeyPressed(CharacterSkill skill) {
+  if (!CanAction() || !IsOnGround() || characterState == CharacterState::SkillAttack) return;
+  EventDispatcherExtension::PostEvent(*this, EventID::PlayerActionSkill, static_cast<int>(skill));
+}
+
+void Player::ReadButtonKeys() {
+  // Like the HUD buttons, the keys reach only a live fighter, frozen or not: a release must
+  // not be lost while the match holds it.
+  if (!IsLive()) return;
+  if (Input::GetButtonDown("Attack")) AttackBtnClicked();
+  if (Input::GetButtonUp("Attack")) AttackBtnUp();
+  if (Input::GetButtonDown("Throw")) ThrowWeaponDown();
+  if (Input::GetButtonDown("Skill1")) SkillKeyPressed(CharacterSkill::Kame);
+  if (Input::GetButtonDown("Skill2")) SkillKeyPressed(CharacterSkill::Rasengan);
+}
+
 void Player::SlowMotionAction(bool pause) {
   Character::SlowMotionAction(pause);
   if (!pause && attackBtnDown) AttackBtnUp();
@@ -107,6 +123,7 @@ void Player::SlowMotionAction(bool pause) {
 void Player::Update() {
   ShowHpCanvasPos();
   ShowHat();
+  ReadButtonKeys();
   if (!ConditionUpdate()) return;
   Character::Update();
 
@@ -137,9 +154,13 @@ void Player::FixedUpdate() {
     if (Rigidbody2D* rb = rb2D(); rb && (rb->velocity().x != 0 || rb->velocity().y != 0)) rb->SetVelocity({0, 0});
   }
   if (!ConditionUpdate()) return;
+  ProcessState();
+  Character::FixedUpdate();
+}
+
+void Player::ProcessState() {
   Drive(TakeIntent());
   FaceNearestOpponent();
-  Character::FixedUpdate();
 }
 
 FighterIntent Player::TakeIntent() {

@@ -1,7 +1,8 @@
 #pragma once
-// Player: the fighter the person plays. Buttons (or the joystick, or the keyboard) become
-// requests; every physics step hands them to the shared movement step (Character::Drive)
-// with the player's own rules around it. One per match scene (Player::instance()).
+// Player: the fighter the person plays. Buttons (or the joystick, or the keyboard and a
+// gamepad, in every scene that has a player) become requests; every physics step
+// (ProcessState) hands them to the shared movement step (Character::Drive) with the player's
+// own rules around it. One per match scene (Player::instance()).
 
 #include <any>
 
@@ -28,6 +29,9 @@ class Player final : public Character {
   void AttackBtnUp();
   bool ThrowWeaponDown();
   void ThrowWeaponUp() {}
+  // A special skill asked for from the keyboard or a gamepad shoulder: posted as the skill
+  // bar does, when standing free to act and not already in a skill.
+  void SkillKeyPressed(CharacterSkill skill);
 
   void Awake() override;
   void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) override;
@@ -54,10 +58,17 @@ class Player final : public Character {
   void OnAirAttackLanded() override;
 
  private:
+  // One physics step of the player's control: the requests and the state become the target
+  // velocity (through the shared step), and a standing fighter turns to its opponent.
+  void ProcessState();
   // The requests of this physics step, as the shared step takes them.
   FighterIntent TakeIntent();
   // Standing idle, the fighter turns toward the nearest opponent within reach.
   void FaceNearestOpponent();
+  // Attack, throw and skill keys (and their gamepad buttons) make the requests the HUD
+  // buttons make; the horizontal axis and Jump are read later in the frame, only while the
+  // fighter's own logic runs.
+  void ReadButtonKeys();
   void PlayHat(int id);
   bool throwOn_ = false;
   bool blur_ = true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "hud/game_ui.h"
+#include "hud/move_ui_control.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -13,7 +14,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
-#include "platform/ui/input_button_binding.h"
+#include "platform/ui/joystick.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
@@ -53,7 +54,7 @@ Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 positio
 
 // A round control: the tinted face, then its icon as the first child.
 Button& RoundButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, float size, Color tint,
-                    const Sprite* icon, float iconScale, const char* inputButton) {
+                    const Sprite* icon, float iconScale) {
   Image& face = Ui::CreateImage(parent, std::move(name), anchor, position, {size, size}, tint,
                                 Sprites::Load("sprites/hud/button.png"));
   Button& b = face.gameObject().AddComponent<Button>();
@@ -62,10 +63,6 @@ Button& RoundButton(Transform& parent, std::string name, Vector2 anchor, Vector2
                                Color::White(), icon);
   img.raycastTarget = false;
   img.preserveAspect = true;
-  if (inputButton) {
-    auto& binding = face.gameObject().AddComponent<InputButtonBinding>();
-    binding.inputButton = inputButton;
-  }
   return b;
 }
 
@@ -137,18 +134,38 @@ GameUI& BuildTree(Engine& engine) {
   ui.controlRect = &controls.gameObject();
   Transform& c = controls.transform();
   const Color plain = Color::White();
-  ui.leftBtn = &RoundButton(c, "LeftBtn", Ui::kBottomLeft, {40, 36}, 132, plain,
-                            Sprites::Load("sprites/hud/arrow_left.png"), 0.62f, nullptr);
-  ui.rightBtn = &RoundButton(c, "RightBtn", Ui::kBottomLeft, {196, 36}, 132, plain,
-                             Sprites::Load("sprites/hud/arrow_right.png"), 0.62f, nullptr);
+  // The move area is one fixed joystick centred between its two arrows: a press on an arrow
+  // already points the stick that way, and a drag steers (clamped at the rim).
+  Joystick& stick = Ui::CreateJoystick(c, "MoveJoystick", Ui::kBottomLeft, {24, 20}, {340, 168}, 110);
+  stick.floating = false;
+  stick.background->gameObject().GetComponent<Image>()->color = Color::Clear();
+  stick.handle->sizeDelta = {56, 56};
+  Image& knob = *stick.handle->gameObject().GetComponent<Image>();
+  knob.cornerRadius = 28;
+  knob.color = Color{1, 1, 1, 0.35f};
+  auto arrow = [&](const char* name, Vector2 anchor, float x, const char* icon) -> Image& {
+    Image& face = Ui::CreateImage(stick.transform(), name, anchor, {x, 0}, {132, 132}, plain,
+                                  Sprites::Load("sprites/hud/button.png"));
+    face.raycastTarget = false;
+    face.transform().SetSiblingIndex(0);  // under the knob
+    Image& img = Ui::CreateImage(face.transform(), "Icon", Ui::kCenter, {0, 0}, {82, 82}, Color::White(),
+                                 Sprites::Load(icon));
+    img.raycastTarget = false;
+    img.preserveAspect = true;
+    return img;
+  };
+  auto& move = stick.gameObject().AddComponent<MoveUIControl>();
+  move.floatingJoystick = &stick;
+  move.leftBtnImg = ui.leftBtnImg = &arrow("LeftArrow", Ui::kLeft, 16, "sprites/hud/arrow_left.png");
+  move.rightBtnImg = ui.rightBtnImg = &arrow("RightArrow", Ui::kRight, -16, "sprites/hud/arrow_right.png");
   ui.swordSp = Sprites::Load("sprites/weapons/sword.png");
   ui.gunSp = Sprites::Load("sprites/weapons/gun.png");
   ui.lightAttackBtn = &RoundButton(c, "AttackBtn", Ui::kBottomRight, {-36, 36}, 172, Color::FromRgb(0xFFB4A8),
-                                   ui.swordSp, 0.66f, "Attack");
+                                   ui.swordSp, 0.66f);
   ui.jumpBtn = &RoundButton(c, "JumpBtn", Ui::kBottomRight, {-228, 36}, 124, Color::FromRgb(0xB3E5FC),
-                            Sprites::Load("sprites/hud/jump.png"), 0.6f, nullptr);
+                            Sprites::Load("sprites/hud/jump.png"), 0.6f);
   ui.heavyAttackBtn = &RoundButton(c, "ThrowBtn", Ui::kBottomRight, {-62, 228}, 116, Color::FromRgb(0xFFE082),
-                                   Sprites::Load("sprites/hud/throw.png"), 0.62f, "Throw");
+                                   Sprites::Load("sprites/hud/throw.png"), 0.62f);
   // The shade that uncovers the throw button from the top down.
   Image& shade = Ui::CreateImage(ui.heavyAttackBtn->transform(), "Shade", Ui::kBottom, {0, 0}, {116, 116},
                                  Color{0.02f, 0.03f, 0.08f, 0.6f});

@@ -55,6 +55,7 @@ class GameUI final : public Component {
   Button* lightAttackBtn = nullptr;  // attack
   Button* heavyAttackBtn = nullptr;  // throw
   // Each button's icon: its first child's picture (found at creation when not assigned).
+  // Where the move area is a joystick there are no move buttons, only their two arrows.
   Image* leftBtnImg = nullptr;
   Image* rightBtnImg = nullptr;
   Image* jumpBtnImg = nullptr;
