@@ -14,6 +14,7 @@
 #include "fighters/player.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
+#include "platform/ui/image.h"
 #include "hud/hud_panels.h"
 #include "match/arena_catalog.h"
 #include "match/camera_controller.h"
@@ -70,16 +71,16 @@ class MatchAutopilot final : public Component {
     }
     const Vector3 at = p->transform().position();
     const MatchFighter* target = Nearest(*gm, *p);
-    Button* move = nullptr;
+    Component* move = nullptr;
     bool strike = false;
     if (target) {
       const float dx = target->transform().position().x - at.x;
       const float dy = target->transform().position().y - at.y;
       if (std::abs(dx) > kReach * 0.8f || std::abs(dy) > 1.5f)
-        move = dx < 0 ? ui->leftBtn : ui->rightBtn;
+        move = MoveArrow(*ui, dx < 0);
       else
         strike = true;
-      if (strike && (dx < 0) == p->facingRight) move = dx < 0 ? ui->leftBtn : ui->rightBtn;  // turn first
+      if (strike && (dx < 0) == p->facingRight) move = MoveArrow(*ui, dx < 0);  // turn first
     }
     Hold(*input, kMoveTouch, move, held_);
     // Taps: down one frame, up the next.
@@ -107,13 +108,20 @@ class MatchAutopilot final : public Component {
     return best;
   }
 
-  static Vector2 Centre(Button* b) {
+  // Where a finger goes to move that way: the arrow button, or over a joystick move area the
+  // arrow's picture (the stick under it points that way).
+  static Component* MoveArrow(GameUI& ui, bool left) {
+    if (Button* b = left ? ui.leftBtn : ui.rightBtn) return b;
+    return left ? static_cast<Component*>(ui.leftBtnImg) : static_cast<Component*>(ui.rightBtnImg);
+  }
+
+  static Vector2 Centre(Component* b) {
     auto* rect = b ? b->GetComponent<RectTransform>() : nullptr;
     return rect ? rect->ScreenCenter() : Vector2{};
   }
 
   // Keeps one touch on `button` (none: lifted), moving it when the button changes.
-  static void Hold(InputSystem& input, int id, Button* button, Button*& held) {
+  static void Hold(InputSystem& input, int id, Component* button, Component*& held) {
     if (button == held) return;
     if (held) input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(held));
     if (button) input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
@@ -121,7 +129,7 @@ class MatchAutopilot final : public Component {
   }
 
   // Presses `button` this frame when it is given and the touch was up; else lifts it.
-  static void Tap(InputSystem& input, int id, Button* button, Button*& down) {
+  static void Tap(InputSystem& input, int id, Component* button, Component*& down) {
     if (down) {
       input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(down));
       down = nullptr;
@@ -137,9 +145,9 @@ class MatchAutopilot final : public Component {
     if (jumpDown_) Tap(input, kJumpTouch, nullptr, jumpDown_);
   }
 
-  Button* held_ = nullptr;
-  Button* attackDown_ = nullptr;
-  Button* jumpDown_ = nullptr;
+  Component* held_ = nullptr;
+  Component* attackDown_ = nullptr;
+  Component* jumpDown_ = nullptr;
   float lastX_ = 0, stuck_ = 0;
 };
 
