@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 
 #include "platform/core/log.h"
@@ -359,8 +360,12 @@ template <class F>
 void Engine::ForLive(F&& call) {
   const size_t n = components_.size();  // made during the pass: not started yet anyway
   for (size_t i = 0; i < n; ++i) {
-    // The flags are dense: the pooled, switched-off objects of a match cost no visit.
-    if (!liveFlags_[i]) continue;
+    // The flags are dense: the pooled, switched-off objects of a match cost no visit, and a
+    // run of them is skipped at memchr's pace. Index, not pointer: a call may grow the list.
+    const auto* from = liveFlags_.data() + i;
+    const void* next = std::memchr(from, 1, n - i);
+    if (!next) break;
+    i += static_cast<size_t>(static_cast<const uint8_t*>(next) - from);
     Component* c = components_[i];
     if (c && c->live_ && c->started_ && !c->destroying_) call(*c);
   }
