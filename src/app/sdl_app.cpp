@@ -77,9 +77,9 @@ void DrawTitleCard(RenderBackend& b) {
     q.tint = tint;
     b.DrawText(h, q);
   };
+  // A drop shadow rather than an outline: one rasterised text, not two.
   if (TextHandle main = b.PrepareText(req)) {
-    req.outline = std::max(2, px / 16);
-    if (TextHandle ring = b.PrepareText(req)) place(ring, -static_cast<float>(req.outline), Color32{28, 40, 70, 255});
+    place(main, std::max(2.0f, px / 20.0f), Color32{28, 40, 70, 255});
     place(main, 0, Color32{255, 255, 255, 255});
   }
   b.EndFrame();
