@@ -56,6 +56,7 @@ class PracticeDirector final : public Component {
     // The arena exists by now (its manager made it while the scene awoke).
     SpawnPlayer();
     for (int i = 0; i < 3; ++i) SpawnDummy();
+    if (CameraController::instance) CameraController::instance->Settle();
     if (AudioManager::instance) {
       AudioManager::instance->StopAll();
       AudioManager::instance->PlayMusicMenu(true, true);

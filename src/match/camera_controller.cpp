@@ -49,6 +49,18 @@ void CameraController::OnDisable() {
 
 void CameraController::LateUpdate() {
   if (mPause || !camera_) return;
+  if (!AimAtSubject()) return;
+  float f = std::min(1.0f, std::max(0.0f, Time::DeltaTime() * 10));
+  Transform& cam = camera_->transform();
+  cam.SetPosition(Vector3::LerpUnclamped(cam.position(), target, f));
+}
+
+void CameraController::Settle() {
+  if (!camera_ || !AimAtSubject()) return;
+  camera_->transform().SetPosition(target);
+}
+
+bool CameraController::AimAtSubject() {
   // The window can change shape (full screen, a resize): the limits use this frame's view.
   RefreshViewSize();
   Transform& cam = camera_->transform();
@@ -62,7 +74,7 @@ void CameraController::LateUpdate() {
     Vector3 s = subject->transform().position();
     target = {s.x, s.y + 3, cam.position().z};
   }
-  if (target == Vector3{10000, 10000, 0}) return;
+  if (target == Vector3{10000, 10000, 0}) return false;
 
   if (Map* map = Map::instance) {
     GameObject* lo = map->minTf.Get();
@@ -76,8 +88,7 @@ void CameraController::LateUpdate() {
       target.y = y;
     }
   }
-  float f = std::min(1.0f, std::max(0.0f, Time::DeltaTime() * 10));
-  cam.SetPosition(Vector3::LerpUnclamped(cam.position(), target, f));
+  return true;
 }
 
 namespace {

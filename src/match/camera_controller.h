@@ -31,6 +31,9 @@ class CameraController final : public Component {
   // A new fighter of the player's is in the arena: follow it again. Wins over every turn
   // to the bots that a death before it scheduled (the lift of a body out of a hole).
   void FollowRespawnedPlayer();
+  // Puts the view where following would take it, at once: the scene calls it once its
+  // fighters stand, so the first frames do not slide in from where the camera was made.
+  void Settle();
   int respawnCount() const { return respawns_; }
 
   void Awake() override;
@@ -41,6 +44,8 @@ class CameraController final : public Component {
 
  private:
   void PickFollower(const MatchFighter& dead);
+  // Works out `target` (the subject, inside the arena's limits); false with no subject yet.
+  bool AimAtSubject();
   void RefreshViewSize();
   Camera* camera_ = nullptr;
   int respawns_ = 0;  // a lift that started before a respawn must not turn the camera away

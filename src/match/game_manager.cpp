@@ -5,6 +5,7 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
+#include "match/camera_controller.h"
 #include "match/item.h"
 #include "match/map.h"
 #include "common/config.h"
@@ -60,6 +61,7 @@ void GameManager::Start() {
   engine().FindObjectsOfType<MatchFighter>(placed);
   for (MatchFighter* c : placed) c->gameObject().SetActive(false);
   GenCharacters();
+  if (CameraController::instance) CameraController::instance->Settle();
 }
 
 namespace {

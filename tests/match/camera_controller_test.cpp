@@ -90,6 +90,19 @@ TEST_F(CameraTest, StaysPutUntilThereIsSomeoneToFollowThenEasesTowardThem) {
   EXPECT_NEAR(CamPos().z, -10, 1e-5f);
 }
 
+// A scene settles the camera once its fighters stand: on them at once, inside the limits,
+// and nowhere when there is nobody yet.
+TEST_F(CameraTest, SettleJumpsToWhereFollowingWouldEaseTo) {
+  Make();
+  f().Step(1);
+  controller->Settle();
+  EXPECT_EQ(CamPos(), (Vector3{0, 2, -10}));
+  f().AddPlayer({28, 0.05f});
+  controller->Settle();
+  EXPECT_NEAR(CamPos().x, 30 - controller->width / 2, 1e-3f);  // no easing, still clamped
+  EXPECT_NEAR(CamPos().z, -10, 1e-5f);
+}
+
 TEST_F(CameraTest, TheViewStaysInsideTheArenaLimits) {
   Make();
   Player& p = f().AddPlayer({28, 0.05f});
