@@ -25,7 +25,7 @@ std::string UsageText() {
          "  --headless            run without a window or audio device\n"
          "  --frames N            run N frames (at most a week's worth), then exit\n"
          "  --seed S              seed the random source (deterministic runs)\n"
-         "  --scene NAME          open another scene (practice, game-hud, ui-demo, arena, viewer)\n"
+         "  --scene NAME          open another scene (game, the default; practice, game-hud, ui-demo, arena, viewer)\n"
          "  --arena N             the arena of the match or of --scene arena (0 = the tutorial)\n"
          "  --skin S --weapon W --anim A   what --scene viewer shows\n"
          "  --hat N               the hat --scene viewer shows (a hat id)\n"
