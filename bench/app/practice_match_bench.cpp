@@ -30,6 +30,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "support/alloc_counter.h"
+#include "support/raw_box2d.h"
 
 namespace tb {
 namespace {
@@ -69,38 +70,13 @@ struct Practice {
   }
 };
 
-class RawListener final : public b2ContactListener {
- public:
-  void BeginContact(b2Contact*) override { ++count; }
-  void EndContact(b2Contact*) override { ++count; }
-  long count = 0;
-};
-
 // Raw Box2D: the arena's static shapes as the practice engine made them, and four fighters
 // (body, feet and front probes) that run back and forth.
 struct RawMatch {
   b2World world{b2Vec2(0, -9.81f)};
-  RawListener listener;
+  bench::CountingListener listener;
   std::vector<b2Body*> fighters;
   int staticShapes = 0;
-
-  static b2Filter Filter(int layer) {
-    b2Filter f;
-    f.categoryBits = static_cast<uint16>(1u << layer);
-    f.maskBits = static_cast<uint16>(Physics2D::GetLayerCollisionMask(layer) & 0xffff);
-    return f;
-  }
-  static void AddBox(b2Body* body, Vector2 center, Vector2 size, int layer, bool sensor, float friction) {
-    b2PolygonShape box;
-    box.SetAsBox(size.x / 2, size.y / 2, b2Vec2(center.x, center.y), 0);
-    b2FixtureDef def;
-    def.shape = &box;
-    def.density = 1;
-    def.friction = friction;
-    def.isSensor = sensor;
-    def.filter = Filter(layer);
-    body->CreateFixture(&def);
-  }
 
   explicit RawMatch(Engine& arena) {
     world.SetContactListener(&listener);
@@ -115,7 +91,7 @@ struct RawMatch {
       for (int i = 0; i < c->shapeCount(); ++i) {
         ColliderShape s = c->shape(i);
         if (s.kind != ColliderShape::Kind::Box) continue;
-        AddBox(body, s.center, s.size, c->gameObject().layer(), c->isTrigger(), c->friction());
+        bench::AddBox(body, s.center, s.size, c->gameObject().layer(), c->isTrigger(), c->friction());
         ++staticShapes;
       }
     }
@@ -129,9 +105,9 @@ struct RawMatch {
       def.fixedRotation = true;
       def.gravityScale = 10;
       b2Body* b = world.CreateBody(&def);
-      AddBox(b, {0, 0.8f}, {0.8f, 1.6f}, PhysicsLayer::kFighter, false, 0);
-      AddBox(b, {0, 0}, {0.5f, 0.3f}, PhysicsLayer::kProbe, true, 0);
-      AddBox(b, {0.7f, 0.5f}, {0.4f, 0.4f}, PhysicsLayer::kProbe, true, 0);
+      bench::AddBox(b, {0, 0.8f}, {0.8f, 1.6f}, PhysicsLayer::kFighter, false, 0);
+      bench::AddBox(b, {0, 0}, {0.5f, 0.3f}, PhysicsLayer::kProbe, true, 0);
+      bench::AddBox(b, {0.7f, 0.5f}, {0.4f, 0.4f}, PhysicsLayer::kProbe, true, 0);
       fighters.push_back(b);
     }
   }

@@ -24,6 +24,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/tilemap/tiled_map.h"
 #include "support/alloc_counter.h"
+#include "support/raw_box2d.h"
 
 namespace tb {
 namespace {
@@ -149,37 +150,11 @@ struct Wrapped {
 
 // ---- raw Box2D ------------------------------------------------------------------------
 
-class CountingListener final : public b2ContactListener {
- public:
-  void BeginContact(b2Contact*) override { ++count; }
-  void EndContact(b2Contact*) override { ++count; }
-  long count = 0;
-};
-
 struct Raw {
   b2World world{b2Vec2(0, -9.81f)};
-  CountingListener listener;
+  bench::CountingListener listener;
   std::vector<b2Body*> fighters, pickups, shots;
   Scene scene;
-
-  static b2Filter Filter(int layer) {
-    b2Filter f;
-    f.categoryBits = static_cast<uint16>(1u << layer);
-    f.maskBits = static_cast<uint16>(Physics2D::GetLayerCollisionMask(layer) & 0xffff);
-    return f;
-  }
-
-  static void AddBox(b2Body* body, Vector2 center, Vector2 size, int layer, bool sensor, float friction) {
-    b2PolygonShape box;
-    box.SetAsBox(size.x / 2, size.y / 2, b2Vec2(center.x, center.y), 0);
-    b2FixtureDef def;
-    def.shape = &box;
-    def.density = 1;
-    def.friction = friction;
-    def.isSensor = sensor;
-    def.filter = Filter(layer);
-    body->CreateFixture(&def);
-  }
 
   // The same static shapes the arena template made, read off its colliders.
   Raw(const Wrapped& w) : scene(w.scene) {
@@ -194,7 +169,7 @@ struct Raw {
       b2Body* body = world.CreateBody(&def);
       for (int i = 0; i < c->shapeCount(); ++i) {
         ColliderShape s = c->shape(i);
-        AddBox(body, s.center, s.size, c->gameObject().layer(), c->isTrigger(), c->friction());
+        bench::AddBox(body, s.center, s.size, c->gameObject().layer(), c->isTrigger(), c->friction());
       }
     }
     auto dynamic = [&](Vector2 at, float gravity) {
@@ -209,18 +184,18 @@ struct Raw {
       b2Body* b = dynamic(scene.fighterParts[i * 3].at, 10);
       for (int k = 0; k < 3; ++k) {
         const BodyShape& s = scene.fighterParts[i * 3 + k];
-        AddBox(b, s.offset, s.size, s.layer, s.trigger, 0);
+        bench::AddBox(b, s.offset, s.size, s.layer, s.trigger, 0);
       }
       fighters.push_back(b);
     }
     for (const BodyShape& s : scene.pickups) {
       b2Body* b = dynamic(s.at, 1);
-      AddBox(b, s.offset, s.size, s.layer, s.trigger, 0.4f);
+      bench::AddBox(b, s.offset, s.size, s.layer, s.trigger, 0.4f);
       pickups.push_back(b);
     }
     for (const BodyShape& s : scene.shots) {
       b2Body* b = dynamic(s.at, 0);
-      AddBox(b, s.offset, s.size, s.layer, s.trigger, 0.4f);
+      bench::AddBox(b, s.offset, s.size, s.layer, s.trigger, 0.4f);
       shots.push_back(b);
     }
   }
