@@ -85,10 +85,7 @@ void Enemy::Update() {
   ShowHat();
   if (!ConditionUpdate()) return;
   Character::Update();
-  if (characterState == CharacterState::Idle)
-    idleTime_ += Time::DeltaTime();
-  else
-    idleTime_ = 0;
+  UpdateIdleTime();
 }
 
 Character* Enemy::VictimInReach() const {

@@ -46,7 +46,6 @@ class Enemy : public Character {
  private:
   // The nearest living fighter within reach that it may strike, or null.
   Character* VictimInReach() const;
-  float idleTime_ = 0;
 };
 
 }  // namespace tb

@@ -242,4 +242,11 @@ void Character::Attack() {
 
 Character* Character::GetTargetAttackChar() { return nullptr; }
 
+void Character::UpdateIdleTime() {
+  if (characterState == CharacterState::Idle)
+    idleTime_ += Time::DeltaTime();
+  else
+    idleTime_ = 0;
+}
+
 }  // namespace tb

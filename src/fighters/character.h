@@ -236,6 +236,11 @@ class Character : public MatchFighter {
   void AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer);
 
  protected:
+  // Seconds spent idle in a row, for the attack pacing of fighters the game plays itself
+  // (idleTimeMax); bots and practice dummies advance it each frame.
+  void UpdateIdleTime();
+  float idleTime_ = 0;
+
   const std::string& AirKickAnimPrev(std::string_view name);
   const std::string& PowerAnimPrev(std::string_view name);
 

@@ -15,10 +15,7 @@ void TrainingDummy::Update() {
   ShowHat();
   if (!ConditionUpdate()) return;
   Character::Update();
-  if (characterState == CharacterState::Idle)
-    idleTime_ += Time::DeltaTime();
-  else
-    idleTime_ = 0;
+  UpdateIdleTime();
 }
 
 void TrainingDummy::FixedUpdate() {

@@ -15,9 +15,6 @@ class TrainingDummy final : public Character {
   void Awake() override;
   void Update() override;
   void FixedUpdate() override;
-
- private:
-  float idleTime_ = 0;
 };
 
 }  // namespace tb
