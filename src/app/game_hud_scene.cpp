@@ -14,13 +14,11 @@
 #include "fighters/training_dummy.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
-#include "match/arena_catalog.h"
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/map.h"
 #include "match/map_manager.h"
-#include "match/sky_background.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
@@ -129,19 +127,7 @@ class HudMatchDirector final : public Component {
 void RegisterGameHudScene(Engine& engine) { engine.scenes().Register(kGameHudScene, BuildGameHudScene); }
 
 void BuildGameHudScene(Engine& engine) {
-  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
-  EnsureMatchServices(engine);
-
-  GameObject& cameraObject = engine.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 3, -10});
-  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
-
-  auto& sky = engine.CreateObject("Sky").AddComponent<SkyBackground>();
-  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
-  manager.bgImg = &sky;
-  manager.skySps = ArenaCatalog::skies();
-  manager.maps = ArenaCatalog::arenas();
+  auto [cameraObject, manager] = BuildArenaShell(engine);
 
   auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
   game.fakeDamage = false;

@@ -20,7 +20,6 @@
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/map_manager.h"
-#include "match/sky_background.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/template.h"
@@ -247,21 +246,9 @@ void RegisterGameScene(Engine& engine, GameSceneOptions options) {
 
 void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   const int arena = options.arena;
-  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
-  EnsureMatchServices(engine);
+  auto [cameraObject, manager] = BuildArenaShell(engine);
   if (PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "").empty())
     PlayerPrefs::SetString(StringDefine::PLAYER_FLAG_NAME, kMatchDefaultFlag);
-
-  GameObject& cameraObject = engine.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 3, -10});
-  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
-
-  auto& sky = engine.CreateObject("Sky").AddComponent<SkyBackground>();
-  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
-  manager.bgImg = &sky;
-  manager.skySps = ArenaCatalog::skies();
-  manager.maps = ArenaCatalog::arenas();
   const Template* forced = arena >= 0 ? ForcedArena(arena) : nullptr;
   if (forced) {
     manager.realMap = false;  // it only picks the sky; the arena is the one asked for

@@ -4,9 +4,13 @@
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
 #include "fighters/fighter_prefabs.h"
+#include "match/arena_catalog.h"
 #include "match/audio_manager.h"
 #include "match/item.h"
+#include "match/map_manager.h"
+#include "match/sky_background.h"
 #include "platform/core/engine.h"
+#include "platform/render/camera.h"
 #include "progression/game_data.h"
 
 namespace tb {
@@ -30,6 +34,23 @@ void EnsureMatchServices(Engine& engine) {
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
     audio.sounds = AudioManager::LoadSoundTable();
   }
+}
+
+ArenaShell BuildArenaShell(Engine& engine) {
+  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
+  EnsureMatchServices(engine);
+
+  GameObject& cameraObject = engine.CreateObject("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.transform().SetPosition({0, 3, -10});
+  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
+
+  auto& sky = engine.CreateObject("Sky").AddComponent<SkyBackground>();
+  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
+  manager.bgImg = &sky;
+  manager.skySps = ArenaCatalog::skies();
+  manager.maps = ArenaCatalog::arenas();
+  return {cameraObject, manager};
 }
 
 }  // namespace tb

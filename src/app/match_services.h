@@ -5,7 +5,18 @@
 namespace tb {
 
 class Engine;
+class GameObject;
+class MapManager;
 
 void EnsureMatchServices(Engine& engine);
+
+// What every scene with fighters on an arena is built on: the run-long services, the camera,
+// the sky and the map manager (which picks and makes the arena). The scene adds the match
+// controller, then the camera controller, in that order.
+struct ArenaShell {
+  GameObject& camera;
+  MapManager& maps;
+};
+ArenaShell BuildArenaShell(Engine& engine);
 
 }  // namespace tb

@@ -13,14 +13,12 @@
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
 #include "fighters/training_dummy.h"
-#include "match/arena_catalog.h"
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/item.h"
 #include "match/map.h"
 #include "match/map_manager.h"
-#include "match/sky_background.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
@@ -241,20 +239,7 @@ class PracticeDirector final : public Component {
 void RegisterPracticeScene(Engine& engine) { engine.scenes().Register("practice", BuildPracticeScene); }
 
 void BuildPracticeScene(Engine& engine) {
-  if (!ArenaCatalog::tutorial() && ArenaCatalog::arenas().empty()) ArenaCatalog::Load();
-  EnsureMatchServices(engine);
-
-  GameObject& cameraObject = engine.CreateObject("Main Camera");
-  cameraObject.SetTag("MainCamera");
-  cameraObject.transform().SetPosition({0, 3, -10});
-  cameraObject.AddComponent<Camera>().orthographicSize = 7.0f;
-
-  GameObject& skyObject = engine.CreateObject("Sky");
-  auto& sky = skyObject.AddComponent<SkyBackground>();
-  auto& manager = engine.CreateObject("MapManager").AddComponent<MapManager>();
-  manager.bgImg = &sky;
-  manager.skySps = ArenaCatalog::skies();
-  manager.maps = ArenaCatalog::arenas();
+  auto [cameraObject, manager] = BuildArenaShell(engine);
 
   auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
   game.fakeDamage = false;
