@@ -263,6 +263,17 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     if (c->rigidbody_ == &rb) moving_.push_back(c);
   // Detach reorders colliders_, not moving_.
   for (Collider2D* c : moving_) Detach(*c);
+  DestroyBodyOf(rb);
+  // Colliders whose object stays active carry on, on a parent's body or as static ones.
+  for (Collider2D* c : moving_)
+    if (c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) Attach(*c);
+  moving_.clear();
+  --batchDepth_;
+  FlushIfIdle();
+}
+
+// Destroys the Box2D body and drops the body from the world's list (swap with the last).
+void WorldImpl::DestroyBodyOf(Rigidbody2D& rb) {
   world.DestroyBody(rb.body_);
   rb.body_ = nullptr;
   rb.world_ = nullptr;
@@ -273,12 +284,6 @@ void WorldImpl::RemoveBody(Rigidbody2D& rb) {
     bodies_.pop_back();
   }
   rb.worldIndex_ = -1;
-  // Colliders whose object stays active carry on, on a parent's body or as static ones.
-  for (Collider2D* c : moving_)
-    if (c->isActiveAndEnabled() && c->gameObject().activeInHierarchy()) Attach(*c);
-  moving_.clear();
-  --batchDepth_;
-  FlushIfIdle();
 }
 
 void WorldImpl::RemoveBodySilently(Rigidbody2D& rb) {
@@ -288,16 +293,7 @@ void WorldImpl::RemoveBodySilently(Rigidbody2D& rb) {
     if (c->rigidbody_ == &rb) moving_.push_back(c);
   for (Collider2D* c : moving_) DetachSilently(*c);
   moving_.clear();
-  world.DestroyBody(rb.body_);
-  rb.body_ = nullptr;
-  rb.world_ = nullptr;
-  int i = rb.worldIndex_;
-  if (i >= 0 && i < static_cast<int>(bodies_.size()) && bodies_[i] == &rb) {
-    bodies_[i] = bodies_.back();
-    bodies_[i]->worldIndex_ = i;
-    bodies_.pop_back();
-  }
-  rb.worldIndex_ = -1;
+  DestroyBodyOf(rb);
 }
 
 void WorldImpl::EndBodyContacts(Rigidbody2D& rb) {

@@ -68,6 +68,7 @@ class WorldImpl {
   void AddBody(Rigidbody2D& rb);
   void RemoveBody(Rigidbody2D& rb);
   void RemoveBodySilently(Rigidbody2D& rb);
+  void DestroyBodyOf(Rigidbody2D& rb);
   // The body stops meeting things (simulation off, type change): exits for its colliders.
   void EndBodyContacts(Rigidbody2D& rb);
   void ApplyMass(Rigidbody2D& rb);
