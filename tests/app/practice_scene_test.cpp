@@ -91,17 +91,30 @@ void RunSeconds(Engine& engine, float seconds) {
   engine.RunFrames(static_cast<int>(seconds / 0.02f + 0.5f), 0.02f);
 }
 
-// The first minute of a new player: walk right into the hole, wait for the respawn, walk
-// back left. The camera must be on the new fighter, not on a dummy.
-TEST(PracticeScene, AfterAFallAndARespawnTheCameraFollowsThePlayerAgain) {
-  Resources::SetRoot(test::AssetDir());
-  PlayerPrefs::OpenInMemory();
-  Config::Reset();
+// Practice on an in-memory profile with keys the test presses.
+class PracticeWithKeys : public ::testing::Test {
+ protected:
+  // Before the engine exists: the assets, a fresh profile and the run's settings.
+  struct Ground {
+    Ground() {
+      Resources::SetRoot(test::AssetDir());
+      PlayerPrefs::OpenInMemory();
+      Config::Reset();
+    }
+  } ground;
   LogCapture log;
   Engine engine;
   InputSystem& input = engine.AddSystem<InputSystem>();
-  RegisterPracticeScene(engine);
-  engine.scenes().LoadScene("practice");
+
+  PracticeWithKeys() {
+    RegisterPracticeScene(engine);
+    engine.scenes().LoadScene("practice");
+  }
+};
+
+// The first minute of a new player: a fall into a hole, the respawn while the body still
+// hangs there, a walk back left. The camera must be on the new fighter, not on a dummy.
+TEST_F(PracticeWithKeys, AfterAFallAndARespawnTheCameraFollowsThePlayerAgain) {
   // Timed so that practice (which brings fallen fighters back every 2 s) respawns the player
   // while the body still hangs in the hole.
   RunSeconds(engine, 3.3f);
@@ -153,15 +166,7 @@ TEST(PracticeScene, AfterAFallAndARespawnTheCameraFollowsThePlayerAgain) {
 
 // A busy bout: blows, throws and every weapon of the rack. The pools were made big enough
 // beforehand, so none has to grow (each growth is an error line).
-TEST(PracticeScene, ABusyBoutNeverGrowsThePools) {
-  Resources::SetRoot(test::AssetDir());
-  PlayerPrefs::OpenInMemory();
-  Config::Reset();
-  LogCapture log;
-  Engine engine;
-  InputSystem& input = engine.AddSystem<InputSystem>();
-  RegisterPracticeScene(engine);
-  engine.scenes().LoadScene("practice");
+TEST_F(PracticeWithKeys, ABusyBoutNeverGrowsThePools) {
   RunSeconds(engine, 1.5f);
   auto tap = [&](KeyCode key) {
     input.InjectKey(key, true);
@@ -184,15 +189,7 @@ TEST(PracticeScene, ABusyBoutNeverGrowsThePools) {
 }
 
 // Q hands the next weapon of the rack: its name shows for a moment, then goes.
-TEST(PracticeScene, ANewWeaponIsNamedBriefly) {
-  Resources::SetRoot(test::AssetDir());
-  PlayerPrefs::OpenInMemory();
-  Config::Reset();
-  LogCapture log;
-  Engine engine;
-  InputSystem& input = engine.AddSystem<InputSystem>();
-  RegisterPracticeScene(engine);
-  engine.scenes().LoadScene("practice");
+TEST_F(PracticeWithKeys, ANewWeaponIsNamedBriefly) {
   RunSeconds(engine, 1.5f);
   EXPECT_EQ(engine.Find("Weapon"), nullptr) << "the starting weapon is not announced";
   ASSERT_NE(Player::instance(), nullptr);
