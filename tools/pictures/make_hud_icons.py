@@ -13,22 +13,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 import hud_icons  # noqa: E402
+import raster  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 
 
 def main():
     for relative, design in sorted(hud_icons.PICTURES.items()):
-        path = os.path.join(ASSETS, relative)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        data = design().png_bytes()
-        old = None
-        if os.path.exists(path):
-            with open(path, "rb") as f:
-                old = f.read()
-        if old != data:
-            with open(path, "wb") as f:
-                f.write(data)
+        raster.write_if_changed(os.path.join(ASSETS, relative), design().png_bytes())
     print("make_hud_icons: %d pictures" % len(hud_icons.PICTURES))
 
 

@@ -20,6 +20,7 @@ import fighters  # noqa: E402
 import flags  # noqa: E402
 import gear  # noqa: E402
 import hats  # noqa: E402
+import raster  # noqa: E402
 
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 FLAG_PREFIX = "TeamLogo-Backgrounds-01_"
@@ -45,16 +46,7 @@ written = []
 
 
 def save(canvas, relative):
-    path = os.path.join(ASSETS, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    data = canvas.png_bytes()
-    old = None
-    if os.path.exists(path):
-        with open(path, "rb") as f:
-            old = f.read()
-    if old != data:
-        with open(path, "wb") as f:
-            f.write(data)
+    raster.write_if_changed(os.path.join(ASSETS, relative), canvas.png_bytes())
     written.append(relative)
 
 

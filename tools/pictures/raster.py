@@ -167,6 +167,19 @@ class Canvas:
             f.write(self.png_bytes())
 
 
+def write_if_changed(path, data):
+    """Writes `data` to `path` unless the file already holds exactly it (keeps the tree clean)."""
+    import os
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    old = None
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            old = f.read()
+    if old != data:
+        with open(path, "wb") as f:
+            f.write(data)
+
+
 def _byte(v):
     return max(0, min(255, int(round(v * 255))))
 
