@@ -1,0 +1,89 @@
+#include "services/ad_base.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/config.h"
+#include "match/audio_manager.h"
+#include "platform/core/date_time.h"
+#include "platform/core/time.h"
+#include "progression/remote_config_controller.h"
+
+namespace tb {
+namespace {
+
+void StopMusicForAd() {
+  if (AudioManager::instance) AudioManager::instance->StopMusic();
+}
+
+void ResumeAfterRewarded() {
+  Time::SetTimeScale(1);
+  Config::PauseGame = false;
+  if (AudioManager::instance) AudioManager::instance->PlayMusicMenu(true, false);
+  Config::ShowingRewardedAd = false;
+}
+
+}  // namespace
+
+bool AdBase::CheckTime(int /*level*/, bool isWin) {
+  const RemoteConfigController& remote = RemoteConfigController::instance();
+  if (remote.showInterOnGameComplete && isWin) return true;
+  const double elapsed = (Time::Clock().Now() - Config::showIntersAdLastime).TotalSeconds();
+  const int interval = remote.timePlayToShowAd + remote.timePlayToShowAdRecuce * std::min(Config::totalSuccess, 2);
+  return elapsed >= interval;
+}
+
+void AdBase::ShowRewardedAdBase(Callback callback, const std::string& keyEvent, int /*level*/) {
+  rewardAdKeyEvent = keyEvent;
+  _rewardAdsCallBack = std::move(callback);
+  Config::ShowingRewardedAd = true;
+  Config::PauseGame = true;
+  StopMusicForAd();
+  Time::SetTimeScale(0);
+  ++Config::totalSuccess;
+}
+
+void AdBase::OnRewardedOpening() {}
+
+void AdBase::OnUserEarnedReward() {
+  Time::SetTimeScale(1);
+  Config::PauseGame = false;
+  // Taken out first: the reward may start another ad, which stores a callback of its own.
+  Callback reward = std::move(_rewardAdsCallBack);
+  _rewardAdsCallBack = nullptr;
+  if (reward) reward();
+  if (AudioManager::instance) AudioManager::instance->PlayMusicMenu(true, false);
+  Config::ShowingRewardedAd = false;
+}
+
+void AdBase::OnRewardedEndedWithoutReward() {
+  _rewardAdsCallBack = nullptr;
+  ResumeAfterRewarded();
+}
+
+void AdBase::ShowInterAdBase(Callback callback, const std::string& keyEvent, int lvl) {
+  _intersAdCallBack = std::move(callback);
+  intersAdKeyEvent = keyEvent;
+  level = lvl;
+  Config::ShowingIntersAd = true;
+  ++Config::totalSuccess;
+}
+
+void AdBase::OnIntersOpening() {}
+
+void AdBase::OnIntersCompleted() {
+  Callback done = std::move(_intersAdCallBack);
+  _intersAdCallBack = nullptr;
+  if (done) done();
+  Config::showIntersAdLastime = Time::Clock().Now();
+  Config::ShowingIntersAd = false;
+}
+
+void AdBase::OnIntersFailed() {
+  Callback done = std::move(_intersAdCallBack);
+  _intersAdCallBack = nullptr;
+  if (done) done();
+  Config::ShowingIntersAd = false;
+}
+
+}  // namespace tb

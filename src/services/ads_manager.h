@@ -1,0 +1,48 @@
+#pragma once
+// AdsManager: the one door to advertising. Screens ask for a rewarded ad, an interstitial or
+// the banner with a key event and a callback; the networks in `ads` are tried in order and
+// the first that accepts serves it. Callers never see which network did.
+//
+// The rewarded callback runs only when the reward is earned. The interstitial callback runs
+// exactly once: after the ad, after a failure, or at once when none is shown.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+
+namespace tb {
+
+class AdBase;
+
+class AdsManager final : public Component {
+ public:
+  using Callback = std::function<void()>;
+
+  static inline AdsManager* instance = nullptr;
+
+  // Tried in this order; the networks are owned elsewhere (they live for the whole run).
+  std::vector<AdBase*> ads;
+
+  // Whether the player has ads removed; an interstitial then completes at once and the banner
+  // is never requested.
+  std::function<bool()> adsRemoved;
+
+  void ShowRewardedAd(Callback callback, Callback loadFailedCb, const std::string& keyEvent, int level = 0);
+  void ShowInterAd(Callback callback, const std::string& keyEvent, int level, bool isWin);
+  bool IsLoadedInterAd(const std::string& keyEvent, int level, bool log);
+  // Whether some network has a rewarded ad ready (screens grey out their ad buttons).
+  bool IsLoadedVideo(const std::string& keyEvent, bool log = false);
+  void RequestBanner();
+  // Runs `action` after `delay` seconds of game time.
+  void WaitToRun(Callback action, float delay);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  bool AdsRemoved() const { return adsRemoved && adsRemoved(); }
+};
+
+}  // namespace tb
