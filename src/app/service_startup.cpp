@@ -68,6 +68,7 @@ ServiceStartup::ServiceStartup(Engine& engine, const std::filesystem::path& data
 ServiceStartup::~ServiceStartup() {
   if (current_ == this) current_ = nullptr;
   if (MediatedAdNetwork::facade == mediation_.get()) MediatedAdNetwork::facade = nullptr;
+  MediatedAdNetwork::Instance().Reset();
   DirectAdNetwork::Instance().Reset();
   AppOpenAdManager::Instance().Reset();
   if (HouseAdService::Instance() == ads_.get()) HouseAdService::SetInstance(nullptr);

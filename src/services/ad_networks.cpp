@@ -30,6 +30,13 @@ MediatedAdNetwork& MediatedAdNetwork::Instance() {
   return network;
 }
 
+void MediatedAdNetwork::Reset() {
+  inited = false;
+  subscribed_ = nullptr;
+  _rewardAdsCallBack = nullptr;
+  _intersAdCallBack = nullptr;
+}
+
 void MediatedAdNetwork::Init() {
   if (inited && subscribed_ == facade) return;
   if (!facade) return;
@@ -95,6 +102,8 @@ void DirectAdNetwork::Init() {
 }
 
 void DirectAdNetwork::Reset() {
+  _rewardAdsCallBack = nullptr;
+  _intersAdCallBack = nullptr;
   rewardedAd_.reset();
   interstitialAd_.reset();
   bannerView_ = false;

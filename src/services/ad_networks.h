@@ -30,6 +30,9 @@ class MediatedAdNetwork final : public AdBase {
   bool ShowBanner(bool isTop) override;
   void HideBanner() override;
 
+  // Forgets the facade it subscribed to (tests, shutdown).
+  void Reset();
+
  private:
   HouseMediation* subscribed_ = nullptr;
 };

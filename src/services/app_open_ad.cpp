@@ -1,5 +1,6 @@
 #include "services/app_open_ad.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "common/config.h"
@@ -126,15 +127,15 @@ void AppOpenAdController::Start() {
 
 void AppOpenAdController::StartFirstShow() {
   StartRoutine([]() -> Routine {
-    float counted = 0;
-    while (Config::OpenAdFirstShow && counted < kFirstShowLimit) {
+    // Counted in whole steps, so 0.2 s steps make exactly 3 s.
+    const int steps = static_cast<int>(std::lround(kFirstShowLimit / kFirstShowStep));
+    for (int counted = 0; Config::OpenAdFirstShow && counted < steps; ++counted) {
       if (AppOpenAdManager::Instance().ShowAdIfAvailable()) {
         Config::OpenAdFirstShow = false;
         Config::OpenAdStart = DateTime::Now();
         co_return;
       }
       co_await WaitSeconds(kFirstShowStep);
-      counted += kFirstShowStep;
     }
   }());
 }

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/core/date_time.h"
-#include "platform/core/time.h"
 #include "platform/services/main_thread_queue.h"
 
 namespace tb {
@@ -19,7 +18,9 @@ std::string_view DependencyStatusName(DependencyStatus status) {
   return "UnavailableOther";
 }
 
-std::string EventTimeNow() { return Time::Clock().Now().Format("yyyy-MM-dd HH:mm:ss.fff"); }
+// The machine's clock, not the game's: a headless run's simulated clock starts at the same
+// moment every run, and the events file is about when things really happened.
+std::string EventTimeNow() { return SystemClock().Now().Format("yyyy-MM-dd HH:mm:ss.fff"); }
 
 LocalAnalytics::LocalAnalytics(EventLog* log, MainThreadQueue* queue)
     : log_(log), queue_(queue ? queue : &MainThreadQueue::Instance()), alive_(std::make_shared<bool>(true)) {}

@@ -71,7 +71,7 @@ class LocalAttribution final : public AttributionService {
   EventLog* log_;
 };
 
-// The local time an event is stamped with ("yyyy-MM-dd HH:mm:ss.fff").
+// The local time an event is stamped with ("yyyy-MM-dd HH:mm:ss.fff"), from the machine's clock.
 std::string EventTimeNow();
 
 }  // namespace tb
