@@ -202,7 +202,9 @@ void HouseAdPanel::Awake() {
 
 void HouseAdPanel::OnDestroy() {
   if (instance == this) instance = nullptr;
-  if (service_ && service_->presenter() == this) service_->SetPresenter(nullptr);
+  // The service may be gone already (it belongs to the start-up, not to a scene).
+  HouseAdService* service = HouseAdService::Instance();
+  if (service && service == service_ && service->presenter() == this) service->SetPresenter(nullptr);
 }
 
 void HouseAdPanel::PresentAd(const HouseAdShowing& showing) {
