@@ -139,14 +139,9 @@ void DirectAdNetwork::RequestRewarded() {
     if (*earned) return;
     OnRewardedNotice(&DirectAdNetwork::OnRewardedEndedWithoutReward);
   };
-  ad.onOpening = [this] {
-    Time::SetTimeScale(1);
-    auto open = [this] { OnRewardedOpening(); };
-    if (AdsManager::instance)
-      AdsManager::instance->WaitToRun(open, 0.1f);
-    else
-      open();
-  };
+  // Opening is reported at once: the house service speaks on the main thread, and time must
+  // stay stopped while the ad is up (restoring it here would let the match run under the ad).
+  ad.onOpening = [this] { OnRewardedOpening(); };
   ad.Load([](const std::string& error) {
     if (!error.empty()) Log::Info("DirectAdNetwork rewarded load failed: " + error);
   });

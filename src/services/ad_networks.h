@@ -61,7 +61,8 @@ class DirectAdNetwork final : public AdBase {
  private:
   void RequestRewarded();
   void RequestInterstitial();
-  // A rewarded notice: time runs again at once, the step itself a tenth of a second later.
+  // The end of a rewarded ad: time runs again at once, the step and a fresh request a tenth
+  // of a second later.
   void OnRewardedNotice(void (DirectAdNetwork::*step)());
 
   std::shared_ptr<HouseAd> rewardedAd_, interstitialAd_;

@@ -149,6 +149,25 @@ TEST_F(AdFlowTest, SkippedOrFailedRewardedRunsNothingAndResumes) {
   }
 }
 
+TEST_F(AdFlowTest, DirectNetworkServesWhenTheMediatedHasNothingAndKeepsTheGameStopped) {
+  MediatedAdNetwork::facade = nullptr;  // the mediated network refuses everything
+  DirectAdNetwork::Instance().Init();
+  Run(2.5f);
+  int earned = 0;
+  ads->ShowRewardedAd([&] { ++earned; }, nullptr, "TrialHat", 0);
+  ASSERT_NE(service->showing(), nullptr);
+  Run(3);
+  EXPECT_EQ(Time::TimeScale(), 0);  // still stopped once the ad has opened
+  EXPECT_TRUE(Sent("af_rewarded_ad_displayed"));
+  Run(2.2f);  // the countdown, then the step a tenth of a second of game time later
+  EXPECT_EQ(earned, 1);
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_FALSE(Config::PauseGame);
+  Run(3);
+  EXPECT_EQ(earned, 1);  // its closing pays nothing more
+  EXPECT_TRUE(DirectAdNetwork::Instance().IsLoadedVideo("TrialHat", false));  // a fresh one
+}
+
 TEST_F(AdFlowTest, InterstitialCallbackRunsOnceAfterTheAdOrItsFailure) {
   Config::showIntersAdLastime = DateTime();  // long ago: pacing allows
   for (bool fails : {false, true}) {
