@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -95,7 +96,7 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     glow.cornerRadius = 165;
     glow.raycastTarget = false;
     panel.artGlow = &glow;
-    Image& art = Ui::CreateImage(glow.transform(), "Art", Ui::kCenter, {0, 0}, {280, 280});
+    Image& art = Ui::CreateImage(glow.transform(), "Art", Ui::kCenter, {0, 0}, {250, 250});
     art.preserveAspect = true;
     art.raycastTarget = false;
     panel.art = &art;
@@ -247,6 +248,11 @@ void HouseAdPanel::HideBannerStrip() {
 void HouseAdPanel::LateUpdate() {
   const HouseAdShowing* s = service_ ? service_->showing() : nullptr;
   if (!s || !adRoot || !adRoot->activeSelf()) return;
+  // Escape or the gamepad's back button works like the close button.
+  if (Input::GetButtonDown("Cancel")) {
+    service_->CloseShowing();
+    if (!service_->showing()) return;
+  }
   const int seconds = static_cast<int>(std::ceil(s->remaining));
   countdown->SetText(s->finished ? "0" : std::to_string(seconds));
   ring->fillAmount = s->duration > 0 ? s->remaining / s->duration : 0;
