@@ -143,7 +143,7 @@ void DirectAdNetwork::RequestRewarded() {
   // stay stopped while the ad is up (restoring it here would let the match run under the ad).
   ad.onOpening = [this] { OnRewardedOpening(); };
   ad.Load([](const std::string& error) {
-    if (!error.empty()) Log::Info("DirectAdNetwork rewarded load failed: " + error);
+    if (!error.empty()) Log::Debug("DirectAdNetwork rewarded load failed: " + error);
   });
 }
 
@@ -162,7 +162,7 @@ void DirectAdNetwork::RequestInterstitial() {
   };
   ad.onOpening = [this] { OnIntersOpening(); };
   ad.Load([](const std::string& error) {
-    if (!error.empty()) Log::Info("DirectAdNetwork interstitial load failed: " + error);
+    if (!error.empty()) Log::Debug("DirectAdNetwork interstitial load failed: " + error);
   });
 }
 

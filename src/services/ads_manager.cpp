@@ -98,7 +98,7 @@ void AdsManager::RequestBanner() {
         // The first five attempts ask only the mediated network, which is first in the list.
         if (attempt <= 5 && i > 0) break;
         if (self->ads[i] && self->ads[i]->ShowBanner(true)) {
-          if (i == 0 && attempt <= 5) Log::Info("Banner");
+          if (i == 0 && attempt <= 5) Log::Debug("Banner");
           co_return;
         }
       }

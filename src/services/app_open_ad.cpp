@@ -28,10 +28,10 @@ void AppOpenAdManager::Reset() {
 }
 
 void AppOpenAdManager::LoadAd() {
-  Log::Info("LoadAd 1");
+  Log::Debug("LoadAd 1");
   HouseAdService* service = HouseAdService::Instance();
   if (!service) {
-    Log::Info("LoadAd failed. (reason: no ad service)");
+    Log::Debug("LoadAd failed. (reason: no ad service)");
     return;
   }
   if (loading_) return;
@@ -40,10 +40,10 @@ void AppOpenAdManager::LoadAd() {
   next->Load([this, next](const std::string& error) {
     loading_ = false;
     if (!error.empty()) {
-      Log::Info("LoadAd failed. (reason: " + error + ")");
+      Log::Debug("LoadAd failed. (reason: " + error + ")");
       return;
     }
-    Log::Info("LoadAd ok");
+    Log::Debug("LoadAd ok");
     ad = next;
     loadTime = DateTime::Now();
   });
@@ -54,17 +54,17 @@ bool AppOpenAdManager::IsAdAvailable() const {
 }
 
 bool AppOpenAdManager::ShowAdIfAvailable() {
-  Log::Info("LoadAd ShowAdIfAvailable");
+  Log::Debug("LoadAd ShowAdIfAvailable");
   if (!IsAdAvailable() || isShowingAd) return false;
-  Log::Info("LoadAd ShowAdIfAvailable 1");
+  Log::Debug("LoadAd ShowAdIfAvailable 1");
   ad->onClosed = [this] { OnClosed(); };
   ad->onFailedToShow = [this](const std::string& error) { OnFailedToShow(error); };
   ad->onOpening = [this] { OnOpened(); };
-  ad->onImpression = [] { Log::Info("Recorded ad impression"); };
+  ad->onImpression = [] { Log::Debug("Recorded ad impression"); };
   ad->onPaid = [](const std::string& currency, double value) {
     char line[128];
     std::snprintf(line, sizeof line, "Received paid event. (currency: %s, value: %g", currency.c_str(), value);
-    Log::Info(line);
+    Log::Debug(line);
   };
   if (!ad->Show()) return false;  // another full-screen ad is up
   if (AnalyticsManager::instance) AnalyticsManager::instance->LogShowOpenAd();
@@ -72,7 +72,7 @@ bool AppOpenAdManager::ShowAdIfAvailable() {
 }
 
 void AppOpenAdManager::OnClosed() {
-  Log::Info("Closed app open ad");
+  Log::Debug("Closed app open ad");
   ad.reset();
   isShowingAd = false;
   LoadAd();
@@ -80,14 +80,14 @@ void AppOpenAdManager::OnClosed() {
 }
 
 void AppOpenAdManager::OnFailedToShow(const std::string& error) {
-  Log::Info("Failed to present the ad (reason: " + error + ")");
+  Log::Debug("Failed to present the ad (reason: " + error + ")");
   ad.reset();
   LoadAd();
   if (FailedShowAd) FailedShowAd();
 }
 
 void AppOpenAdManager::OnOpened() {
-  Log::Info("Displayed app open ad");
+  Log::Debug("Displayed app open ad");
   isShowingAd = true;
   if (ShowedAd) ShowedAd();
 }
@@ -117,7 +117,7 @@ void AppOpenAdController::Start() {
   Ref<AppOpenAdController> self(this);
   HouseMobileAds::Initialize([self](const std::vector<HouseMobileAds::AdapterState>& adapters) {
     for (const auto& a : adapters)
-      Log::Info(a.ready ? "Adapter 2: " + a.name + " is initialized." : "Adapter: " + a.name + " not ready.");
+      Log::Debug(a.ready ? "Adapter 2: " + a.name + " is initialized." : "Adapter: " + a.name + " not ready.");
     AppOpenAdManager::Instance().LoadAd();
     DirectAdNetwork::Instance().Init();
     AppOpenAdController* me = self.Get();
