@@ -137,6 +137,11 @@ void HouseAdService::Tick(float seconds) {
     if (done.done) done.done(error);
   }
 
+  if (bannerVisible_ && (bannerAge_ += seconds) >= config.bannerRefreshSeconds) {
+    bannerAge_ = 0;
+    if (presenter_) presenter_->ShowBannerStrip(bannerTop_, NextCreative());
+  }
+
   if (!current_) return;
   std::shared_ptr<HouseAd> ad = current_;  // the notices may drop every other hold on it
   if (failing_) {
@@ -178,6 +183,7 @@ bool HouseAdService::ShowBanner(bool top) {
   if (config.removed || !config.fill || !Reachable()) return false;
   bannerTop_ = top;
   if (!bannerVisible_ && presenter_) presenter_->ShowBannerStrip(top, NextCreative());
+  if (!bannerVisible_) bannerAge_ = 0;
   bannerVisible_ = true;
   return true;
 }

@@ -41,6 +41,8 @@ struct HouseAdConfig {
   float rewardedSeconds = 5, interstitialSeconds = 3, appOpenSeconds = 3;
   // How long a finished ad stays up with its close button before it closes itself.
   float lingerSeconds = 0.6f;
+  // The banner shows the next promotion after this long.
+  float bannerRefreshSeconds = 30;
 
   // The settings' values ("adsFill", "adsRemoved"), then `mode` from the command line
   // ("none": no fill, "fill": everything serves, "fail": ads load but fail to show; empty:
@@ -161,6 +163,7 @@ class HouseAdService {
   float linger_ = 0;
   bool paused_ = false;
   bool bannerVisible_ = false, bannerTop_ = true;
+  float bannerAge_ = 0;
   std::vector<std::pair<int, std::function<void()>>> bannerListeners_;
   int nextListener_ = 1;
 };
