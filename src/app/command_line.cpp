@@ -35,6 +35,9 @@ std::string UsageText() {
          "  --size WxH            window size (default 1280x720, 320x180 to 8192x8192)\n"
          "  --fullscreen          start in full screen\n"
          "  --verbose             also print the game's trace lines (stderr)\n"
+         "  --ads none|fill|fail  ads for this run: no fill, every ad served, or every ad failing\n"
+         "  --show-ad KIND        put an ad up a few seconds in (rewarded, interstitial, banner)\n"
+         "  --events              print a summary of the events file (with --data-dir) and exit\n"
          "  --help                show this text\n";
 }
 
@@ -67,6 +70,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.fullscreen = true;
     } else if (a == "--verbose") {
       cl.verbose = true;
+    } else if (a == "--ads") {
+      if (!value(cl.ads) || (cl.ads != "none" && cl.ads != "fill" && cl.ads != "fail"))
+        return fail("--ads needs none, fill or fail");
+    } else if (a == "--show-ad") {
+      if (!value(cl.showAd) || (cl.showAd != "rewarded" && cl.showAd != "interstitial" && cl.showAd != "banner"))
+        return fail("--show-ad needs rewarded, interstitial or banner");
+    } else if (a == "--events") {
+      cl.events = true;
     } else if (a == "--frames") {
       if (!number(0, kMaxFrames, n))
         return fail("--frames needs a number of frames" + Range(0, kMaxFrames) + " (a week at 60 a second)");

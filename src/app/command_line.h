@@ -29,6 +29,9 @@ struct CommandLine {
   std::string skin, weapon, anim;
   bool fullscreen = false;
   bool verbose = false;          // the game's trace lines on the console
+  std::string ads;               // "none", "fill", "fail"; empty: the settings decide
+  std::string showAd;            // put an ad on screen a moment in (screenshots)
+  bool events = false;           // print the summary of the events file and exit
   int width = 1280, height = 720;
 };
 

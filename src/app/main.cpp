@@ -1,6 +1,7 @@
 // Tilebrawl: start-up, the command line, and the main loop.
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "match/arena_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/services/event_log.h"
+#include "platform/storage/data_folder.h"
 
 namespace {
 
@@ -36,13 +39,22 @@ int main(int argc, char** argv) {
   }
   const tb::CommandLine& cl = *parsed.options;
   tb::Log::SetVerbose(cl.verbose);
+  if (cl.events) {
+    const std::filesystem::path folder = tb::DataFolder::Resolve(cl.dataDir);
+    if (folder.empty()) {
+      std::fprintf(stderr, "tilebrawl: no data folder (give --data-dir)\n");
+      return 1;
+    }
+    std::fputs(tb::EventSummaryText(tb::SummariseEvents(folder), folder).c_str(), stdout);
+    return 0;
+  }
 
   // The saved profile and the services behind it live for the whole run.
   std::unique_ptr<tb::ProfileStartup> profile;
   return tb::RunApp(
       cl,
       [&](tb::Engine& engine) {
-        profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir);
+        profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir, tb::ServiceOptions{cl.ads, cl.showAd});
         tb::ArenaCatalog::Load();  // logs every broken arena
         if (cl.arena >= 0 && !HasArena(cl.arena)) {
           std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,

@@ -1,5 +1,6 @@
 #include "app/match_services.h"
 
+#include "app/service_startup.h"
 #include "common/enums.h"
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
@@ -34,6 +35,7 @@ void EnsureMatchServices(Engine& engine) {
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();
     audio.sounds = AudioManager::LoadSoundTable();
   }
+  EnsureLongLivedServices(engine);
 }
 
 ArenaShell BuildArenaShell(Engine& engine) {

@@ -1,6 +1,7 @@
 #pragma once
 // The run-long services every scene with fighters needs (event bus, catalogues, object pool,
-// sound), made when no earlier scene made them; they survive later scene loads.
+// sound, and the ad, analytics and tuning services), made when no earlier scene made them;
+// they survive later scene loads.
 
 namespace tb {
 

@@ -45,7 +45,7 @@ double RemoteConfigTimeoutSeconds(const Settings& settings) {
   return used;
 }
 
-ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
+ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services) {
   std::string error;
   if (DataFolder::Prepare(dataDir, folder_, error)) {
     PlayerPrefs::Open(folder_);
@@ -67,10 +67,12 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir) {
   RemoteConfigController::SetService(remoteConfig_.get());
   MainThreadQueueSystem::EnsureOn(engine);
   if (!engine.GetSystem<HeldPrefsFlushSystem>()) engine.AddSystem<HeldPrefsFlushSystem>();
+  services_ = std::make_unique<ServiceStartup>(engine, folder_, settings, services);
 }
 
 ProfileStartup::~ProfileStartup() {
   if (RemoteConfigController::service() == remoteConfig_.get()) RemoteConfigController::SetService(nullptr);
+  services_.reset();
   remoteConfig_.reset();
   PlayerPrefs::Close();
 }

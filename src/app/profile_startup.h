@@ -1,11 +1,14 @@
 #pragma once
 // ProfileStartup: what the game needs before its first scene to remember the player: the data
 // folder, the saved profile opened there, the settings file, the device's number format, and
-// the remote-configuration service the tuning talks to (kept alive by this object).
+// the remote-configuration service the tuning talks to, and the other outside services (kept
+// alive by this object).
 
 #include <filesystem>
 #include <memory>
 #include <string_view>
+
+#include "app/service_startup.h"
 
 namespace tb {
 
@@ -21,7 +24,7 @@ class ProfileStartup {
  public:
   // `dataDir`: the --data-dir value, empty for the user's data folder. Never fails: without a
   // usable folder the profile lives in memory for this run (logged).
-  ProfileStartup(Engine& engine, std::string_view dataDir);
+  ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services = {});
   ~ProfileStartup();
   ProfileStartup(const ProfileStartup&) = delete;
   ProfileStartup& operator=(const ProfileStartup&) = delete;
@@ -32,6 +35,7 @@ class ProfileStartup {
  private:
   std::filesystem::path folder_;
   std::unique_ptr<EmbeddedRemoteConfig> remoteConfig_;
+  std::unique_ptr<ServiceStartup> services_;
 };
 
 }  // namespace tb

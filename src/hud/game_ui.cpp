@@ -25,6 +25,7 @@
 #include "progression/equipment_util.h"
 #include "progression/player_data.h"
 #include "progression/string_define.h"
+#include "services/ads_manager.h"
 
 namespace tb {
 namespace {
@@ -138,6 +139,7 @@ void GameUI::Start() {
   PlayerPrefs::SetInt(StringDefine::LAST_PLAY_TURN, turn);
   gameTime = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
   ShowClock();
+  if (AdsManager::instance) AdsManager::instance->RequestBanner();
 
   SetActiveIf(countDownPanel, false);
   if (faderRect) {

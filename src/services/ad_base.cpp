@@ -8,6 +8,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/time.h"
 #include "progression/remote_config_controller.h"
+#include "services/analytics_manager.h"
 
 namespace tb {
 namespace {
@@ -33,9 +34,15 @@ bool AdBase::CheckTime(int /*level*/, bool isWin) {
   return elapsed >= interval;
 }
 
+void AdBase::OnBannerClicked() {
+  if (AnalyticsManager::instance)
+    AnalyticsManager::instance->LogClickBanner(Config::BannerPlace.empty() ? "Default" : Config::BannerPlace);
+}
+
 void AdBase::ShowRewardedAdBase(Callback callback, const std::string& keyEvent, int /*level*/) {
   rewardAdKeyEvent = keyEvent;
   _rewardAdsCallBack = std::move(callback);
+  if (AnalyticsManager::instance) AnalyticsManager::instance->LogShowRewardedAd(keyEvent);
   Config::ShowingRewardedAd = true;
   Config::PauseGame = true;
   StopMusicForAd();
@@ -43,7 +50,9 @@ void AdBase::ShowRewardedAdBase(Callback callback, const std::string& keyEvent, 
   ++Config::totalSuccess;
 }
 
-void AdBase::OnRewardedOpening() {}
+void AdBase::OnRewardedOpening() {
+  if (AnalyticsManager::instance) AnalyticsManager::instance->LogRewardedAdDisplay(rewardAdKeyEvent);
+}
 
 void AdBase::OnUserEarnedReward() {
   Time::SetTimeScale(1);
@@ -65,11 +74,14 @@ void AdBase::ShowInterAdBase(Callback callback, const std::string& keyEvent, int
   _intersAdCallBack = std::move(callback);
   intersAdKeyEvent = keyEvent;
   level = lvl;
+  if (AnalyticsManager::instance) AnalyticsManager::instance->LogShowIntersAd(keyEvent, lvl);
   Config::ShowingIntersAd = true;
   ++Config::totalSuccess;
 }
 
-void AdBase::OnIntersOpening() {}
+void AdBase::OnIntersOpening() {
+  if (AnalyticsManager::instance) AnalyticsManager::instance->LogIntersAdDisplay(intersAdKeyEvent, level);
+}
 
 void AdBase::OnIntersCompleted() {
   Callback done = std::move(_intersAdCallBack);

@@ -35,6 +35,8 @@ class AdBase {
 
   // Whether the pacing lets an interstitial show now.
   static bool CheckTime(int level, bool isWin);
+  // A tap on a banner: reported with the screen it was on ("Default" when none said).
+  static void OnBannerClicked();
 
  protected:
   // Rewarded ad: just before it shows, then the one way it ends.

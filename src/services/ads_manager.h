@@ -7,6 +7,7 @@
 // exactly once: after the ad, after a failure, or at once when none is shown.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,11 @@ class AdsManager final : public Component {
   static inline AdsManager* instance = nullptr;
 
   // Tried in this order; the networks are owned elsewhere (they live for the whole run).
+  // Start fills it with the mediated, then the direct network unless it was given one.
   std::vector<AdBase*> ads;
 
   // Whether the player has ads removed; an interstitial then completes at once and the banner
-  // is never requested.
+  // is never requested. Unset: what the mediation facade says.
   std::function<bool()> adsRemoved;
 
   void ShowRewardedAd(Callback callback, Callback loadFailedCb, const std::string& keyEvent, int level = 0);
@@ -39,10 +41,15 @@ class AdsManager final : public Component {
   void WaitToRun(Callback action, float delay);
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
+  // The paid-impression report, sent straight to the analytics service.
+  static void OnMediationImpression(const std::string& platform, const std::string& adSource,
+                                    const std::string& adUnit, const std::string& adFormat, std::optional<double> revenue);
+
  private:
-  bool AdsRemoved() const { return adsRemoved && adsRemoved(); }
+  bool AdsRemoved() const;
 };
 
 }  // namespace tb

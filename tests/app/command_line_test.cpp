@@ -18,6 +18,11 @@ TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
       {{"--frames", "-1"}, 2},
       {{"--size", "10x10"}, 2},
       {{"--wat"}, 2},
+      {{"--ads", "none", "--show-ad", "banner", "--events"}, -1},
+      {{"--ads", "fail"}, -1},
+      {{"--ads", "maybe"}, 2},
+      {{"--ads"}, 2},
+      {{"--show-ad", "video"}, 2},
       {{"--help"}, 0},
   };
   for (const auto& c : cases) {
@@ -37,6 +42,10 @@ TEST(CommandLine, ParsesFlagsAndRefusesBadOnes) {
   EXPECT_EQ(ParseCommandLine({"--screenshot", "a.png"}).options->frames, 1);
   EXPECT_FALSE(r.options->verbose);
   EXPECT_TRUE(ParseCommandLine({"--verbose"}).options->verbose);
+  auto ads = ParseCommandLine({"--ads", "none", "--show-ad", "rewarded", "--events"});
+  EXPECT_EQ(ads.options->ads, "none");
+  EXPECT_EQ(ads.options->showAd, "rewarded");
+  EXPECT_TRUE(ads.options->events);
 }
 
 // Numbers are taken whole or refused: nothing wraps into another valid value, and each

@@ -20,6 +20,7 @@ struct InputEvent {
     Wheel,  // value: notches, positive away from the user (scroll up)
     GamepadButtonDown, GamepadButtonUp, GamepadAxisMove, GamepadRemoved,
     FocusLost,  // the window lost the keyboard: everything held is released
+    AppPaused, AppResumed,  // minimised or sent to the background, and back: the engine's application pause
   };
   Type type = Type::KeyDown;
   KeyCode key = KeyCode::None;

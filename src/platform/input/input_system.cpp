@@ -182,6 +182,11 @@ void InputSystem::Apply(const InputEvent& e) {
     case T::FocusLost:
       ReleaseEverything();
       break;
+    case T::AppPaused:
+    case T::AppResumed:
+      if (e.type == T::AppPaused) ReleaseEverything();
+      if (Engine* engine = Engine::CurrentOrNull()) engine->SendApplicationPause(e.type == T::AppPaused);
+      break;
   }
 }
 

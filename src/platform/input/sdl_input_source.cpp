@@ -198,7 +198,17 @@ bool SdlInputSource::Translate(const SDL_Event& ev, const PointerScale& scale, I
         out.type = T::FocusLost;
         return true;
       }
+      if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED || ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+        out.type = ev.window.event == SDL_WINDOWEVENT_MINIMIZED ? T::AppPaused : T::AppResumed;
+        return true;
+      }
       return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      out.type = T::AppPaused;
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      out.type = T::AppResumed;
+      return true;
     case SDL_QUIT:
       if (onQuit) onQuit();
       return false;

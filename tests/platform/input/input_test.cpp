@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 
@@ -135,6 +139,29 @@ TEST_F(InputTest, LosingFocusReleasesWhatWasHeld) {
   EXPECT_FALSE(Input::GetMouseButton());
   ASSERT_EQ(Input::pointerEvents().size(), 1u);
   EXPECT_EQ(Input::pointerEvents()[0].type, InputEvent::Type::PointerCancel);
+}
+
+// Minimising (or a phone sending the game to the background) is the application pause every
+// component hears, and coming back ends it.
+TEST_F(InputTest, MinimisingPausesTheApplicationAndRestoringResumesIt) {
+  struct Listener final : Component {
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+  };
+  Listener* listener = nullptr;
+  engine.Construct([&] { listener = &engine.CreateObject("Listener").AddComponent<Listener>(); });
+  input.InjectKey(KeyCode::D, true);
+  Frame();
+  for (InputEvent::Type type : {InputEvent::Type::AppPaused, InputEvent::Type::AppResumed}) {
+    InputEvent e;
+    e.type = type;
+    input.Inject(e);
+    Frame();
+    if (type == InputEvent::Type::AppPaused) {
+      EXPECT_EQ(Input::GetAxisRaw("Horizontal"), 0);  // nothing stays held while away
+    }
+  }
+  EXPECT_EQ(listener->heard, (std::vector<bool>{true, false}));
 }
 
 TEST_F(InputTest, TextAndKeyEventsLastOneFrame) {

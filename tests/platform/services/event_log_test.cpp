@@ -1,0 +1,114 @@
+// The local events file: one JSON line per event, written off the caller's thread, rotated
+// when it grows, nothing at all with the opt-out, and the summary `--events` prints.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/services/event_log.h"
+#include "support/temp_dir.h"
+
+namespace tb {
+namespace {
+
+std::vector<std::string> Lines(const std::filesystem::path& file) {
+  std::vector<std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+TEST(EventLog, EachEventIsOneJsonLineWithTimeServiceNameAndParameters) {
+  test::TempDir dir;
+  {
+    EventLog log(dir.path(), false);
+    log.Append("2026-01-02 10:00:00.000", "analytics", "ShowIntersAd",
+               {{"EventName", std::string("End\"Match\n")}, {"Level", std::string("3")}});
+    log.Append("2026-01-02 10:00:01.500", "analytics", "paid_ad_impression", {{"value", 0.25}});
+    log.Append("2026-01-02 10:00:02.000", "attribution", "start_game", {});
+  }  // closing writes what is queued
+  const auto lines = Lines(dir.path() / EventLog::kFileName);
+  ASSERT_EQ(lines.size(), 3u);
+  const auto first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first["time"], "2026-01-02 10:00:00.000");
+  EXPECT_EQ(first["service"], "analytics");
+  EXPECT_EQ(first["name"], "ShowIntersAd");
+  EXPECT_EQ(first["params"]["EventName"], "End\"Match\n");  // quotes and newlines stay inside the line
+  EXPECT_EQ(first["params"]["Level"], "3");
+  EXPECT_DOUBLE_EQ(nlohmann::json::parse(lines[1])["params"]["value"].get<double>(), 0.25);
+  EXPECT_TRUE(nlohmann::json::parse(lines[2])["params"].is_object());
+}
+
+TEST(EventLog, ManyThreadsAppendWholeLines) {
+  test::TempDir dir;
+  EventLog log(dir.path(), false);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&log, t] {
+      for (int i = 0; i < 250; ++i) log.Append("2026-01-02 10:00:00.000", "analytics", "E" + std::to_string(t), {});
+    });
+  for (auto& th : threads) th.join();
+  log.Flush();
+  const auto lines = Lines(dir.path() / EventLog::kFileName);
+  ASSERT_EQ(lines.size(), 1000u);
+  for (const auto& line : lines) EXPECT_TRUE(nlohmann::json::accept(line)) << line;
+}
+
+TEST(EventLog, RotatesPastItsLimitKeepingOneOlderFile) {
+  test::TempDir dir;
+  EventLog log(dir.path(), false, 2000);
+  for (int i = 0; i < 100; ++i) {
+    log.Append("2026-01-02 10:00:00.000", "analytics", "Tick", {{"n", std::string(std::to_string(i))}});
+    log.Flush();  // one batch per event, so the size is looked at each time
+  }
+  const auto current = dir.path() / EventLog::kFileName;
+  const auto older = dir.path() / EventLog::kRotatedName;
+  ASSERT_TRUE(std::filesystem::exists(older));
+  EXPECT_LT(std::filesystem::file_size(current), 2000u + 200u);
+  EXPECT_LT(std::filesystem::file_size(older), 2000u + 200u);
+  // The newest event is in the current file.
+  EXPECT_NE(Lines(current).back().find("\"99\""), std::string::npos);
+}
+
+TEST(EventLog, OptOutOrNoFolderWritesNothing) {
+  test::TempDir dir;
+  {
+    EventLog log(dir.path(), true);
+    EXPECT_FALSE(log.writing());
+    log.Append("2026-01-02 10:00:00.000", "analytics", "Win", {});
+    log.Flush();
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / EventLog::kFileName));
+  EventLog none({}, false);
+  none.Append("t", "analytics", "Win", {});
+  EXPECT_FALSE(none.writing());
+}
+
+TEST(EventSummary, CountsByNameAcrossBothFilesWithFirstAndLastTime) {
+  test::TempDir dir;
+  std::ofstream(dir.path() / EventLog::kRotatedName)
+      << EventLog::Line("2026-01-01 09:00:00.000", "analytics", "Win", {}) << "\n";
+  std::ofstream(dir.path() / EventLog::kFileName)
+      << EventLog::Line("2026-01-02 10:00:00.000", "analytics", "Win", {}) << "\n"
+      << EventLog::Line("2026-01-02 11:00:00.000", "attribution", "level_win", {}) << "\n"
+      << "{\"name\": \"torn";  // a line cut off by a crash
+  const EventSummary s = SummariseEvents(dir.path());
+  EXPECT_EQ(s.events, 3);
+  EXPECT_EQ(s.counts.at("Win"), 2);
+  EXPECT_EQ(s.counts.at("level_win"), 1);
+  EXPECT_EQ(s.first, "2026-01-01 09:00:00.000");
+  EXPECT_EQ(s.last, "2026-01-02 11:00:00.000");
+  EXPECT_EQ(s.badLines, 1);
+  const std::string text = EventSummaryText(s, dir.path());
+  EXPECT_NE(text.find("Win 2"), std::string::npos);
+  EXPECT_NE(text.find("unreadable lines: 1"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tb
