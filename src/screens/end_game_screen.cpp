@@ -154,6 +154,17 @@ Routine EndGameScreen::Result() {
   ShowWidget(cupImgOn, isWin);
   ShowWidget(cupImgOn2, isWin);
   SetActiveIf(cupGlow, isWin);
+  // The cups and the result pop in; the lit cup's flight then starts from full size.
+  if (cupGroup) {
+    cupGroup->SetLocalScale({0.2f, 0.2f, 1});
+    Tweens::Scale(*cupGroup, {1, 1, 1}, kPopSeconds).SetEase(Ease::OutBack).SetTarget(cupGroup->gameObject());
+  }
+  if (winnerNameTxt) {
+    winnerNameTxt->transform().SetLocalScale({0.6f, 0.6f, 1});
+    Tweens::Scale(winnerNameTxt->transform(), {1, 1, 1}, kPopSeconds)
+        .SetEase(Ease::OutBack)
+        .SetTarget(winnerNameTxt->gameObject());
+  }
   if (isWin && chestPoints + Config::winChestPoint > 9) SetActiveIf(hideWhenClickChestBtn, true);
 
   ShowWidget(x2Btn, false);

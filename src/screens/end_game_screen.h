@@ -30,6 +30,7 @@ class SkeletonGraphic;
 class Slider;
 class Text;
 class Toast;
+class Transform;
 
 // A match as the player left it (heard when "Next" is pressed).
 struct MatchOutcome {
@@ -51,6 +52,7 @@ class EndGameScreen final : public Component, public MatchEnd {
   static constexpr float kChestFlightSeconds = 1;
   static constexpr float kX2PulseSeconds = 0.7f;
   static constexpr float kX2PulseScale = 1.1f;
+  static constexpr float kPopSeconds = 0.4f;
   static constexpr int kLossCoins = 50;
   static constexpr int kCoinsPerStartedSecond = 10;
   static constexpr int kRateAtMatchOfRun = 4;
@@ -66,6 +68,7 @@ class EndGameScreen final : public Component, public MatchEnd {
   Image* cupImgOn2 = nullptr;  // the copy that flies to the chest bar
   Image* cupImgOff = nullptr;
   GameObject* cupGlow = nullptr;     // the rays behind the lit cup
+  Transform* cupGroup = nullptr;     // the cups and where the flying one lands: pops in at the result
   RectTransform* cupImg2 = nullptr;  // where (and how small) the flying cup lands
   Button* x2Btn = nullptr;           // second child: the "+{0}" coin text
   Button* noThanksBtn = nullptr;     // "Next": declines the double coins and goes on

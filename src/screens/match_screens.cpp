@@ -231,13 +231,12 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   end.winnerNameTxt->shadowOffset = {0, -6};
   end.winnerNameTxt->shadowColor = Color{0, 0, 0, 0.55f};
 
+  // The rays behind the lit cup, under the chest row.
   Image& glow = Icon(c, "CupGlow", {0, 62}, 440, "sprites/screens/glow.png");
   glow.gameObject().AddComponent<Spinner>();
   end.cupGlow = &glow.gameObject();
-  end.cupImgOff = &Icon(c, "CupOff", {0, 62}, 210, "sprites/screens/cup_off.png");
-  end.cupImgOn = &Icon(c, "CupOn", {0, 62}, 210, "sprites/screens/cup_on.png");
 
-  // The chest row: the chest, the bar that counts wins to it, and where the flying cup lands.
+  // The chest row: the chest and the bar that counts wins to it.
   Image& row = Panel(c, "ChestRow", {0, -106}, {720, 136});
   row.color = Color{1, 1, 1, 0.12f};
   Label(c, "ChestTitle", Ui::kCenter, {90, -72}, {420, 40}, "Wins to the victory chest", 26,
@@ -245,12 +244,11 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   Slider& bar = Ui::CreateSlider(c, "ChestBar", Ui::kCenter, {90, -122}, {420, 40}, false);
   bar.SetInteractable(false);
   bar.GetComponent<Image>()->color = Color::FromRgb(0x334155);
-  bar.fillRect->gameObject().GetComponent<Image>()->color = Color::FromRgb(0xF59E0B);
+  Image& fill = *bar.fillRect->gameObject().GetComponent<Image>();
+  fill.color = Color::FromRgb(0xF59E0B);
+  fill.cornerRadius = 10;  // a tenth of the bar still reads as a bar
   end.processToChest = &bar;
   end.processToChestTxt = &Label(c, "ChestCount", Ui::kCenter, {90, -122}, {200, 44}, "0/10", 34);
-  RectTransform& cupTarget = Ui::CreateRect(c, "CupTarget", Ui::kCenter, {-168, -118}, {210, 210});
-  cupTarget.transform().SetLocalScale({0.3f, 0.3f, 1});
-  end.cupImg2 = &cupTarget;
 
   Image& chestFace = Ui::CreateImage(c, "ChestBtn", Ui::kCenter, {-268, -106}, {150, 120}, Color::Clear());
   Button& chest = chestFace.gameObject().AddComponent<Button>();
@@ -263,8 +261,16 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   end.chestBtn = &chest;
   end.chestGraphic = &chestPicture;
 
-  // Over the chest row: the second lit cup, which flies onto the bar.
-  end.cupImgOn2 = &Icon(c, "CupOn2", {0, 62}, 210, "sprites/screens/cup_on.png");
+  // The cups, over the chest row, share one parent with the place on the bar where the second
+  // lit cup lands, so that place is in their space whatever the parent's scale.
+  RectTransform& cups = Ui::CreateRect(c, "Cups", Ui::kCenter, {0, 0}, {960, 720});
+  end.cupGroup = &cups.transform();
+  end.cupImgOff = &Icon(cups.transform(), "CupOff", {0, 62}, 210, "sprites/screens/cup_off.png");
+  end.cupImgOn = &Icon(cups.transform(), "CupOn", {0, 62}, 210, "sprites/screens/cup_on.png");
+  RectTransform& cupTarget = Ui::CreateRect(cups.transform(), "CupTarget", Ui::kCenter, {-168, -118}, {210, 210});
+  cupTarget.transform().SetLocalScale({0.3f, 0.3f, 1});
+  end.cupImg2 = &cupTarget;
+  end.cupImgOn2 = &Icon(cups.transform(), "CupOn2", {0, 62}, 210, "sprites/screens/cup_on.png");
 
   Button& x2 = ActionButton(c, "X2Btn", {-190, -262}, {350, 104}, kGreen);
   Icon(x2.transform(), "Video", {-122, 0}, 56, "sprites/screens/video.png");  // first child
