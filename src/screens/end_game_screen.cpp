@@ -46,6 +46,13 @@ void ShowWidget(W* widget, bool active) {
   if (widget) SetActiveIf(&widget->gameObject(), active);
 }
 
+// The result reads on any tint: a light outline round a dark colour, a dark one round a light.
+void OutlineForTint(Text& text) {
+  const Color c = text.color;
+  const float luminance = 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  text.outlineColor = luminance > 0.5f ? Color{0.04f, 0.06f, 0.12f, 0.95f} : Color{1, 1, 1, 0.95f};
+}
+
 // The winner's colour on the result text; other names keep the text's tint.
 bool WinnerTint(const std::string& colorName, Color& out) {
   if (colorName == "Red") out = Color::FromRgb(0xFF0000);
@@ -149,6 +156,7 @@ Routine EndGameScreen::Result() {
     outcome_.winner = winner->skinColor;
   }
   playerWon_ = outcome_.playerWon = isWin;
+  if (winnerNameTxt) OutlineForTint(*winnerNameTxt);
 
   ShowWidget(cupImgOff, !isWin);
   ShowWidget(cupImgOn, isWin);
