@@ -13,6 +13,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
+#include "platform/ui/input_button_binding.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -63,6 +64,13 @@ Button& ActionButton(Transform& parent, std::string name, Vector2 position, Vect
   Button& b = face.gameObject().AddComponent<Button>();
   b.targetGraphic = &face;
   return b;
+}
+
+// Lets a key or pad button ("Submit": Return / A, "Cancel": Escape / B) press `button`.
+void BindKey(Button& button, const char* inputButton) {
+  auto& binding = button.gameObject().AddComponent<InputButtonBinding>();
+  binding.button = &button;
+  binding.inputButton = inputButton;
 }
 
 // A dimmed layer over the whole screen that takes every touch under it.
@@ -136,6 +144,8 @@ RespawnUI& BuildRespawn(Transform& root) {
   Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", {175, -240}, {280, 108}, kSlate);
   Label(giveUp.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "Give up", 42);
 
+  BindKey(respawn, "Submit");
+  BindKey(giveUp, "Cancel");
   RespawnUI& ui = panel.gameObject().AddComponent<RespawnUI>();
   ui.repspawnBtn = &respawn;
   ui.giveUpBtn = &giveUp;
@@ -175,6 +185,7 @@ RewardPopupView& BuildRewardPopup(Transform& root) {
   view.amount = &Label(p, "Amount", Ui::kCenter, {0, -120}, {560, 70}, "", 50);
   Button& close = ActionButton(p, "CloseBtn", {0, -200}, {260, 84}, kGreen);
   Label(close.transform(), "Label", Ui::kCenter, {0, 0}, {240, 70}, "Collect", 38);
+  BindKey(close, "Submit");
   view.closeBtn = &close;
   popup.gameObject().SetActive(false);
   return view;
@@ -283,6 +294,7 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   Button& next = ActionButton(c, "NextBtn", {190, -262}, {300, 104}, kBlue);
   Label(next.transform(), "Label", Ui::kCenter, {-12, 0}, {200, 80}, "Next", 46);
   Icon(next.transform(), "Arrow", {96, 0}, 50, "sprites/hud/arrow_right.png");
+  BindKey(next, "Submit");
   end.noThanksBtn = &next;
 
   end.hideWhenClickChestBtn = &Blocker(panel.transform(), "ChestBlocker", 0).gameObject();
@@ -340,9 +352,12 @@ ChestCanvas& BuildChest(Engine& engine, GameUI& hud, EndGameScreen& end) {
   Button& ad = ActionButton(root, "OpenBtn", {-175, -282}, {320, 104}, kGreen);
   Icon(ad.transform(), "Video", {-100, 0}, 56, "sprites/screens/video.png");
   Label(ad.transform(), "Label", Ui::kCenter, {30, 0}, {200, 80}, "Open", 46);
+  BindKey(ad, "Submit");
   chest.adBtn = &ad;
   Button& no = ActionButton(root, "NoThanksBtn", {175, -282}, {280, 104}, kSlate);
   Label(no.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "No thanks", 40);
+  BindKey(no, "Cancel");
+  BindKey(touch, "Submit");  // goes on once the prize shows
   chest.noThanksBtn = &no;
   chest.toast = &Toast::Create(root);
 

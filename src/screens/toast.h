@@ -27,11 +27,11 @@ class Toast final : public Component {
   const std::string& text() const;
 
   // Makes a hidden toast under `parent`, anchored at its bottom centre.
-  static Toast& Create(Transform& parent, float y = 150);
+  static Toast& Create(Transform& parent, float y = 250);
 
  private:
   Sequence seq_;
-  float restY_ = 150;
+  float restY_ = 250;
 };
 
 }  // namespace tb
