@@ -20,6 +20,7 @@
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/input/input_system.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -334,6 +335,38 @@ TEST_F(ScreensTest, NextReportsTheMatchAndLoadsTheSceneAgain) {
   EXPECT_EQ(heard[0].coins, 50);
   EXPECT_TRUE(heard[0].playerWon);
   EXPECT_GT(heard[0].seconds, 4.0f);
+}
+
+TEST_F(ScreensTest, ReturnPressesNextAndEscapeGivesUp) {
+  InputSystem& input = fx.engine.AddSystem<InputSystem>();
+  Build();
+  player->Die(true, false);
+  fx.Step();
+  RespawnUI& panel = *screens.respawn;
+  panel.gameObject().SetActive(true);
+  panel.Show(false, true);
+  fx.StepSeconds(1.05f);
+  input.InjectKey(KeyCode::Escape, true);
+  fx.Step();
+  input.InjectKey(KeyCode::Escape, false);
+  fx.Step();
+  ASSERT_EQ(fx.game->gameState, GameState::End);
+
+  int heard = 0;
+  end->onMatchOver = [&](const MatchOutcome&) { ++heard; };
+  fx.StepSeconds(EndGameScreen::kResultDelaySeconds + 0.1f);
+  input.InjectKey(KeyCode::Return, true);  // too early: "Next" is not there yet
+  fx.Step();
+  input.InjectKey(KeyCode::Return, false);
+  fx.Step();
+  EXPECT_EQ(heard, 0);
+  fx.StepSeconds(4);
+  ASSERT_TRUE(Shown(end->noThanksBtn));
+  input.InjectKey(KeyCode::Return, true);
+  fx.Step();
+  input.InjectKey(KeyCode::Return, false);
+  fx.Step();
+  EXPECT_EQ(heard, 1);
 }
 
 // ---- the chest ---------------------------------------------------------------------------------
