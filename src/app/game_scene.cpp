@@ -32,6 +32,9 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "screens/end_game_screen.h"
+#include "screens/end_screen_pilot.h"
+#include "screens/match_screens.h"
 #include "progression/string_define.h"
 
 namespace tb {
@@ -155,74 +158,6 @@ std::function<void(const MatchResult&)>& ResultListener() {
   return listener;
 }
 
-// The end of a match until the end screen exists: names the winner for a moment, then
-// loads the scene again for the next match.
-class MatchRestarter final : public Component, public MatchEnd {
- public:
-  static constexpr float kNextMatchSeconds = 3;
-  int forcedArena = -1;
-  Text* banner = nullptr;
-
-  // The arena is made by now (the map manager made it when it awoke).
-  void Start() override {
-    if (forcedArena >= 0)
-      arena_ = forcedArena;
-    else
-      arena_ = tutorialMatch_ && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
-  }
-  void Awake() override { tutorialMatch_ = PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1; }
-
-  void EndGame() override {
-    if (ended_) return;
-    ended_ = true;
-    GameManager* gm = GameManager::instance;
-    MatchResult result;
-    result.arena = arena_;
-    result.seconds = playing_;
-    const Character* winner = nullptr;
-    if (gm) {
-      for (MatchFighter* c : gm->characters)
-        if (c->IsLive()) ++result.left;
-      if (gm->characters.size() == 1 && gm->gameState == GameState::End && !timeUp_) {
-        winner = dynamic_cast<const Character*>(*gm->characters.begin());
-        if (winner && !winner->IsLive()) winner = nullptr;
-      }
-    }
-    if (winner) result.winner = winner->skinColor;
-    if (banner) {
-      banner->SetText(winner ? winner->playerName + " WIN!" : "No one WIN!");
-      banner->gameObject().SetActive(true);
-    }
-    // Until the end screen counts it, the match is counted here, so the next one leaves the
-    // tutorial arena.
-    PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) + 1);
-    ++Config::playedMatchInSession;
-    if (ResultListener()) ResultListener()(result);
-  }
-
-  void Update() override {
-    GameManager* gm = GameManager::instance;
-    if (!gm) return;
-    if (gm->gameState == GameState::Playing && !ended_) playing_ += Time::DeltaTime();
-    // The clock ran out: the HUD posts it and calls EndGame; note it so nobody is named.
-    if (gm->gameState == GameState::End && !ended_ && gm->characters.size() > 1) timeUp_ = true;
-    if (gm->gameState != GameState::End) return;
-    if (!ended_) EndGame();  // decided without the HUD (a give-up)
-    shown_ += Time::DeltaTime();
-    if (shown_ >= kNextMatchSeconds && !loading_) {
-      loading_ = true;
-      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
-      engine().scenes().LoadScene(kGameScene);
-    }
-  }
-
- private:
-  int arena_ = 0;
-  bool tutorialMatch_ = false;
-  float playing_ = 0, shown_ = 0;
-  bool ended_ = false, loading_ = false, timeUp_ = false;
-};
-
 const Template* ForcedArena(int arena) {
   if (arena == 0) return ArenaCatalog::tutorial();
   auto it = ArenaCatalog::arenas().find(arena);
@@ -235,7 +170,8 @@ std::string MatchResultLine(const MatchResult& r) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
   return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
-         " winner=" + (r.winner.empty() ? std::string("none") : r.winner) + " left=" + std::to_string(r.left);
+         " winner=" + (r.winner.empty() ? std::string("none") : r.winner) + " left=" + std::to_string(r.left) +
+         " coins=" + std::to_string(r.coins);
 }
 
 void RegisterGameScene(Engine& engine, GameSceneOptions options) {
@@ -264,19 +200,26 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     game.characterInfoes.push_back({c, std::string(EnumName(c)), 0});
   cameraObject.AddComponent<CameraController>();
 
-  auto& restarter = engine.CreateObject("MatchRestarter").AddComponent<MatchRestarter>();
   GameUI& ui = BuildGameHud(engine);
-  ui.matchEnd = &restarter;
-
-  Canvas& canvas = Ui::CreateCanvas(engine, "MatchResult", 30);
-  Text& banner = Ui::CreateText(canvas.transform(), "Winner", Ui::kCenter, {0, 60}, {900, 110}, "", 76,
-                                Color::FromRgb(0xFFE066));
-  banner.outlineWidth = 4;
-  banner.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
-  banner.gameObject().SetActive(false);
-  restarter.banner = &banner;
-  restarter.forcedArena = arena;
-  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+  MatchScreens screens = BuildMatchScreens(engine, ui);
+  // The match is reported once the player leaves its end screen, when all it paid is paid.
+  const bool tutorialMatch = PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1;
+  screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
+    if (!ResultListener()) return;
+    MatchResult result;
+    result.arena = arena >= 0 ? arena : tutorialMatch && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
+    result.seconds = o.seconds;
+    result.winner = o.winner;
+    result.left = o.left;
+    result.coins = o.coins;
+    ResultListener()(result);
+  };
+  if (options.autopilot) {
+    engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+    auto& pilot = engine.CreateObject("EndScreenPilot").AddComponent<EndScreenPilot>();
+    pilot.endGame = screens.endGame;
+    pilot.chest = screens.chest;
+  }
 }
 
 }  // namespace tb

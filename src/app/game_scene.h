@@ -2,8 +2,7 @@
 // "--scene game", the default: a match. The arena is the one the map manager picks (the
 // tutorial until a first match is finished, then a random other than the last), or arena N
 // with --arena N; the match controller puts the player and three bots on it, the HUD starts
-// and times it. Until the end screen exists a decided match shows its winner for a moment and
-// the next one starts by loading the scene again.
+// and times it; the end screen pays the match and its "Next" loads the scene again.
 
 #include <functional>
 #include <string>
@@ -20,6 +19,7 @@ struct MatchResult {
   float seconds = 0;     // of game time, from the start signal to the decision
   std::string winner;    // the winner's colour, empty when nobody won
   int left = 0;          // fighters alive at the decision
+  int coins = 0;         // what the match added to the purse (pickups, the end reward, doubling, the chest)
 };
 
 struct GameSceneOptions {

@@ -13,6 +13,7 @@
 #include "app/game_scene.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
+#include "app/screens_preview_scene.h"
 #include "app/sdl_app.h"
 #include "app/viewer_scene.h"
 #include "match/arena_catalog.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
         tb::RegisterGameHudScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
         tb::RegisterViewerScene(engine, cl);
+        tb::RegisterScreensPreviewScenes(engine, cl.arena);
         // The viewer stops the run before its first frame when what it should show is not there.
         return !engine.quitRequested();
       },

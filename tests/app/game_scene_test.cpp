@@ -24,6 +24,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
+#include "progression/string_define.h"
 #include "support/temp_dir.h"
 
 namespace tb {
@@ -35,7 +36,8 @@ struct GameRun {
   int scenesWithFourFighters = 0;     // scene starts that had the player and three bots
 };
 
-GameRun PlayGame(uint64_t seed, int arena, int frames) {
+// Plays `frames` frames, or until `stopAfter` matches have been reported (-1: no limit).
+GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
   Resources::SetRoot(test::AssetDir());
   PlayerPrefs::OpenInMemory();
   Config::Reset();
@@ -68,7 +70,7 @@ GameRun PlayGame(uint64_t seed, int arena, int frames) {
   RegisterGameScene(engine, std::move(options));
   engine.scenes().LoadScene(kGameScene);
   bool counted = false;  // this match's fighters were looked at
-  for (int i = 0; i < frames; ++i) {
+  for (int i = 0; i < frames && (stopAfter < 0 || int(run.lines.size()) < stopAfter); ++i) {
     engine.Frame(1.0f / 60);
     const GameManager* gm = GameManager::instance;
     if (gm && gm->gameState == GameState::End) counted = false;
@@ -108,6 +110,33 @@ TEST(GameScene, MatchesAreDecidedNamedAndFollowedByTheNext) {
     // The same seed plays the same matches.
     EXPECT_EQ(PlayGame(5, c.arena, 60 * 90).lines, run.lines);
   }
+}
+
+// The value of `key=` in a match line.
+int LineValue(const std::string& line, const std::string& key) {
+  const size_t at = line.find(" " + key + "=");
+  return at == std::string::npos ? -1 : std::stoi(line.substr(at + key.size() + 2));
+}
+
+TEST(GameScene, TheProfileChangesByTheMatchesReported) {
+  // The autopilot declines the double coins and the chest, never respawns, presses "Next".
+  constexpr int kMatches = 6;
+  GameRun run = PlayGame(3, -1, 60 * 60 * 10, kMatches);
+  ASSERT_EQ(run.lines.size(), size_t(kMatches));
+  int coins = 0, wins = 0;
+  for (const std::string& line : run.lines) {
+    const int paid = LineValue(line, "coins");
+    // A loss or a draw pays 50; a win pays 10 a started second left (and pickups add to both).
+    EXPECT_GE(paid, line.find("winner=Red ") != std::string::npos ? 10 : 50) << line;
+    coins += paid;
+    wins += line.find("winner=Red ") != std::string::npos;  // the player's colour
+  }
+  EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::COIN, 0), coins);
+  EXPECT_EQ(PlayerData::instance().Level(), 1 + wins);
+  EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1), 1 + kMatches);
+  EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST, 0), wins % 10);
+  EXPECT_GT(wins, 0);
+  EXPECT_LT(wins, kMatches);  // the run has both
 }
 
 }  // namespace

@@ -1,0 +1,391 @@
+#include "screens/match_screens.h"
+
+#include <algorithm>
+#include <string>
+
+#include "hud/game_ui.h"
+#include "platform/anim/skeleton_graphic.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_blocker.h"
+#include "platform/ui/input_button_binding.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_factory.h"
+#include "progression/hat_data.h"
+#include "screens/chest_canvas.h"
+#include "screens/coin_view.h"
+#include "screens/end_game_screen.h"
+#include "screens/respawn_ui.h"
+#include "screens/reward_popup_view.h"
+#include "screens/screen_effects.h"
+#include "screens/toast.h"
+
+namespace tb {
+namespace {
+
+constexpr int kScreensSorting = 30;
+constexpr int kChestSorting = 40;
+
+const Color kInk = Color{0.04f, 0.06f, 0.12f, 0.92f};
+const Color kGold = Color::FromRgb(0xFFE066);
+const Color kGreen = Color::FromRgb(0x16A34A);
+const Color kBlue = Color::FromRgb(0x2563EB);
+const Color kSlate = Color::FromRgb(0x64748B);
+const Color kPanel = Color{0.09f, 0.12f, 0.22f, 0.94f};
+
+Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, std::string_view text,
+            float fontSize, Color color = Color::White()) {
+  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, text, fontSize, color);
+  t.outlineWidth = std::max(2.0f, fontSize / 14);
+  t.outlineColor = kInk;
+  t.shadowOffset = {0, -3};
+  return t;
+}
+
+Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite) {
+  Image& img = Ui::CreateImage(parent, std::move(name), Ui::kCenter, position, {size, size}, Color::White(),
+                               Sprites::Load(sprite));
+  img.preserveAspect = true;
+  img.raycastTarget = false;
+  return img;
+}
+
+// A wide rounded button; its label and icons are its children, added by the caller.
+Button& ActionButton(Transform& parent, std::string name, Vector2 position, Vector2 size, Color color) {
+  Image& face = Ui::CreateImage(parent, name, Ui::kCenter, position, size, color);
+  face.cornerRadius = size.y / 2;
+  Button& b = face.gameObject().AddComponent<Button>();
+  b.targetGraphic = &face;
+  return b;
+}
+
+// Lets a key or pad button ("Submit": Return / A, "Cancel": Escape / B) press `button`.
+void BindKey(Button& button, const char* inputButton) {
+  auto& binding = button.gameObject().AddComponent<InputButtonBinding>();
+  binding.button = &button;
+  binding.inputButton = inputButton;
+}
+
+// A dimmed layer over the whole screen that takes every touch under it.
+InputBlocker& Blocker(Transform& parent, std::string name, float alpha) {
+  RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, {0, 0}, {0, 0});
+  rect.Stretch();
+  InputBlocker& blocker = rect.gameObject().AddComponent<InputBlocker>();
+  blocker.color = Color{0.02f, 0.03f, 0.08f, alpha};
+  return blocker;
+}
+
+Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size) {
+  Image& outer = Ui::CreateImage(parent, name, Ui::kCenter, position, size, Color{1, 1, 1, 0.16f});
+  outer.cornerRadius = 30;
+  outer.raycastTarget = false;
+  Image& inner = Ui::CreateImage(outer.transform(), "Inner", Ui::kCenter, {0, 0}, {size.x - 6, size.y - 6}, kPanel);
+  inner.cornerRadius = 27;
+  inner.raycastTarget = false;
+  return outer;
+}
+
+// The hats, one child per id (child index = id), each hidden; a missing id keeps an empty slot.
+void HatChildren(RectTransform& list, float size) {
+  int last = -1;
+  for (const HatData& h : HatData::All()) last = std::max(last, h.id);
+  for (int id = 0; id <= last; ++id) {
+    HatData* hat = HatData::GetHatByName(id);
+    Image& img = Ui::CreateImage(list.transform(), "Hat" + std::to_string(id), Ui::kCenter, {0, 0}, {size, size},
+                                 Color::White(), hat ? hat->icon : nullptr);
+    img.preserveAspect = true;
+    img.raycastTarget = false;
+    img.gameObject().SetActive(false);
+  }
+}
+
+SkeletonGraphic& FighterPicture(Transform& parent, std::string name, Vector2 position, Vector2 size, float units) {
+  RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, position, size);
+  SkeletonGraphic& g = rect.gameObject().AddComponent<SkeletonGraphic>();
+  g.skeletonPath = "skeletons/fighter.json";
+  g.initialSkin = "Red";
+  g.initialAnimation = "idle";
+  g.unitsToCanvas = units;
+  g.offset = {0, -size.y * 0.42f};
+  return g;
+}
+
+// ---- the respawn panel ------------------------------------------------------------------------
+
+RespawnUI& BuildRespawn(Transform& root) {
+  RectTransform& panel = Ui::CreateRect(root, "RespawnPanel", Ui::kCenter, {0, 0}, {0, 0});
+  panel.Stretch();
+  Image& band = Ui::CreateImage(panel.transform(), "Band", Ui::kCenter, {0, 150}, {0, 220}, Color::White(),
+                                Sprites::Load("sprites/hud/band.png"));
+  band.rectTransform().anchorMin = {0, 0.5f};
+  band.rectTransform().anchorMax = {1, 0.5f};
+  band.rectTransform().sizeDelta = {0, 220};
+  band.raycastTarget = false;
+  Label(panel.transform(), "Title", Ui::kCenter, {0, 168}, {900, 90}, "Knocked out!", 72, kGold);
+  Label(panel.transform(), "Hint", Ui::kCenter, {0, 106}, {900, 50}, "The fight goes on without you", 30,
+        Color{0.9f, 0.93f, 1, 1});
+
+  Button& respawn = ActionButton(panel.transform(), "RespawnBtn", {-175, -240}, {320, 108}, kGreen);
+  Icon(respawn.transform(), "Video", {-104, 0}, 58, "sprites/screens/video.png");
+  Label(respawn.transform(), "Label", Ui::kCenter, {34, 0}, {210, 80}, "Respawn", 42);
+  Image& badge = Ui::CreateImage(respawn.transform(), "CountDown", Ui::kCenter, {150, 44}, {64, 64},
+                                 Color::FromRgb(0xEF4444));
+  badge.cornerRadius = 32;
+  badge.raycastTarget = false;
+  Text& count = Label(badge.transform(), "Seconds", Ui::kCenter, {0, 0}, {64, 60}, "", 34);
+
+  Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", {175, -240}, {280, 108}, kSlate);
+  Label(giveUp.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "Give up", 42);
+
+  BindKey(respawn, "Submit");
+  BindKey(giveUp, "Cancel");
+  RespawnUI& ui = panel.gameObject().AddComponent<RespawnUI>();
+  ui.repspawnBtn = &respawn;
+  ui.giveUpBtn = &giveUp;
+  ui.countDownTxt = &count;
+  respawn.gameObject().SetActive(false);
+  giveUp.gameObject().SetActive(false);
+  panel.gameObject().SetActive(false);
+  return ui;
+}
+
+// ---- the reward popup -------------------------------------------------------------------------
+
+RewardPopupView& BuildRewardPopup(Transform& root) {
+  RectTransform& popup = Ui::CreateRect(root, "RewardPopup", Ui::kCenter, {0, 0}, {0, 0});
+  popup.Stretch();
+  Blocker(popup.transform(), "Dim", 0.7f);
+  Image& panel = Panel(popup.transform(), "Panel", {0, 0}, {600, 480});
+  Transform& p = panel.transform();
+  Label(p, "Title", Ui::kCenter, {0, 180}, {560, 70}, "You got a reward!", 46, kGold);
+  Image& glow = Icon(p, "Glow", {0, 30}, 300, "sprites/screens/glow.png");
+  glow.gameObject().AddComponent<Spinner>();
+
+  RewardPopupView& view = popup.gameObject().AddComponent<RewardPopupView>();
+  Image& coin = Icon(p, "CoinSlot", {0, 30}, 170, "sprites/items/coin.png");
+  SkeletonGraphic& set = FighterPicture(p, "SetSlot", {0, 30}, {220, 240}, 85);
+  RectTransform& hats = Ui::CreateRect(p, "HatSlot", Ui::kCenter, {0, 30}, {200, 200});
+  HatChildren(hats, 190);
+  RectTransform& weaponRect = Ui::CreateRect(p, "WeaponSlot", Ui::kCenter, {0, 30}, {200, 200});
+  Image& weapon = Icon(weaponRect.transform(), "Icon", {0, 0}, 190, "sprites/weapons/default.png");
+  view.itemRewards = {
+      {ItemRewardType::Coin, &coin.rectTransform(), nullptr, nullptr},
+      {ItemRewardType::Skin, &set.rectTransform(), &set, nullptr},
+      {ItemRewardType::Hat, &hats, nullptr, nullptr},
+      {ItemRewardType::Weapon, &weaponRect, nullptr, &weapon},
+  };
+  view.skeletonGraphic = &set;
+  view.amount = &Label(p, "Amount", Ui::kCenter, {0, -120}, {560, 70}, "", 50);
+  Button& close = ActionButton(p, "CloseBtn", {0, -200}, {260, 84}, kGreen);
+  Label(close.transform(), "Label", Ui::kCenter, {0, 0}, {240, 70}, "Collect", 38);
+  BindKey(close, "Submit");
+  view.closeBtn = &close;
+  popup.gameObject().SetActive(false);
+  return view;
+}
+
+// ---- the end of the match ---------------------------------------------------------------------
+
+void BuildCoinCounter(Transform& parent) {
+  Image& pill = Ui::CreateImage(parent, "Coins", Ui::kTopRight, {-24, -18}, {260, 76}, Color::White(),
+                                Sprites::Load("sprites/hud/pill.png"));
+  pill.raycastTarget = false;
+  Icon(pill.transform(), "Coin", {-88, 0}, 58, "sprites/items/coin.png");
+  Text& amount = Label(pill.transform(), "Amount", Ui::kCenter, {28, 0}, {170, 64}, "0", 40);
+  CoinView& view = pill.gameObject().AddComponent<CoinView>();
+  view.amountTxt = &amount;
+}
+
+GameObject& BuildRatePopup(Transform& root, EndGameScreen& end) {
+  RectTransform& popup = Ui::CreateRect(root, "RatePopup", Ui::kCenter, {0, 0}, {0, 0});
+  popup.Stretch();
+  Blocker(popup.transform(), "Dim", 0.6f);
+  Image& panel = Panel(popup.transform(), "Panel", {0, 0}, {680, 380});
+  Transform& p = panel.transform();
+  Label(p, "Title", Ui::kCenter, {0, 120}, {640, 70}, "Enjoying Tilebrawl?", 52, kGold);
+  Label(p, "Hint", Ui::kCenter, {0, 56}, {640, 50}, "How many stars would you give it?", 30, Color{0.9f, 0.93f, 1, 1});
+  auto stars = [&](const char* name, Vector2 at, float width, int n, Color color) -> Button& {
+    Button& b = ActionButton(p, name, at, {width, 110}, color);
+    const float step = 50;
+    for (int i = 0; i < n; ++i)
+      Icon(b.transform(), "Star" + std::to_string(i), {(static_cast<float>(i) - (n - 1) / 2.0f) * step, 0}, 52,
+           "sprites/screens/star.png");
+    return b;
+  };
+  end.rate4Btn = &stars("Rate4Btn", {-160, -70}, 270, 4, kSlate);
+  end.rate5Btn = &stars("Rate5Btn", {160, -70}, 320, 5, Color::FromRgb(0xD97706));
+  return popup.gameObject();
+}
+
+EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
+  EndGameScreen& end = root.gameObject().AddComponent<EndGameScreen>();
+  end.gameUI = &hud;
+
+  RectTransform& panel = Ui::CreateRect(root, "EndGamePanel", Ui::kCenter, {0, 0}, {0, 0});
+  panel.Stretch();
+  end.endGamePanel = &panel.gameObject();
+  Blocker(panel.transform(), "Dim", 0.72f);
+  BuildCoinCounter(panel.transform());
+
+  RectTransform& content = Ui::CreateRect(panel.transform(), "Content", Ui::kCenter, {0, 0}, {960, 720});
+  Transform& c = content.transform();
+  end.winnerNameTxt = &Label(c, "Winner", Ui::kCenter, {0, 228}, {940, 116}, "", 84);
+  end.winnerNameTxt->outlineWidth = 7;
+  end.winnerNameTxt->outlineColor = Color{1, 1, 1, 0.95f};
+  end.winnerNameTxt->shadowOffset = {0, -6};
+  end.winnerNameTxt->shadowColor = Color{0, 0, 0, 0.55f};
+
+  // The rays behind the lit cup, under the chest row.
+  Image& glow = Icon(c, "CupGlow", {0, 62}, 440, "sprites/screens/glow.png");
+  glow.gameObject().AddComponent<Spinner>();
+  end.cupGlow = &glow.gameObject();
+
+  // The chest row: the chest and the bar that counts wins to it.
+  Image& row = Panel(c, "ChestRow", {0, -106}, {720, 136});
+  row.color = Color{1, 1, 1, 0.12f};
+  Label(c, "ChestTitle", Ui::kCenter, {90, -72}, {420, 40}, "Wins to the victory chest", 26,
+        Color{0.86f, 0.9f, 1, 1});
+  Slider& bar = Ui::CreateSlider(c, "ChestBar", Ui::kCenter, {90, -122}, {420, 40}, false);
+  bar.SetInteractable(false);
+  bar.GetComponent<Image>()->color = Color::FromRgb(0x334155);
+  Image& fill = *bar.fillRect->gameObject().GetComponent<Image>();
+  fill.color = Color::FromRgb(0xF59E0B);
+  fill.cornerRadius = 10;  // a tenth of the bar still reads as a bar
+  end.processToChest = &bar;
+  end.processToChestTxt = &Label(c, "ChestCount", Ui::kCenter, {90, -122}, {200, 44}, "0/10", 34);
+
+  Image& chestFace = Ui::CreateImage(c, "ChestBtn", Ui::kCenter, {-268, -106}, {150, 120}, Color::Clear());
+  Button& chest = chestFace.gameObject().AddComponent<Button>();
+  chest.targetGraphic = nullptr;
+  SkeletonGraphic& chestPicture = chestFace.gameObject().AddComponent<SkeletonGraphic>();
+  chestPicture.skeletonPath = "skeletons/chest.json";
+  chestPicture.initialAnimation = "idle";
+  chestPicture.unitsToCanvas = 52;
+  chestPicture.offset = {0, -48};
+  end.chestBtn = &chest;
+  end.chestGraphic = &chestPicture;
+
+  // The cups, over the chest row, share one parent with the place on the bar where the second
+  // lit cup lands, so that place is in their space whatever the parent's scale.
+  RectTransform& cups = Ui::CreateRect(c, "Cups", Ui::kCenter, {0, 0}, {960, 720});
+  end.cupGroup = &cups.transform();
+  end.cupImgOff = &Icon(cups.transform(), "CupOff", {0, 62}, 210, "sprites/screens/cup_off.png");
+  end.cupImgOn = &Icon(cups.transform(), "CupOn", {0, 62}, 210, "sprites/screens/cup_on.png");
+  RectTransform& cupTarget = Ui::CreateRect(cups.transform(), "CupTarget", Ui::kCenter, {-168, -118}, {210, 210});
+  cupTarget.transform().SetLocalScale({0.3f, 0.3f, 1});
+  end.cupImg2 = &cupTarget;
+  end.cupImgOn2 = &Icon(cups.transform(), "CupOn2", {0, 62}, 210, "sprites/screens/cup_on.png");
+
+  Button& x2 = ActionButton(c, "X2Btn", {-190, -262}, {350, 104}, kGreen);
+  Icon(x2.transform(), "Video", {-122, 0}, 56, "sprites/screens/video.png");  // first child
+  Text& plus = Label(x2.transform(), "Coins", Ui::kCenter, {98, 0}, {170, 76}, "+0", 40);  // second child
+  plus.alignment = TextAnchor::MiddleLeft;
+  Icon(x2.transform(), "Coin", {-14, 0}, 50, "sprites/items/coin.png");
+  Label(x2.transform(), "X2", Ui::kCenter, {-66, 0}, {64, 76}, "x2", 40, kGold);
+  end.x2Btn = &x2;
+
+  Button& next = ActionButton(c, "NextBtn", {190, -262}, {300, 104}, kBlue);
+  Label(next.transform(), "Label", Ui::kCenter, {-12, 0}, {200, 80}, "Next", 46);
+  Icon(next.transform(), "Arrow", {96, 0}, 50, "sprites/hud/arrow_right.png");
+  BindKey(next, "Submit");
+  end.noThanksBtn = &next;
+
+  end.hideWhenClickChestBtn = &Blocker(panel.transform(), "ChestBlocker", 0).gameObject();
+  end.ratePopup = &BuildRatePopup(panel.transform(), end);
+  return end;
+}
+
+// ---- the victory chest ------------------------------------------------------------------------
+
+ChestCanvas& BuildChest(Engine& engine, GameUI& hud, EndGameScreen& end) {
+  Canvas& canvas = Ui::CreateCanvas(engine, "ChestCanvas", kChestSorting);
+  Transform& root = canvas.transform();
+  ChestCanvas& chest = canvas.gameObject().AddComponent<ChestCanvas>();
+  chest.gameUI = {&hud.gameObject(), end.endGamePanel};
+  chest.endGame = &end;
+
+  Image& bg = Ui::CreateImage(root, "Bg", Ui::kCenter, {0, 0}, {0, 0}, Color{0, 0, 0, 0});
+  bg.rectTransform().Stretch();
+  Button& touch = bg.gameObject().AddComponent<Button>();
+  touch.targetGraphic = nullptr;
+  chest.bg = &bg;
+  chest.touchArea = &touch;
+
+  Label(root, "Title", Ui::kTop, {0, -28}, {900, 90}, "Victory chest!", 68, kGold);
+  Image& glow = Icon(root, "Highlight", {0, 120}, 440, "sprites/screens/glow.png");
+  glow.gameObject().AddComponent<Spinner>().degreesPerSecond = 35;
+  chest.highlightParticle = &glow.gameObject();
+
+  chest.chestRectRef = &Ui::CreateRect(root, "ChestPlace", Ui::kCenter, {0, -110}, {300, 240});
+  RectTransform& chestRect = Ui::CreateRect(root, "Chest", Ui::kCenter, {0, -110}, {300, 240});
+  SkeletonGraphic& chestAnim = chestRect.gameObject().AddComponent<SkeletonGraphic>();
+  chestAnim.skeletonPath = "skeletons/chest.json";
+  chestAnim.initialAnimation = "idle";
+  chestAnim.unitsToCanvas = 105;
+  chestAnim.offset = {0, -95};
+  chestRect.transform().SetLocalScale({0.4f, 0.4f, 1});
+  chest.chestAnim = &chestAnim;
+
+  Image& burst = Icon(root, "OpenBurst", {0, 40}, 420, "sprites/screens/burst.png");
+  burst.gameObject().AddComponent<BurstOnShow>().graphic = &burst;
+  chest.openChestParticle = &burst.gameObject();
+
+  chest.coinIcon = &Icon(root, "CoinPrize", {0, 120}, 180, "sprites/items/coin.png");
+  chest.weaponIcon = &Icon(root, "WeaponPrize", {0, 120}, 200, "sprites/weapons/default.png");
+  RectTransform& hats = Ui::CreateRect(root, "HatPrize", Ui::kCenter, {0, 120}, {220, 220});
+  HatChildren(hats, 200);
+  chest.hatListRect = &hats;
+  chest.skinAnim = &FighterPicture(root, "SetPrize", {0, 100}, {300, 380}, 160);
+
+  chest.skinName = &Label(root, "PrizeName", Ui::kCenter, {0, -200}, {900, 76}, "", 56, kGold);
+  Text& go = Label(root, "Continue", Ui::kCenter, {0, -282}, {900, 50}, "Touch anywhere to continue", 32);
+  go.gameObject().AddComponent<Breathe>().graphic = &go;
+  chest.continueTxt = &go;
+
+  Button& ad = ActionButton(root, "OpenBtn", {-175, -282}, {320, 104}, kGreen);
+  Icon(ad.transform(), "Video", {-100, 0}, 56, "sprites/screens/video.png");
+  Label(ad.transform(), "Label", Ui::kCenter, {30, 0}, {200, 80}, "Open", 46);
+  BindKey(ad, "Submit");
+  chest.adBtn = &ad;
+  Button& no = ActionButton(root, "NoThanksBtn", {175, -282}, {280, 104}, kSlate);
+  Label(no.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "No thanks", 40);
+  BindKey(no, "Cancel");
+  BindKey(touch, "Submit");  // goes on once the prize shows
+  chest.noThanksBtn = &no;
+  chest.toast = &Toast::Create(root);
+
+  canvas.gameObject().SetActive(false);
+  return chest;
+}
+
+}  // namespace
+
+MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
+  MatchScreens made;
+  engine.Construct([&] {
+    Canvas& canvas = Ui::CreateCanvas(engine, "MatchScreens", kScreensSorting);
+    Transform& root = canvas.transform();
+    made.respawn = &BuildRespawn(root);
+    made.endGame = &BuildEndGame(root, ui);
+    made.rewardPopup = &BuildRewardPopup(root);
+    // Made last, so it draws over everything on this canvas.
+    Toast& toast = Toast::Create(root);
+    made.respawn->toast = &toast;
+    made.endGame->toast = &toast;
+    made.chest = &BuildChest(engine, ui, *made.endGame);
+    made.endGame->chestCanvas = made.chest;
+    ui.respawnUI = made.respawn;
+    ui.rewardPopup = made.rewardPopup;
+    ui.matchEnd = made.endGame;
+  });
+  return made;
+}
+
+}  // namespace tb

@@ -1,0 +1,97 @@
+#include "screens/respawn_ui.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/event_dispatcher.h"
+#include "hud/game_ui.h"
+#include "match/camera_controller.h"
+#include "match/game_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "screens/toast.h"
+#include "services/ads_manager.h"
+
+namespace tb {
+namespace {
+
+// The respawn is offered while more than 20 s are left (the HUD's rule).
+constexpr int kRespawnOfferEndsAtTicks = 200;
+
+}  // namespace
+
+void RespawnUI::Awake() {
+  if (repspawnBtn) repspawnBtn->onClick.AddListener([this] { Respawn(); });
+  if (giveUpBtn) giveUpBtn->onClick.AddListener([this] { GiveUp(); });
+  if (repspawnBtn) repspawnBtn->gameObject().SetActive(false);
+  if (giveUpBtn) giveUpBtn->gameObject().SetActive(false);
+}
+
+void RespawnUI::Show(bool respawn, bool giveUp) {
+  Offer(giveUpBtn, giveUp, firstEnableGiveUp, enableGiveUpBtnCo);
+  Offer(repspawnBtn, respawn, firstEnableRespawn, enableRespawnBtnCo);
+}
+
+void RespawnUI::Offer(Button* button, bool allowed, bool& flag, RoutineHandle& delay) {
+  if (!button) return;
+  if (!allowed) {
+    flag = false;
+    if (delay) StopRoutine(delay);
+    delay = {};
+    button->gameObject().SetActive(false);
+    return;
+  }
+  if (!button->gameObject().activeSelf() && !flag) {
+    flag = true;
+    delay = StartRoutine(ShowAfterDelay(button));
+  }
+}
+
+Routine RespawnUI::ShowAfterDelay(Button* button) {
+  co_await WaitSeconds(kButtonDelaySeconds);
+  button->gameObject().SetActive(true);
+}
+
+void RespawnUI::Update() {
+  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameUI::instance) return;
+  const int left = GameUI::instance->GetGameTime() - kRespawnOfferEndsAtTicks;
+  const int seconds = std::max(0, (left + 9) / 10);
+  std::string text = std::to_string(seconds);
+  if (countDownTxt->text != text) countDownTxt->SetText(text);
+}
+
+void RespawnUI::GiveUp() {
+  if (GameManager::instance) GameManager::instance->GiveUp();
+  Hide();
+}
+
+void RespawnUI::Respawn() {
+  auto earned = [this] {
+    if (GameManager::instance) GameManager::instance->GenPlayer(true);
+    EventDispatcherExtension::PostEvent(*this, EventID::PlayerRespawn);
+    if (CameraController::instance) CameraController::instance->followPlayer = true;
+    Hide();
+  };
+  auto failed = [this] {
+    if (toast) toast->Show("No video right now, try again in a moment");
+  };
+  if (AdsManager::instance)
+    AdsManager::instance->ShowRewardedAd(earned, failed, kRespawnKeyEvent, 0);
+  else
+    failed();
+}
+
+void RespawnUI::Hide() { gameObject().SetActive(false); }
+
+void RespawnUI::OnDisable() {
+  // Hidden however it happened: the next death starts both delays afresh.
+  if (enableGiveUpBtnCo) StopRoutine(enableGiveUpBtnCo);
+  if (enableRespawnBtnCo) StopRoutine(enableRespawnBtnCo);
+  enableGiveUpBtnCo = enableRespawnBtnCo = {};
+  if (repspawnBtn) repspawnBtn->gameObject().SetActive(false);
+  if (giveUpBtn) giveUpBtn->gameObject().SetActive(false);
+  firstEnableGiveUp = firstEnableRespawn = false;
+}
+
+}  // namespace tb
