@@ -23,6 +23,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progression/player_data.h"
+#include "services/analytics_manager.h"
 #include "progression/remote_config_controller.h"
 #include "progression/string_define.h"
 #include "screens/chest_canvas.h"
@@ -133,8 +134,10 @@ Routine EndGameScreen::Result() {
       }
   outcome_.left = survivors;
   bool isWin = false;
+  AnalyticsManager* analytics = AnalyticsManager::instance;
   if (survivors != 1 || !winner) {
     if (winnerNameTxt) winnerNameTxt->SetText("No one WIN!");
+    if (analytics) analytics->LogLoose(PlayerData::instance().Level());
     PayMatchCoins(gm, kLossCoins);
   } else {
     Color tint;
@@ -143,11 +146,14 @@ Routine EndGameScreen::Result() {
     isWin = winner->entityType() == EntityType::Player;
     if (isWin) {
       PlayerData& data = PlayerData::instance();
-      data.SetLevel(data.Level() + 1);
+      const int level = data.Level();
+      data.SetLevel(level + 1);
+      if (analytics) analytics->LogWin(level);
       const int ticks = gameUI ? gameUI->GetGameTime() : 0;
       const int coins = ticks > 0 ? kCoinsPerStartedSecond * ((ticks + 9) / 10) : 0;
       if (coins > 0) PayMatchCoins(gm, coins);
     } else {
+      if (analytics) analytics->LogLoose(PlayerData::instance().Level());
       PayMatchCoins(gm, kLossCoins);
     }
     ++CharacterData::CharacterWin[winner->skinColor];
@@ -344,11 +350,13 @@ void EndGameScreen::X2Clicked() {
 void EndGameScreen::Rate4Star() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
   SetActiveIf(ratePopup, false);
+  if (AnalyticsManager::instance) AnalyticsManager::instance->LogRate("4star");
 }
 
 void EndGameScreen::Rate5Star() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
   SetActiveIf(ratePopup, false);
+  if (AnalyticsManager::instance) AnalyticsManager::instance->LogRate("5star");
   // Where a store would take a review, the game thanks the player; nothing leaves the machine.
   if (toast) toast->Show("Thanks for rating Tilebrawl!");
 }

@@ -38,6 +38,8 @@
 #include "screens/chest_canvas.h"
 #include "screens/coin_view.h"
 #include "screens/end_game_screen.h"
+#include "services/analytics_manager.h"
+#include "services/recording_services.h"
 #include "screens/item_reward_data.h"
 #include "screens/match_screens.h"
 #include "screens/respawn_ui.h"
@@ -187,6 +189,35 @@ TEST_F(ScreensTest, TheResultPaysCountsAndNamesTheWinner) {
       EXPECT_TRUE(CharacterData::CharacterWin.empty());
     }
   }
+}
+
+TEST_F(ScreensTest, TheResultIsReportedWithTheLevelItWasPlayedAt) {
+  struct Case {
+    End how;
+    const char* event;
+  } cases[] = {{End::PlayerWins, "Win"}, {End::BotWins, "Loose"}, {End::TimeUp, "Loose"}};
+  test::RecordingAnalytics analytics;
+  test::RecordingAttribution attribution;
+  AnalyticsManager::analytics = &analytics;
+  AnalyticsManager::attribution = &attribution;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.event);
+    MatchRig run;
+    AnalyticsManager* manager = nullptr;
+    run.fx.engine.Construct([&] { manager = &run.fx.engine.CreateObject("Analytics").AddComponent<AnalyticsManager>(); });
+    PlayerData::instance().SetLevel(3);
+    run.Build();
+    analytics.Answer(DependencyStatus::Available);
+    ASSERT_TRUE(manager->inited);
+    analytics.events.clear();
+    run.Decide(c.how, 100);
+    const test::SentEvent* sent = analytics.Find(c.event);
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->Param("level"), "3");  // a win reports the level before it
+    EXPECT_EQ(analytics.Find(std::string(c.event) == "Win" ? "Loose" : "Win"), nullptr);
+  }
+  AnalyticsManager::analytics = nullptr;
+  AnalyticsManager::attribution = nullptr;
 }
 
 TEST_F(ScreensTest, AWinInASetWornOnTrialIsThePlayersWin) {
