@@ -98,8 +98,10 @@ void EmbeddedRemoteConfig::FetchLocalFile() {
   std::error_code ec;
   if (def_.dataFolder.empty()) {
     result.error = "no server address and no data folder";
+    result.nothingToFetch = true;
   } else if (!fs::exists(file, ec)) {
     result.error = "no server address and no " + std::string(kLocalFile);
+    result.nothingToFetch = true;
   } else if (!ReadFile(file, text)) {
     result.error = "cannot read " + file.string();
   } else if (!ParseValues(text, result.values, result.error, &result.skipped)) {
@@ -157,7 +159,11 @@ void EmbeddedRemoteConfig::Finish(Result result, bool fromNetwork) {
     if (fromNetwork) WriteCache(fetched_);
   } else {
     status_ = FetchStatus::Failure;
-    Log::Error("RemoteConfig: fetch failed: " + result.error);
+    // Most players have neither a server nor a local file; that is no fault.
+    if (result.nothingToFetch)
+      Log::Debug("RemoteConfig: built-in values (" + result.error + ")");
+    else
+      Log::Error("RemoteConfig: fetch failed: " + result.error);
   }
   auto waiting = std::move(waiting_);
   waiting_.clear();

@@ -65,6 +65,7 @@ class EmbeddedRemoteConfig final : public RemoteConfigService {
     bool ok = false;
     Values values;
     std::string error;
+    bool nothingToFetch = false;  // no server and no local file: the built-in values hold
     std::vector<std::string> skipped;
   };
 

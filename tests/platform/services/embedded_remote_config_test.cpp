@@ -90,7 +90,7 @@ TEST_F(EmbeddedRemoteConfigTest, LocalFileProblemsFailTheFetchAndKeepTheDefaults
     int errors;
   };
   const Case cases[] = {
-      {"no file", nullptr, 1},
+      {"no file (the usual case: the built-in values, quietly)", nullptr, 0},
       {"not JSON", "{ winMatchRp: 5 ", 1},
       {"not an object", "[1, 2, 3]", 1},
   };
