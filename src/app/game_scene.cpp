@@ -14,9 +14,9 @@
 #include "fighters/player.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
-#include "platform/ui/image.h"
 #include "hud/hud_panels.h"
 #include "match/arena_catalog.h"
+#include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/map_manager.h"
@@ -29,9 +29,11 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "progression/player_data.h"
 #include "progression/string_define.h"
 
 namespace tb {
@@ -57,6 +59,7 @@ class MatchAutopilot final : public Component {
  public:
   static constexpr float kReach = 1.3f;
   static constexpr float kStuckSeconds = 0.4f;
+  Button* nextBtn = nullptr;  // on the result card: pressed as soon as it shows
 
   void Update() override {
     GameUI* ui = GameUI::instance;
@@ -66,6 +69,8 @@ class MatchAutopilot final : public Component {
     if (!ui || !gm || !input) return;
     if (gm->gameState != GameState::Playing || !p || !p->IsLive()) {
       ReleaseAll(*input);
+      const bool nextShown = gm->gameState == GameState::End && nextBtn && nextBtn->isActiveAndEnabled();
+      Tap(*input, kNextTouch, nextShown ? nextBtn : nullptr, nextDown_);
       return;
     }
     const Vector3 at = p->transform().position();
@@ -91,7 +96,7 @@ class MatchAutopilot final : public Component {
   }
 
  private:
-  static constexpr int kMoveTouch = 11, kAttackTouch = 12, kJumpTouch = 13;
+  static constexpr int kMoveTouch = 11, kAttackTouch = 12, kJumpTouch = 13, kNextTouch = 14;
 
   static const MatchFighter* Nearest(const GameManager& gm, const Player& p) {
     const MatchFighter* best = nullptr;
@@ -147,6 +152,7 @@ class MatchAutopilot final : public Component {
   Component* held_ = nullptr;
   Component* attackDown_ = nullptr;
   Component* jumpDown_ = nullptr;
+  Component* nextDown_ = nullptr;
   float lastX_ = 0, stuck_ = 0;
 };
 
@@ -155,13 +161,16 @@ std::function<void(const MatchResult&)>& ResultListener() {
   return listener;
 }
 
-// The end of a match until the end screen exists: names the winner for a moment, then
-// loads the scene again for the next match.
+// The end of a match until the end screen exists: a second after the decision it names the
+// winner in the winner's colour and offers "Next", which loads the scene again.
 class MatchRestarter final : public Component, public MatchEnd {
  public:
-  static constexpr float kNextMatchSeconds = 3;
+  static constexpr float kResultSeconds = 1;
   int forcedArena = -1;
-  Text* banner = nullptr;
+  GameObject* resultPanel = nullptr;
+  Text* winnerText = nullptr;
+  Text* resultNote = nullptr;
+  Button* nextBtn = nullptr;
 
   // The arena is made by now (the map manager made it when it awoke).
   void Start() override {
@@ -189,15 +198,22 @@ class MatchRestarter final : public Component, public MatchEnd {
       }
     }
     if (winner) result.winner = winner->skinColor;
-    if (banner) {
-      banner->SetText(winner ? winner->playerName + " WIN!" : "No one WIN!");
-      banner->gameObject().SetActive(true);
-    }
+    ShowResult(winner);
     // Until the end screen counts it, the match is counted here, so the next one leaves the
-    // tutorial arena.
+    // tutorial arena, and the winner's colour gets its cup on the avatars.
     PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) + 1);
     ++Config::playedMatchInSession;
+    if (winner) ++CharacterData::CharacterWin[winner->skinColor];
     if (ResultListener()) ResultListener()(result);
+  }
+
+  // Bound to "Next".
+  void NextMatch() {
+    if (loading_) return;
+    loading_ = true;
+    if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::ClickNextMatch);
+    if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+    engine().scenes().LoadScene(kGameScene);
   }
 
   void Update() override {
@@ -209,19 +225,68 @@ class MatchRestarter final : public Component, public MatchEnd {
     if (gm->gameState != GameState::End) return;
     if (!ended_) EndGame();  // decided without the HUD (a give-up)
     shown_ += Time::DeltaTime();
-    if (shown_ >= kNextMatchSeconds && !loading_) {
-      loading_ = true;
-      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
-      engine().scenes().LoadScene(kGameScene);
+    if (shown_ >= kResultSeconds && resultPanel && !resultPanel->activeSelf()) {
+      if (GameUI* ui = GameUI::instance; ui && ui->controlRect) ui->controlRect->SetActive(false);
+      resultPanel->SetActive(true);
     }
   }
 
  private:
+  void ShowResult(const Character* winner) {
+    if (winnerText) {
+      winnerText->SetText(winner ? winner->playerName + " WIN!" : "No one WIN!");
+      winnerText->color = winner ? WinnerTint(winner->skinColor) : Color::FromRgb(0xCBD5E1);
+    }
+    if (resultNote) {
+      const bool playerWon = winner && winner->isPlayer();
+      resultNote->SetText(playerWon ? "You are the last one standing!"
+                          : winner  ? "You lost this one. Try again!"
+                                    : "Time is up: nobody won.");
+    }
+  }
+  // The winner's colour as the result shows it.
+  static Color WinnerTint(std::string_view colour) {
+    if (colour == "Red") return Color::FromRgb(0xFF0000);
+    if (colour == "Yellow") return Color::FromRgb(0xFFEB04);
+    if (colour == "Blue") return Color::FromRgb(0x0000FF);
+    if (colour == "Purple") return Color::FromRgb(0x9D02FF);
+    return Color::White();
+  }
+
   int arena_ = 0;
   bool tutorialMatch_ = false;
   float playing_ = 0, shown_ = 0;
   bool ended_ = false, loading_ = false, timeUp_ = false;
 };
+
+// The result card over the arena: the winner's name in the winner's colour, a line for the
+// player, and "Next". It is hidden until the restarter shows it.
+void BuildResultPanel(Engine& engine, MatchRestarter& restarter) {
+  engine.Construct([&] {
+    Canvas& canvas = Ui::CreateCanvas(engine, "MatchResult", 30);
+    Image& shade = Ui::CreateImage(canvas.transform(), "Result", Ui::kCenter, {0, 0}, {0, 0}, Color{0.02f, 0.04f, 0.1f, 0.45f});
+    shade.rectTransform().Stretch();  // also keeps touches off the arena's controls
+    Image& card = Ui::CreateImage(shade.transform(), "Card", Ui::kCenter, {0, 10}, {720, 340}, Color{1, 1, 1, 0.94f});
+    card.cornerRadius = 36;
+    card.raycastTarget = false;
+    Text& title = Ui::CreateText(card.transform(), "Winner", Ui::kTop, {0, -34}, {680, 110}, "", 80);
+    title.outlineWidth = 5;
+    title.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.95f};
+    title.shadowOffset = {0, -4};
+    title.raycastTarget = false;
+    Text& note = Ui::CreateText(card.transform(), "Note", Ui::kTop, {0, -146}, {680, 48}, "", 34, Color::FromRgb(0x1E293B));
+    note.raycastTarget = false;
+    Button& next = Ui::CreateButton(card.transform(), "NextBtn", Ui::kBottom, {0, 34}, {300, 96}, "Next",
+                                    Color::FromRgb(0x22A447));
+    next.transform().GetChild(0)->gameObject().GetComponent<Text>()->fontSize = 48;
+    restarter.resultPanel = &shade.gameObject();
+    restarter.winnerText = &title;
+    restarter.resultNote = &note;
+    restarter.nextBtn = &next;
+    next.onClick.AddListener([&restarter] { restarter.NextMatch(); });
+    shade.gameObject().SetActive(false);
+  });
+}
 
 const Template* ForcedArena(int arena) {
   if (arena == 0) return ArenaCatalog::tutorial();
@@ -268,15 +333,9 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   GameUI& ui = BuildGameHud(engine);
   ui.matchEnd = &restarter;
 
-  Canvas& canvas = Ui::CreateCanvas(engine, "MatchResult", 30);
-  Text& banner = Ui::CreateText(canvas.transform(), "Winner", Ui::kCenter, {0, 60}, {900, 110}, "", 76,
-                                Color::FromRgb(0xFFE066));
-  banner.outlineWidth = 4;
-  banner.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
-  banner.gameObject().SetActive(false);
-  restarter.banner = &banner;
+  BuildResultPanel(engine, restarter);
   restarter.forcedArena = arena;
-  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>().nextBtn = restarter.nextBtn;
 }
 
 }  // namespace tb

@@ -2,8 +2,8 @@
 // "--scene game", the default: a match. The arena is the one the map manager picks (the
 // tutorial until a first match is finished, then a random other than the last), or arena N
 // with --arena N; the match controller puts the player and three bots on it, the HUD starts
-// and times it. Until the end screen exists a decided match shows its winner for a moment and
-// the next one starts by loading the scene again.
+// and times it. Until the end screen exists a decided match shows its winner and a "Next" button;
+// "Next" loads the scene again for the next one.
 
 #include <functional>
 #include <string>

@@ -12,6 +12,7 @@
 #include "bots/enemy.h"
 #include "common/config.h"
 #include "fighters/player.h"
+#include "hud/game_ui.h"
 #include "match/game_manager.h"
 #include "match/map.h"
 #include "platform/core/engine.h"
@@ -22,6 +23,9 @@
 #include "platform/render/render_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
 #include "support/temp_dir.h"
@@ -108,6 +112,76 @@ TEST(GameScene, MatchesAreDecidedNamedAndFollowedByTheNext) {
     // The same seed plays the same matches.
     EXPECT_EQ(PlayGame(5, c.arena, 60 * 90).lines, run.lines);
   }
+}
+
+// A person's match: nobody plays the player's fighter, so the clock decides. The result
+// names nobody and waits for "Next" however long it stays; a touch on "Next" starts the next
+// match, and the cup count of a winner's colour is not touched by a draw.
+TEST(GameScene, TheResultWaitsForNextAndNextStartsTheNextMatch) {
+  Resources::SetRoot(test::AssetDir());
+  PlayerPrefs::OpenInMemory();
+  Config::Reset();
+  PlayerData::ResetInstance();
+  CharacterData::CharacterWin.clear();
+  LogCapture quiet;
+  EngineDef def;
+  def.seed = 2;
+  Engine engine(std::move(def));
+  InputSystem& input = engine.AddSystem<InputSystem>();
+  engine.AddSystem<UiSystem>();
+  engine.AddSystem<TweenSystem>();
+  engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+  std::vector<std::string> lines;
+  GameSceneOptions options;
+  options.onResult = [&lines](const MatchResult& r) { lines.push_back(MatchResultLine(r)); };
+  RegisterGameScene(engine, std::move(options));
+  engine.scenes().LoadScene(kGameScene);
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(1.0f / 60);
+  };
+  auto next = [&]() -> Button* {
+    std::vector<Button*> buttons;
+    engine.FindObjectsOfType(buttons, true);
+    for (Button* b : buttons)
+      if (b->gameObject().name() == "NextBtn") return b;
+    return nullptr;
+  };
+  frames(2);
+  const GameManager* first = GameManager::instance;
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(next(), nullptr);
+  EXPECT_FALSE(next()->isActiveAndEnabled());
+  for (int i = 0; i < 60 * 60 && first->gameState != GameState::End; ++i) frames(1);
+  ASSERT_EQ(first->gameState, GameState::End);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(" winner=none "), std::string::npos) << lines[0];
+
+  // A second later the result shows; the controls go.
+  frames(30);
+  EXPECT_FALSE(next()->isActiveAndEnabled());
+  frames(40);
+  ASSERT_TRUE(next()->isActiveAndEnabled());
+  EXPECT_FALSE(GameUI::instance->controlRect->activeSelf());
+  std::vector<Text*> texts;
+  engine.FindObjectsOfType(texts);
+  bool named = false;
+  for (Text* t : texts) named |= t->text == "No one WIN!";
+  EXPECT_TRUE(named);
+  frames(60 * 20);
+  EXPECT_EQ(GameManager::instance, first);  // it waits
+
+  const Vector2 at = next()->GetComponent<RectTransform>()->ScreenCenter();
+  input.InjectPointer(InputEvent::Type::PointerDown, 1, at);
+  frames(1);
+  input.InjectPointer(InputEvent::Type::PointerUp, 1, at);
+  frames(3);
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_NE(GameManager::instance, first);
+  EXPECT_EQ(GameManager::instance->gameState, GameState::None);
+  EXPECT_TRUE(GameUI::instance->controlRect->activeSelf());
+  EXPECT_FALSE(next()->isActiveAndEnabled());
+  EXPECT_TRUE(CharacterData::CharacterWin.empty());
+  EXPECT_EQ(lines.size(), 1u);
 }
 
 }  // namespace
