@@ -30,6 +30,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/input_button_binding.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
@@ -279,6 +280,7 @@ void BuildResultPanel(Engine& engine, MatchRestarter& restarter) {
     Button& next = Ui::CreateButton(card.transform(), "NextBtn", Ui::kBottom, {0, 34}, {300, 96}, "Next",
                                     Color::FromRgb(0x22A447));
     next.transform().GetChild(0)->gameObject().GetComponent<Text>()->fontSize = 48;
+    next.gameObject().AddComponent<InputButtonBinding>().inputButton = "Submit";  // Enter, a gamepad's A
     restarter.resultPanel = &shade.gameObject();
     restarter.winnerText = &title;
     restarter.resultNote = &note;

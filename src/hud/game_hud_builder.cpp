@@ -154,6 +154,12 @@ GameUI& BuildTree(Engine& engine) {
     img.preserveAspect = true;
     return img;
   };
+  // A groove from arrow to arrow, so the knob reads as the stick's and not as a stray dot.
+  Image& groove = Ui::CreateImage(stick.transform(), "Groove", Ui::kCenter, {0, 0}, {250, 64},
+                                  Color{0.04f, 0.06f, 0.14f, 0.35f});
+  groove.cornerRadius = 32;
+  groove.raycastTarget = false;
+  groove.transform().SetSiblingIndex(0);  // under the arrows and the knob
   auto& move = stick.gameObject().AddComponent<MoveUIControl>();
   move.floatingJoystick = &stick;
   move.handleImg = &knob;

@@ -116,7 +116,7 @@ TEST(GameScene, MatchesAreDecidedNamedAndFollowedByTheNext) {
 
 // A person's match: nobody plays the player's fighter, so the clock decides. The result
 // names nobody and waits for "Next" however long it stays; a touch on "Next" starts the next
-// match, and the cup count of a winner's colour is not touched by a draw.
+// match (so does Enter), and the cup count of a winner's colour is not touched by a draw.
 TEST(GameScene, TheResultWaitsForNextAndNextStartsTheNextMatch) {
   Resources::SetRoot(test::AssetDir());
   PlayerPrefs::OpenInMemory();
@@ -149,6 +149,7 @@ TEST(GameScene, TheResultWaitsForNextAndNextStartsTheNextMatch) {
   frames(2);
   const GameManager* first = GameManager::instance;
   ASSERT_NE(first, nullptr);
+  const int firstId = first->GetInstanceID();  // a new scene's may take the old one's memory
   ASSERT_NE(next(), nullptr);
   EXPECT_FALSE(next()->isActiveAndEnabled());
   for (int i = 0; i < 60 * 60 && first->gameState != GameState::End; ++i) frames(1);
@@ -168,7 +169,7 @@ TEST(GameScene, TheResultWaitsForNextAndNextStartsTheNextMatch) {
   for (Text* t : texts) named |= t->text == "No one WIN!";
   EXPECT_TRUE(named);
   frames(60 * 20);
-  EXPECT_EQ(GameManager::instance, first);  // it waits
+  EXPECT_EQ(GameManager::instance->GetInstanceID(), firstId);  // it waits
 
   const Vector2 at = next()->GetComponent<RectTransform>()->ScreenCenter();
   input.InjectPointer(InputEvent::Type::PointerDown, 1, at);
@@ -176,12 +177,24 @@ TEST(GameScene, TheResultWaitsForNextAndNextStartsTheNextMatch) {
   input.InjectPointer(InputEvent::Type::PointerUp, 1, at);
   frames(3);
   ASSERT_NE(GameManager::instance, nullptr);
-  EXPECT_NE(GameManager::instance, first);
+  EXPECT_NE(GameManager::instance->GetInstanceID(), firstId);
   EXPECT_EQ(GameManager::instance->gameState, GameState::None);
   EXPECT_TRUE(GameUI::instance->controlRect->activeSelf());
   EXPECT_FALSE(next()->isActiveAndEnabled());
   EXPECT_TRUE(CharacterData::CharacterWin.empty());
   EXPECT_EQ(lines.size(), 1u);
+
+  // The keyboard's Enter is "Next" too, once the result shows.
+  const int secondId = GameManager::instance->GetInstanceID();
+  for (int i = 0; i < 60 * 60 && !next()->isActiveAndEnabled(); ++i) frames(1);
+  ASSERT_TRUE(next()->isActiveAndEnabled());
+  input.InjectKey(KeyCode::Return, true);
+  frames(1);
+  input.InjectKey(KeyCode::Return, false);
+  frames(3);
+  ASSERT_NE(GameManager::instance, nullptr);
+  EXPECT_NE(GameManager::instance->GetInstanceID(), secondId);
+  EXPECT_EQ(lines.size(), 2u);
 }
 
 }  // namespace
