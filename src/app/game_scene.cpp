@@ -205,6 +205,7 @@ class MatchRestarter final : public Component, public MatchEnd {
     PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) + 1);
     ++Config::playedMatchInSession;
     if (winner) ++CharacterData::CharacterWin[winner->skinColor];
+    if (winner && GameUI::instance) GameUI::instance->ShowWinMatchAmount();
     if (ResultListener()) ResultListener()(result);
   }
 

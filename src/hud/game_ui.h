@@ -123,6 +123,8 @@ class GameUI final : public Component {
   // Shades the throw button and uncovers it over 10 s.
   void ToEnableSkillBtn();
   void ShowRespawnPanel(bool giveUp, bool respawn);
+  // Shows each colour's wins (after a match is won, and at the start).
+  void ShowWinMatchAmount();
 
   // Keeps the picture's colour, sets its alpha.
   static void SetAlpha(Graphic* picture, float a);
@@ -156,7 +158,6 @@ class GameUI final : public Component {
   bool EndIfTimeIsUp();
   void StopClock();
   void ShowClock();
-  void ShowWinMatchAmount();
   void ChangeColor();
   void ShowSkillBar();
   void LuckySpinClicked();
