@@ -123,7 +123,8 @@ struct RawMatch {
 
 void BM_PracticeMatch45s(benchmark::State& state) {
   Resources::SetRoot(TILEBRAWL_ASSET_DIR);
-  LogCapture quiet;
+  // No sink and no console: trace lines are not built (a capture would store each one).
+  Log::SetConsoleEnabled(false);
   using Clock = std::chrono::steady_clock;
   Clock::duration inMatch{}, inRaw{};
   long long allocations = 0;
@@ -160,6 +161,7 @@ void BM_PracticeMatch45s(benchmark::State& state) {
   state.counters["ratio"] = rawMs > 0 ? matchMs / rawMs : 0;
   state.counters["arena_boxes"] = shapes;
   state.counters["allocations_per_frame"] = static_cast<double>(allocations) / runs / kFrames;
+  Log::SetConsoleEnabled(true);
   if (landed == 0) state.SkipWithError("nobody was hurt: the match did not play");
 }
 BENCHMARK(BM_PracticeMatch45s)->Unit(benchmark::kMillisecond);

@@ -22,7 +22,8 @@ std::string Range(long long lo, long long hi) { return " from " + std::to_string
 
 std::string UsageText() {
   return "usage: tilebrawl [options]\n"
-         "  --headless            run without a window or audio device\n"
+         "  --headless            run without a window or audio device, on a fresh profile kept\n"
+         "                        in memory (the saved one is left alone) unless --data-dir is given\n"
          "  --frames N            run N frames (at most a week's worth), then exit\n"
          "  --seed S              seed the random source (deterministic runs)\n"
          "  --scene NAME          open another scene (game, the default; practice, game-hud, ui-demo, arena, viewer;\n"

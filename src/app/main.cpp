@@ -55,7 +55,10 @@ int main(int argc, char** argv) {
   return tb::RunApp(
       cl,
       [&](tb::Engine& engine) {
-        profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir, tb::ServiceOptions{cl.ads, cl.showAd});
+        // A headless run plays on a fresh profile unless it is given one, so the same seed
+        // plays the same matches every time.
+        profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir, tb::ServiceOptions{cl.ads, cl.showAd},
+                                                       cl.headless && cl.dataDir.empty());
         tb::ArenaCatalog::Load();  // logs every broken arena
         if (cl.arena >= 0 && !HasArena(cl.arena)) {
           std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,

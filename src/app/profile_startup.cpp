@@ -45,9 +45,11 @@ double RemoteConfigTimeoutSeconds(const Settings& settings) {
   return used;
 }
 
-ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services) {
+ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services, bool fresh) {
   std::string error;
-  if (DataFolder::Prepare(dataDir, folder_, error)) {
+  if (fresh) {
+    PlayerPrefs::OpenInMemory();
+  } else if (DataFolder::Prepare(dataDir, folder_, error)) {
     PlayerPrefs::Open(folder_);
   } else {
     Log::Error("tilebrawl: " + error + "; this run keeps its profile in memory only");

@@ -23,8 +23,10 @@ double RemoteConfigTimeoutSeconds(const Settings& settings);
 class ProfileStartup {
  public:
   // `dataDir`: the --data-dir value, empty for the user's data folder. Never fails: without a
-  // usable folder the profile lives in memory for this run (logged).
-  ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services = {});
+  // usable folder the profile lives in memory for this run (logged). `fresh`: a new profile in
+  // memory whatever the folder (a self-playing run must neither touch nor depend on the
+  // player's own).
+  ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services = {}, bool fresh = false);
   ~ProfileStartup();
   ProfileStartup(const ProfileStartup&) = delete;
   ProfileStartup& operator=(const ProfileStartup&) = delete;

@@ -4,6 +4,7 @@
 
 #include "common/config.h"
 #include "common/event_dispatcher.h"
+#include "fighters/char_ui.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
@@ -11,6 +12,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/ui/text.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
 #include "progression/hat_data.h"
@@ -53,6 +55,8 @@ void Player::PlayHat(int id) {
 
 void Player::InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) {
   Character::InitInfo(_skinName, _charName, first, flag);
+  // Gold on the plate: among four fighters the player finds its own at a glance.
+  if (playerUI && playerUI->nameTxt) playerUI->nameTxt->color = Color::FromRgb(0xFFD54F);
   hp = StatUtil::GetCurHp();
   currentHp = hp;
   currentAtk = StatUtil::GetCurAtk();
@@ -75,14 +79,16 @@ void Player::MoveBtnLeave() {
 }
 
 void Player::JumpBtnClicked() {
-  Log::Debug(std::string("JumpBtnClicked InStun():") + Bool(InStun()) + " doneAttack:" + Bool(doneAttack) +
+  if (Log::Wants(LogLevel::Debug))
+    Log::Debug(std::string("JumpBtnClicked InStun():") + Bool(InStun()) + " doneAttack:" + Bool(doneAttack) +
             " character:" + std::string(EnumName(characterState)));
   if (CanAction() && characterState != CharacterState::StartJump && characterState != CharacterState::HighAttack)
     isPressedJump = true;
 }
 
 void Player::AttackBtnClicked() {
-  Log::Debug(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
+  if (Log::Wants(LogLevel::Debug))
+    Log::Debug(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
             std::string(EnumName(characterState)));
   if (!TryAttack()) return;
   attackBtnUp = false;

@@ -142,20 +142,27 @@ GameUI& BuildTree(Engine& engine) {
   stick.handle->sizeDelta = {56, 56};
   Image& knob = *stick.handle->gameObject().GetComponent<Image>();
   knob.cornerRadius = 28;
-  knob.color = Color{1, 1, 1, 0.35f};
+  knob.color = Color{1, 1, 1, MoveUIControl::kIdleArrowAlpha};
   auto arrow = [&](const char* name, Vector2 anchor, float x, const char* icon) -> Image& {
     Image& face = Ui::CreateImage(stick.transform(), name, anchor, {x, 0}, {132, 132}, plain,
                                   Sprites::Load("sprites/hud/button.png"));
     face.raycastTarget = false;
     face.transform().SetSiblingIndex(0);  // under the knob
-    Image& img = Ui::CreateImage(face.transform(), "Icon", Ui::kCenter, {0, 0}, {82, 82}, Color::White(),
-                                 Sprites::Load(icon));
+    Image& img = Ui::CreateImage(face.transform(), "Icon", Ui::kCenter, {0, 0}, {82, 82},
+                                 Color{1, 1, 1, MoveUIControl::kIdleArrowAlpha}, Sprites::Load(icon));
     img.raycastTarget = false;
     img.preserveAspect = true;
     return img;
   };
+  // A groove from arrow to arrow, so the knob reads as the stick's and not as a stray dot.
+  Image& groove = Ui::CreateImage(stick.transform(), "Groove", Ui::kCenter, {0, 0}, {250, 64},
+                                  Color{0.04f, 0.06f, 0.14f, 0.35f});
+  groove.cornerRadius = 32;
+  groove.raycastTarget = false;
+  groove.transform().SetSiblingIndex(0);  // under the arrows and the knob
   auto& move = stick.gameObject().AddComponent<MoveUIControl>();
   move.floatingJoystick = &stick;
+  move.handleImg = &knob;
   move.leftBtnImg = ui.leftBtnImg = &arrow("LeftArrow", Ui::kLeft, 16, "sprites/hud/arrow_left.png");
   move.rightBtnImg = ui.rightBtnImg = &arrow("RightArrow", Ui::kRight, -16, "sprites/hud/arrow_right.png");
   ui.swordSp = Sprites::Load("sprites/weapons/sword.png");

@@ -288,20 +288,22 @@ void GameUI::EndGameByWinEvent(Component*, const std::any&) {
 
 // ---- buttons ---------------------------------------------------------------------------------
 
+// Over a joystick move area there are no move buttons: its arrows are the stick's
+// (MoveUIControl lights them), and a press here leaves them alone.
 void GameUI::LeftBtnDown() {
-  SetAlpha(leftBtnImg, kPressedIconAlpha);
+  if (leftBtn) SetAlpha(leftBtnImg, kPressedIconAlpha);
   if (Player* p = LivePlayer()) p->MoveBtnClicked(true);
 }
 void GameUI::LeftBtnUp() {
-  SetAlpha(leftBtnImg, 1);
+  if (leftBtn) SetAlpha(leftBtnImg, 1);
   if (Player* p = LivePlayer()) p->MoveBtnLeave();
 }
 void GameUI::RightBtnDown() {
-  SetAlpha(rightBtnImg, kPressedIconAlpha);
+  if (rightBtn) SetAlpha(rightBtnImg, kPressedIconAlpha);
   if (Player* p = LivePlayer()) p->MoveBtnClicked(false);
 }
 void GameUI::RightBtnUp() {
-  SetAlpha(rightBtnImg, 1);
+  if (rightBtn) SetAlpha(rightBtnImg, 1);
   if (Player* p = LivePlayer()) p->MoveBtnLeave();
 }
 void GameUI::JumpBtnDown() {

@@ -21,6 +21,7 @@ void MoveUIControl::Update() {
     if (live) p->MoveBtnLeave();
     UI_Util::SetAlpha(leftBtnImg, kIdleArrowAlpha);
     UI_Util::SetAlpha(rightBtnImg, kIdleArrowAlpha);
+    UI_Util::SetAlpha(handleImg, kIdleArrowAlpha);
     return;
   }
   const float degrees = std::atan2(vertical, horizontal) * Mathf::kRad2Deg;
@@ -28,6 +29,7 @@ void MoveUIControl::Update() {
   if (live) p->MoveBtnClicked(!right);
   UI_Util::SetAlpha(right ? rightBtnImg : leftBtnImg, 1);
   UI_Util::SetAlpha(right ? leftBtnImg : rightBtnImg, kIdleArrowAlpha);
+  UI_Util::SetAlpha(handleImg, 1);
 }
 
 }  // namespace tb

@@ -34,7 +34,7 @@ int PlayerData::RankPoint() {
     rp = PlayerPrefs::GetInt(kRankPointKey, 0);
     firstRp = false;
   }
-  Log::Debug("PlayerData_RankPoint get:" + std::to_string(rp));
+  if (Log::Wants(LogLevel::Debug)) Log::Debug("PlayerData_RankPoint get:" + std::to_string(rp));
   return rp;
 }
 
@@ -42,7 +42,7 @@ void PlayerData::SetRankPoint(int value) {
   rp = value;
   // A later read must not reload over the value just set.
   firstRp = false;
-  Log::Debug("PlayerData_RankPoint set:" + std::to_string(value));
+  if (Log::Wants(LogLevel::Debug)) Log::Debug("PlayerData_RankPoint set:" + std::to_string(value));
   PlayerPrefs::SetInt(kRankPointKey, value);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "bots/enemy.h"
 #include "common/config.h"
 #include "fighters/player.h"
+#include "hud/game_ui.h"
 #include "match/game_manager.h"
 #include "match/map.h"
 #include "platform/core/engine.h"
@@ -22,6 +24,9 @@
 #include "platform/render/render_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
 #include "progression/string_define.h"
@@ -34,6 +39,7 @@ struct GameRun {
   std::vector<std::string> lines;
   std::vector<std::string> problems;  // what the checks at each decision found wrong
   int scenesWithFourFighters = 0;     // scene starts that had the player and three bots
+  std::map<std::string, int> wins;    // by colour
 };
 
 // Plays `frames` frames, or until `stopAfter` matches have been reported (-1: no limit).
@@ -42,6 +48,7 @@ GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
   PlayerPrefs::OpenInMemory();
   Config::Reset();
   PlayerData::ResetInstance();
+  CharacterData::CharacterWin.clear();
   LogCapture quiet;
   EngineDef def;
   def.seed = seed;
@@ -63,6 +70,14 @@ GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
       if (r.left != 1 || !gm || gm->characters.size() != 1) run.problems.push_back("a winner with others alive");
       else if (static_cast<const Character*>(*gm->characters.begin())->skinColor != r.winner)
         run.problems.push_back("the winner is not the survivor");
+      // The winner's colour has its cup at once, on the HUD too.
+      const GameUI* ui = GameUI::instance;
+      Text* const cups[] = {ui ? ui->redWinMatchAmountTxt : nullptr, ui ? ui->yellowWinMatchAmountTxt : nullptr,
+                            ui ? ui->blueWinMatchAmountTxt : nullptr, ui ? ui->purpleWinMatchAmountTxt : nullptr};
+      const char* names[] = {"Red", "Yellow", "Blue", "Purple"};
+      for (int i = 0; i < 4; ++i)
+        if (r.winner == names[i] && (!cups[i] || cups[i]->text != std::to_string(++run.wins[r.winner])))
+          run.problems.push_back("the winner's cups are not counted");
     } else if (r.left == 1 && gm && gm->characters.size() == 1) {
       run.problems.push_back("a survivor who is not named");
     }
@@ -102,6 +117,7 @@ TEST(GameScene, MatchesAreDecidedNamedAndFollowedByTheNext) {
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0].rfind(c.firstArena, 0), 0u) << run.lines[0];
     EXPECT_EQ(run.problems, std::vector<std::string>{});
+    EXPECT_FALSE(run.wins.empty());  // some match had a winner to count
     // Every match started with the player and three bots; the last may still be running.
     EXPECT_GE(run.scenesWithFourFighters, int(run.lines.size()));
     if (c.arena > 0) {

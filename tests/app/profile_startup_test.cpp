@@ -44,6 +44,31 @@ TEST(ProfileStartupTest, OpensTheProfileInTheDataFolderAndConnectsTheTuning) {
   NumberFormat::SetDevice(NumberFormat::Invariant());
 }
 
+// A self-playing run on a fresh profile: the saved one is neither read nor changed, and no
+// folder is made for it.
+TEST(ProfileStartupTest, AFreshProfileLeavesTheSavedOneAlone) {
+  test::TempDir dir;
+  PlayerPrefs::Open(dir / "profile");
+  PlayerPrefs::SetInt("Coin", 7);
+  PlayerPrefs::Close();
+  LogCapture log;
+  RemoteConfigController::ResetInstance();
+  {
+    Engine engine;
+    ProfileStartup startup(engine, (dir / "profile").string(), ServiceOptions{}, true);
+    EXPECT_TRUE(startup.dataFolder().empty());
+    EXPECT_TRUE(PlayerPrefs::isOpen());
+    EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 0);
+    PlayerPrefs::SetInt("Coin", 99);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  PlayerPrefs::Open(dir / "profile");
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 7);
+  PlayerPrefs::Close();
+  RemoteConfigController::ResetInstance();
+  NumberFormat::SetDevice(NumberFormat::Invariant());
+}
+
 // Values written while another copy of the game held the store reach the file during the
 // following frames, with no further write to carry them.
 TEST(ProfileStartupTest, HeldProfileValuesReachTheFileWithinAFewFrames) {

@@ -16,6 +16,7 @@
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
+#include "hud/move_ui_control.h"
 #include "hud/ui_util.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
@@ -25,6 +26,8 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/pointer_handler.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "progression/equipment_util.h"
@@ -228,8 +231,6 @@ TEST_F(HudTest, ButtonsReachOnlyALivePlayerButAlwaysShowThePress) {
     void (GameUI::*up)();
     Image* GameUI::*icon;
   } cases[] = {
-      {"left", &GameUI::LeftBtnDown, &GameUI::LeftBtnUp, &GameUI::leftBtnImg},
-      {"right", &GameUI::RightBtnDown, &GameUI::RightBtnUp, &GameUI::rightBtnImg},
       {"jump", &GameUI::JumpBtnDown, &GameUI::JumpBtnUp, &GameUI::jumpBtnImg},
       {"attack", &GameUI::LightAttackBtnDown, &GameUI::LightAttackBtnUp, &GameUI::lightAttackBtnImg},
       {"throw", &GameUI::SkillAttackDown, &GameUI::SkillAttackUp, &GameUI::skillAttackBtnImg},
@@ -238,9 +239,12 @@ TEST_F(HudTest, ButtonsReachOnlyALivePlayerButAlwaysShowThePress) {
   EXPECT_EQ(ui->jumpBtnImg->transform().parent(), &ui->jumpBtn->transform());
   EXPECT_EQ(ui->lightAttackBtnImg->transform().parent(), &ui->lightAttackBtn->transform());
 
-  // Alive: the right button moves the fighter.
+  // Alive: the right button moves the fighter. The move area is a stick, whose arrows are
+  // its own: the handlers leave them alone.
+  fx.Step();
   ui->RightBtnDown();
   EXPECT_TRUE(p.controlByBtn && p.movePressed && !p.moveLeft);
+  EXPECT_FLOAT_EQ(Alpha(ui->rightBtnImg), 0.55f);
   ui->RightBtnUp();
   EXPECT_FALSE(p.controlByBtn);
 
@@ -259,6 +263,72 @@ TEST_F(HudTest, ButtonsReachOnlyALivePlayerButAlwaysShowThePress) {
       std::invoke(c.up, *ui);
       EXPECT_FLOAT_EQ(Alpha(ui->*c.icon), 1.0f) << c.name;
     }
+  }
+  MatchFighter::SetPlayerFighter(nullptr);
+}
+
+// The move stick lights the arrow it points to and its knob while pushed, dims them at rest,
+// and moves the fighter only while it lives; a touch while it is dead changes only pictures.
+TEST_F(HudTest, MoveStickLightsItsPicturesButMovesOnlyALivePlayer) {
+  Player& p = AddPlayer();
+  AddBots(2);
+  Build();
+  StartMatch();
+  std::vector<MoveUIControl*> moves;
+  fx.engine.FindObjectsOfType(moves);
+  ASSERT_EQ(moves.size(), 1u);
+  MoveUIControl& move = *moves[0];
+  Joystick& stick = *move.floatingJoystick;
+  ASSERT_EQ(move.leftBtnImg, ui->leftBtnImg);
+  ASSERT_EQ(move.rightBtnImg, ui->rightBtnImg);
+  ASSERT_NE(move.handleImg, nullptr);
+  EXPECT_EQ(ui->leftBtn, nullptr);
+  auto touch = [&](Image* arrow) {
+    PointerEventData e;
+    e.pointerId = 7;
+    e.canvasPosition = arrow->rectTransform().LocalToCanvas().Apply(arrow->rectTransform().rect().Center());
+    stick.OnPointerDown(e);
+    fx.Step();
+  };
+  auto lift = [&] {
+    PointerEventData e;
+    e.pointerId = 7;
+    stick.OnPointerUp(e);
+    fx.Step();
+  };
+  struct Pictures {
+    float left, right, knob;
+  };
+  auto pictures = [&] { return Pictures{Alpha(move.leftBtnImg), Alpha(move.rightBtnImg), Alpha(move.handleImg)}; };
+  auto expect = [&](Pictures want, const char* when) {
+    const Pictures got = pictures();
+    EXPECT_FLOAT_EQ(got.left, want.left) << when;
+    EXPECT_FLOAT_EQ(got.right, want.right) << when;
+    EXPECT_FLOAT_EQ(got.knob, want.knob) << when;
+  };
+  expect({0.55f, 0.55f, 0.55f}, "at rest");
+
+  for (bool alive : {true, false}) {
+    SCOPED_TRACE(alive ? "alive" : "dead");
+    if (!alive) {
+      p.AddHp(true, -p.currentHp, false);
+      ASSERT_FALSE(p.IsLive());
+      ui->controlRect->SetActive(true);  // a touch that lands as the fighter falls
+      MatchFighter::SetPlayerFighter(&p);  // still named the player's while it lies dead
+      p.MoveBtnLeave();
+    }
+    touch(move.leftBtnImg);
+    expect({1, 0.55f, 1}, "pushed left");
+    EXPECT_EQ(p.movePressed && p.moveLeft, alive);
+    touch(move.rightBtnImg);  // one finger steers: another press changes nothing
+    expect({1, 0.55f, 1}, "pressed again while held");
+    lift();
+    expect({0.55f, 0.55f, 0.55f}, "let go");
+    EXPECT_FALSE(p.controlByBtn || p.movePressed);
+    touch(move.rightBtnImg);
+    expect({0.55f, 1, 1}, "pushed right");
+    EXPECT_EQ(p.movePressed && !p.moveLeft, alive);
+    lift();
   }
   MatchFighter::SetPlayerFighter(nullptr);
 }

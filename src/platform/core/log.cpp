@@ -77,6 +77,10 @@ void Log::SetConsoleEnabled(bool enabled) { State().console = enabled; }
 bool Log::ConsoleEnabled() { return State().console; }
 void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 bool Log::Verbose() { return State().verbose; }
+bool Log::Wants(LogLevel level) {
+  const auto& s = State();
+  return !s.sinks.empty() || (s.console && (level != LogLevel::Debug || s.verbose));
+}
 
 LogCapture::LogCapture(bool silenceConsole) : consoleWas_(Log::ConsoleEnabled()) {
   if (silenceConsole) Log::SetConsoleEnabled(false);

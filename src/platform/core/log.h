@@ -36,6 +36,9 @@ class Log {
   static bool ConsoleEnabled();
   static void SetVerbose(bool verbose);
   static bool Verbose();
+  // Whether a line of `level` would reach anyone (the console or a sink): trace lines built
+  // in the middle of a match are only built when they are read.
+  static bool Wants(LogLevel level);
 };
 
 // Captures lines while alive; for tests and tools that check what was logged.

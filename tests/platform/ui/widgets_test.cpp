@@ -1,12 +1,15 @@
 #include "ui_fixture.h"
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_event.h"
 
 namespace tb {
 namespace {
@@ -187,6 +190,30 @@ TEST_F(WidgetsTest, JoystickDeadZoneClampAndSnapping) {
   Down({900, 300});  // outside its area: not the joystick's
   Frame();
   EXPECT_FALSE(js.held());
+}
+
+// Listeners may change the list while it is being invoked: an added one waits for the next
+// call, a removed one (itself included) is never called again, and nested calls see the same.
+TEST(UiEventTest, ListenersChangedDuringAnInvocation) {
+  UiEvent<int> event;
+  std::vector<std::string> calls;
+  int removable = 0, self = 0;
+  self = event.AddListener([&](int n) {
+    calls.push_back("self" + std::to_string(n));
+    event.RemoveListener(self);
+    event.RemoveListener(removable);
+    event.AddListener([&](int m) { calls.push_back("late" + std::to_string(m)); });
+    if (n == 1) event.Invoke(2);  // nested: the list as it now stands
+  });
+  removable = event.AddListener([&](int n) { calls.push_back("removed" + std::to_string(n)); });
+  event.AddListener([&](int n) { calls.push_back("kept" + std::to_string(n)); });
+  EXPECT_EQ(event.listenerCount(), 3u);
+  event.Invoke(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"self1", "kept2", "kept1"}));
+  EXPECT_EQ(event.listenerCount(), 2u);
+  calls.clear();
+  event.Invoke(3);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept3", "late3"}));
 }
 
 }  // namespace
