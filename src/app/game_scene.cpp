@@ -43,7 +43,7 @@ const Template& MatchPlayerPf() {
 }
 
 const Template& MatchEnemyPf() {
-  static const Template t("Game/Enemy", [](GameObject& root) { BuildFighter<Enemy>(root); });
+  static const Template t("Game/Enemy", Enemy::BuildTemplate);
   return t;
 }
 

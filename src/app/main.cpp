@@ -1,6 +1,9 @@
 // Tilebrawl: start-up, the command line, and the main loop.
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
 #include "app/game_scene.h"
+#include "app/match_series.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/sdl_app.h"
@@ -17,11 +21,21 @@
 #include "match/arena_catalog.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "progression/player_data.h"
 
 namespace {
 
 bool HasArena(int arena) {
   return arena == 0 ? tb::ArenaCatalog::tutorial() != nullptr : tb::ArenaCatalog::arenas().contains(arena);
+}
+
+// A fresh folder for the profile of a run of matches, so a tuning run never touches the
+// player's own profile; empty when none can be made.
+std::filesystem::path MakeSeriesFolder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "tilebrawl-matches-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) return {};
+  return pattern;
 }
 
 }  // namespace
@@ -37,12 +51,28 @@ int main(int argc, char** argv) {
   const tb::CommandLine& cl = *parsed.options;
   tb::Log::SetVerbose(cl.verbose);
 
+  // Matches in a row keep their profile in a folder of their own unless one is given, and
+  // may fix the bot level for tuning.
+  tb::SeriesTally tally;
+  tally.wanted = cl.matches;
+  std::filesystem::path seriesFolder;
+  std::string dataDir = cl.dataDir;
+  if (cl.matches > 0 && dataDir.empty()) {
+    seriesFolder = MakeSeriesFolder();
+    if (seriesFolder.empty()) {
+      std::fprintf(stderr, "tilebrawl: cannot make a temporary profile folder; give one with --data-dir\n");
+      return 1;
+    }
+    dataDir = seriesFolder.string();
+  }
+  tb::PlayerData::SetBotLevelOverride(cl.botLevel);
+
   // The saved profile and the services behind it live for the whole run.
   std::unique_ptr<tb::ProfileStartup> profile;
-  return tb::RunApp(
+  const int status = tb::RunApp(
       cl,
       [&](tb::Engine& engine) {
-        profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir);
+        profile = std::make_unique<tb::ProfileStartup>(engine, dataDir);
         tb::ArenaCatalog::Load();  // logs every broken arena
         if (cl.arena >= 0 && !HasArena(cl.arena)) {
           std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,
@@ -52,12 +82,15 @@ int main(int argc, char** argv) {
         // A headless match plays itself and reports each decided match on stdout.
         tb::GameSceneOptions game;
         game.arena = cl.arena;
-        game.autopilot = cl.headless;
-        if (cl.headless)
-          game.onResult = [](const tb::MatchResult& r) {
+        game.autopilot = cl.headless || cl.matches > 0;
+        tb::MatchSeries* series = cl.matches > 0 ? &engine.AddSystem<tb::MatchSeries>(engine, tally) : nullptr;
+        game.onResult = [series, print = cl.headless](const tb::MatchResult& r) {
+          if (print) {
             std::printf("%s\n", tb::MatchResultLine(r).c_str());
             std::fflush(stdout);
-          };
+          }
+          if (series) series->OnResult(r);
+        };
         tb::RegisterGameScene(engine, std::move(game));
         tb::RegisterPracticeScene(engine);
         tb::RegisterGameHudScene(engine);
@@ -67,4 +100,14 @@ int main(int argc, char** argv) {
         return !engine.quitRequested();
       },
       tb::kGameScene);
+  profile.reset();  // closes the profile before its folder goes
+  if (cl.matches > 0) {
+    std::printf("%s\n", tally.SummaryLine().c_str());
+    std::fflush(stdout);
+  }
+  if (!seriesFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(seriesFolder, ec);
+  }
+  return status;
 }
