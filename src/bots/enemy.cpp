@@ -9,7 +9,6 @@
 
 #include "common/config.h"
 #include "fighters/fighter_template.h"
-#include "fighters/player.h"
 #include "match/game_manager.h"
 #include "match/item.h"
 #include "platform/core/date_time.h"
@@ -49,6 +48,10 @@ bool IsGetHitAnim(std::string_view name) {
 bool BotMayTake(ItemType type) {
   return type != ItemType::SwordAd && type != ItemType::GunAd && type != ItemType::PunchAd;
 }
+
+// The player's fighter of the match (every fighter is a Character), without a type check
+// per bot and step.
+Character* PlayerOfMatch() { return static_cast<Character*>(MatchFighter::PlayerFighter()); }
 
 Vector2 ReachRoot(const Character& c) {
   return (c.attackRangeRoot ? c.attackRangeRoot->position() : c.transform().position()).xy();
@@ -216,7 +219,7 @@ void Enemy::Think() {
 }
 
 void Enemy::RefreshTargets() {
-  Character* player = Player::instance();
+  Character* player = PlayerOfMatch();
   const bool playerAlive = player && player->IsLive();
   if (findPlayer && playerAlive) targetInView = player;
   Character* held = targetAttack.Get();
@@ -289,7 +292,7 @@ void Enemy::DropDeadTargets() {
   const bool ended = gm && gm->gameState == GameState::End;
   if (Character* t = targetAttack.Get(); t && (!t->IsLive() || ended || !InReach(*this, *t))) targetAttack = nullptr;
   if (Character* t = targetInView.Get(); t && (!t->IsLive() || ended)) targetInView = nullptr;
-  Character* player = Player::instance();
+  Character* player = PlayerOfMatch();
   if (!attackBot && !(player && player->IsLive())) attackBot = true;  // the player is gone: fight the others
 }
 
