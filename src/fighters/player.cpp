@@ -75,17 +75,14 @@ void Player::MoveBtnLeave() {
 }
 
 void Player::JumpBtnClicked() {
-  // The trace is built only when someone reads it: a press must not allocate.
-  if (Log::Verbose())
-    Log::Debug(std::string("JumpBtnClicked InStun():") + Bool(InStun()) + " doneAttack:" + Bool(doneAttack) +
+  Log::Debug(std::string("JumpBtnClicked InStun():") + Bool(InStun()) + " doneAttack:" + Bool(doneAttack) +
             " character:" + std::string(EnumName(characterState)));
   if (CanAction() && characterState != CharacterState::StartJump && characterState != CharacterState::HighAttack)
     isPressedJump = true;
 }
 
 void Player::AttackBtnClicked() {
-  if (Log::Verbose())
-    Log::Debug(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
+  Log::Debug(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
             std::string(EnumName(characterState)));
   if (!TryAttack()) return;
   attackBtnUp = false;
