@@ -115,3 +115,5 @@ BENCHMARK(BM_GameMatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tb
+
+BENCHMARK_MAIN();

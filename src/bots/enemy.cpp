@@ -61,6 +61,10 @@ Vector2 ReachRoot(const Character& c) {
 // just ahead of the feet, above the ground it stands on and below a block one tile high.
 constexpr Vector2 kObstacleProbeAt{-0.6f, 0.35f};
 constexpr float kProbeRadius = 0.2f;
+// Where the ledge ray looks down: just past the body's front edge.
+constexpr float kLedgeProbeAhead = 0.45f;
+// Seconds of walking after a jump marker within which the ground's end makes it jump.
+constexpr float kLedgeJumpWindow = 0.4f;
 // How far below the feet the hazard and hole rays start.
 constexpr float kRayDrop = 0.2f;
 
@@ -211,6 +215,9 @@ void Enemy::Think() {
   // A jump, a blow or a skill asked for this step changes the state: nothing more to do.
   if (intent_.jump || intent_.attack || intent_.skill != CharacterSkill::None) return;
   switch (characterState) {
+    case CharacterState::StartJump:
+      if (moveInJump) Walk(Facing());  // it keeps going while it crouches, as a held stick does
+      break;
     case CharacterState::Idle: IdleStep(); break;
     case CharacterState::Move: WalkingStep(); break;
     case CharacterState::OnJumping: JumpingStep(); break;
@@ -350,6 +357,7 @@ void Enemy::WalkingStep() {
   moveTimeCnt += Time::DeltaTime();
   findItemCnt += Time::DeltaTime();
   ProbeAhead();
+  if (hasJumpAtFace) ledgeJumpTime_ = kLedgeJumpWindow;
   if (hasWallAtFace) {
     Walk(-Facing());  // back the way it came
   } else if (hasJumpFallBeforeFace) {
@@ -357,8 +365,16 @@ void Enemy::WalkingStep() {
       NormalMove();
     else
       Jump(true, false);
-  } else if (hasJumpAtFace) {
-    Jump(true, true);
+  } else if (ledgeJumpTime_ > 0) {
+    // A jump marker stands over the lip: take off where the ground ends, as a player would,
+    // so the jump carries over the hole rather than into it.
+    ledgeJumpTime_ -= Time::DeltaTime();
+    if (GroundAheadOfFeet()) {
+      NormalMove();
+    } else {
+      ledgeJumpTime_ = 0;
+      Jump(true, true);
+    }
   } else if (hasObtaclesAtFace) {
     if (BotCoin())
       NormalMove();
@@ -376,6 +392,12 @@ void Enemy::WalkingStep() {
     NormalMove();
   }
   hasObtaclesAtFace = hasJumpAtFace = hasJumpFallBeforeFace = hasWallAtFace = false;
+}
+
+bool Enemy::GroundAheadOfFeet() const {
+  const Vector2 at = transform().position().xy();
+  const Vector2 front{at.x + Facing() * kLedgeProbeAhead, at.y + 0.3f};
+  return static_cast<bool>(Physics2D::Raycast(front, {0, -1}, 0.6f, groundLm));
 }
 
 void Enemy::NormalMove() {

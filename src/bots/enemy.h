@@ -103,10 +103,12 @@ class Enemy : public Character {
   // Turns to the fighter it strikes (or watches).
   void FaceTarget();
   void ProbeAhead();
+  // Ground under the spot just past its front foot.
+  bool GroundAheadOfFeet() const;
   Item* NearestRestingItem(bool health) const;
 
   FighterIntent intent_;
-  bool wasJumping_ = false;
+  float ledgeJumpTime_ = 0;  // a jump marker was met: jump where the ground ends
   std::vector<Character*> nearestAttackBot;
   std::vector<RaycastHit2D> downHits_, sideHits_;
 };

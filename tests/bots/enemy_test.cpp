@@ -304,9 +304,11 @@ TEST(EnemyRules, TurnsAtWallsAndJumpsTwiceAtJumpMarkers) {
     EXPECT_LT(e.transform().position().x, 0);
   }
   {
-    SCOPED_TRACE("a jump marker");
+    SCOPED_TRACE("a jump marker at the lip of a hole");
     FightFixture f;
-    f.AddGround(-20, 20);
+    f.AddGround(-20, 4);
+    f.AddGround(6, 20);  // a hole two wide, as wide as the arenas have
+    f.AddDieBlock(4, 6, -4, -1);
     f.AddPlayer({-15, 0.05f}, true);
     Enemy& e = AddEnemy({0, 0.05f}, true);
     AddMarker(f, 3.5f, "Jump");
@@ -327,7 +329,8 @@ TEST(EnemyRules, TurnsAtWallsAndJumpsTwiceAtJumpMarkers) {
     }, 300));
     EXPECT_EQ(jumps, 2);
     EXPECT_GT(highest, 1.5f);
-    EXPECT_GT(e.transform().position().x, 3.0f);  // carried forward over the marker
+    EXPECT_TRUE(e.IsLive());
+    EXPECT_GT(e.transform().position().x, 6.0f);  // over the hole, onto the far lip
   }
 }
 
