@@ -40,6 +40,7 @@ while [ "$left" -gt 0 ]; do
     w=$(sed -n 's/.* wins=\([0-9]*\).*/\1/p' <<< "$summary")
     stuck=$((stuck + s)) wins=$((wins + w))
     grep -i 'undecided' "$work/err.txt" | sed 's/^/    /'
+    grep '^series: ' "$work/err.txt" | sed 's/^/    /'
   fi
   left=$((left - got))
   seed=$((seed + 1))

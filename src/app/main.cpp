@@ -102,6 +102,7 @@ int main(int argc, char** argv) {
       tb::kGameScene);
   profile.reset();  // closes the profile before its folder goes
   if (cl.matches > 0) {
+    if (tally.matches > 0) std::fprintf(stderr, "%s\n", tally.SlowestLine().c_str());
     std::printf("%s\n", tally.SummaryLine().c_str());
     std::fflush(stdout);
   }

@@ -20,14 +20,26 @@ std::string SeriesTally::SummaryLine() const {
          " bot_level=" + levelText;
 }
 
+std::string SeriesTally::SlowestLine() const {
+  char line[160];
+  std::snprintf(line, sizeof line, "series: longest match #%d: %.1f s of game; slowest to play #%d: %.1f ms",
+                longestIndex, static_cast<double>(longest), slowestIndex, slowestMs);
+  return line;
+}
+
 void MatchSeries::OnResult(const MatchResult& result) {
   if (decided_ || tally_.matches >= tally_.wanted) return;
   decided_ = true;
   sinceResult_ = 0;
   ++tally_.matches;
   tally_.seconds += result.seconds;
-  if (result.seconds > tally_.slowest || tally_.matches == 1) {
-    tally_.slowest = result.seconds;
+  if (result.seconds > tally_.longest || tally_.matches == 1) {
+    tally_.longest = result.seconds;
+    tally_.longestIndex = tally_.matches;
+  }
+  const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - matchStarted_).count();
+  if (ms > tally_.slowestMs || tally_.matches == 1) {
+    tally_.slowestMs = ms;
     tally_.slowestIndex = tally_.matches;
   }
   if (endingStuck_) {
@@ -56,6 +68,7 @@ void MatchSeries::OnFrameEnd() {
     decided_ = false;
     endingStuck_ = false;
     matchLevel_ = PlayerData::instance().GetLevelBotFromPlayerRp();
+    matchStarted_ = std::chrono::steady_clock::now();
   }
   if (!gm) return;
   if (decided_) {

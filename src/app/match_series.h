@@ -5,6 +5,7 @@
 // stop once N matches are decided. The tally outlives the engine, so the summary line is
 // printed after the run has shut down.
 
+#include <chrono>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -22,12 +23,16 @@ struct SeriesTally {
   int timeouts = 0;     // the clock ran out with two or more standing
   int stuck = 0;        // ended by the series
   double seconds = 0;   // game seconds of every match, summed
-  float slowest = 0;    // the longest match, game seconds
+  float longest = 0;    // the longest match, game seconds
+  int longestIndex = 0; // its number, from 1
+  double slowestMs = 0; // the match that took longest to play, wall-clock milliseconds
   int slowestIndex = 0; // its number, from 1
   int level = 0;        // the bot level of every match so far; -1 once they differ
 
   // "summary: matches=<n> wins=<n> timeouts=<n> stuck=<n> mean_seconds=<s> bot_level=<l or mixed>"
   std::string SummaryLine() const;
+  // The longest and the slowest match, for a person reading the run (stderr).
+  std::string SlowestLine() const;
 };
 
 class MatchSeries final : public EngineSystem {
@@ -54,6 +59,7 @@ class MatchSeries final : public EngineSystem {
   bool decided_ = false;     // the current match has been decided
   bool endingStuck_ = false; // the series is ending it
   int matchLevel_ = 0;
+  std::chrono::steady_clock::time_point matchStarted_{};
 };
 
 }  // namespace tb
