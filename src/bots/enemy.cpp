@@ -61,6 +61,10 @@ Vector2 ReachRoot(const Character& c) {
 // just ahead of the feet, above the ground it stands on and below a block one tile high.
 constexpr Vector2 kObstacleProbeAt{-0.6f, 0.35f};
 constexpr float kProbeRadius = 0.2f;
+// The head-height probes: as far ahead as the walking probe, above a step of one tile and
+// up to the top of the body (a platform lower than that stops a walker).
+constexpr float kObstacleAhead = -kObstacleProbeAt.x;
+constexpr float kHeadProbeHeights[] = {1.45f, 1.95f};
 // Where the ledge ray looks down: just past the body's front edge.
 constexpr float kLedgeProbeAhead = 0.45f;
 // Seconds of walking after a jump marker within which the ground's end makes it jump.
@@ -255,7 +259,10 @@ void Enemy::DodgeTrapLava() {
   RaycastHit2D hit = Physics2D::Raycast(from, {0, -1});
   if (!hit) return;
   const GameObject& o = hit.collider->gameObject();
-  if (o.CompareTag("Trap") || o.CompareTag("Lava")) Jump(true, true);
+  if (!o.CompareTag("Trap") && !o.CompareTag("Lava")) return;
+  // Against a wall the jump would come down on the same spot: it turns and jumps away.
+  if (BlockedAtHeadHeight()) Flip();
+  Jump(true, true);
 }
 
 void Enemy::AvoidHoles() {
@@ -351,6 +358,9 @@ void Enemy::ProbeAhead() {
     else if (o.CompareTag("Hole") && characterState != CharacterState::OnJumping)
       hasJumpAtFace = true;  // the area over a hole, which the front trigger probe also reports
   }
+  // Something solid ahead higher than a step (a wall, a low platform's edge) cannot be
+  // jumped: it is a wall to turn at, or the bot would walk into it for ever.
+  if (BlockedAtHeadHeight()) hasWallAtFace = true;
 }
 
 void Enemy::WalkingStep() {
@@ -392,6 +402,20 @@ void Enemy::WalkingStep() {
     NormalMove();
   }
   hasObtaclesAtFace = hasJumpAtFace = hasJumpFallBeforeFace = hasWallAtFace = false;
+}
+
+bool Enemy::BlockedAtHeadHeight() const {
+  const Vector2 at = transform().position().xy();
+  for (float height : kHeadProbeHeights) {
+    std::array<Collider2D*, 8> found{};
+    const int n = Physics2D::OverlapCircle({at.x + Facing() * kObstacleAhead, at.y + height}, kProbeRadius,
+                                           std::span<Collider2D*>(found));
+    for (int i = 0; i < n; ++i) {
+      const GameObject& o = found[size_t(i)]->gameObject();
+      if (o.CompareTag("Ground") || o.CompareTag("Wall")) return true;
+    }
+  }
+  return false;
 }
 
 bool Enemy::GroundAheadOfFeet() const {

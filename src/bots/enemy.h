@@ -103,6 +103,8 @@ class Enemy : public Character {
   // Turns to the fighter it strikes (or watches).
   void FaceTarget();
   void ProbeAhead();
+  // Ground or a wall ahead above a step's height.
+  bool BlockedAtHeadHeight() const;
   // Ground under the spot just past its front foot.
   bool GroundAheadOfFeet() const;
   Item* NearestRestingItem(bool health) const;
