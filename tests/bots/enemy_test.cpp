@@ -284,11 +284,19 @@ TEST(EnemyRules, FetchesHealthWhenLowAndWeaponsOnlyWhenUnarmed) {
 
 // A walking bot turns at a wall, and jumps at a jump marker with its second jump.
 TEST(EnemyRules, TurnsAtWallsAndJumpsTwiceAtJumpMarkers) {
-  {
-    SCOPED_TRACE("a wall");
+  struct Blocker {
+    const char* name;
+    float top;
+    const char* tag;
+  } blockers[] = {
+      {"a wall", 1, "Wall"},
+      {"a platform's edge lower than the body", 2.5f, "Ground"},  // from 1.5 to 2.5 up
+  };
+  for (const Blocker& b : blockers) {
+    SCOPED_TRACE(b.name);
     FightFixture f;
     f.AddGround(-20, 20);
-    f.AddGround(3, 4, 1, "Wall");
+    f.AddGround(3, 6, b.top, b.tag);
     f.AddPlayer({-15, 0.05f}, true);
     Enemy& e = AddEnemy({0, 0.05f}, true);
     f.StartMatch();
@@ -332,6 +340,28 @@ TEST(EnemyRules, TurnsAtWallsAndJumpsTwiceAtJumpMarkers) {
     EXPECT_TRUE(e.IsLive());
     EXPECT_GT(e.transform().position().x, 6.0f);  // over the hole, onto the far lip
   }
+}
+
+// Standing on a trap by a wall, it turns and jumps off it rather than hopping on the spot.
+TEST(EnemyRules, JumpsOffATrapAwayFromAWall) {
+  FightFixture f;
+  f.AddGround(-20, 2);
+  f.AddHazard(2, 4, "Trap");  // in the ground's place, as a trap tile is
+  f.AddGround(4, 20);
+  f.AddGround(4, 5, 6, "Wall");
+  f.AddGround(4, 5, 5, "Wall");
+  f.AddGround(4, 5, 4, "Wall");
+  f.AddGround(4, 5, 3, "Wall");
+  f.AddGround(4, 5, 2, "Wall");
+  f.AddGround(4, 5, 1, "Wall");
+  f.AddPlayer({-15, 0.05f}, true);
+  Enemy& e = AddEnemy({3.4f, 0.05f}, true);
+  f.StartMatch();
+  Quiet(e);
+  e.avoidTrapLava = true;
+  f.StepSeconds(0.8f);  // one jump and its landing
+  EXPECT_FALSE(e.facingRight);
+  EXPECT_LT(e.transform().position().x, 2);  // off the trap
 }
 
 // Over a hole with no ground beyond, it turns back once, and only once until it rests.
