@@ -29,6 +29,9 @@ std::string UsageText() {
          "  --scene NAME          open another scene (game, the default; practice, game-hud, ui-demo, arena, viewer;\n"
          "                        end-win, end-loss, respawn, chest: a match played up to that screen)\n"
          "  --arena N             the arena of the match or of --scene arena (0 = the tutorial)\n"
+         "  --matches N           play N matches in a row (profile in a temporary folder unless\n"
+         "                        --data-dir), then print one summary line\n"
+         "  --bot-level L         bots play at level L (1 to 7) whatever the rank points\n"
          "  --skin S --weapon W --anim A   what --scene viewer shows\n"
          "  --hat N               the hat --scene viewer shows (a hat id)\n"
          "  --screenshot FILE     render offscreen and write FILE (PNG) after --frames\n"
@@ -95,6 +98,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--arena") {
       if (!number(0, kMaxArenaNumber, n)) return fail("--arena needs an arena number" + Range(0, kMaxArenaNumber));
       cl.arena = static_cast<int>(n);
+    } else if (a == "--matches") {
+      if (!number(1, kMaxMatches, n)) return fail("--matches needs a number of matches" + Range(1, kMaxMatches));
+      cl.matches = static_cast<int>(n);
+    } else if (a == "--bot-level") {
+      if (!number(kMinBotLevel, kMaxBotLevel, n))
+        return fail("--bot-level needs a bot level" + Range(kMinBotLevel, kMaxBotLevel));
+      cl.botLevel = static_cast<int>(n);
     } else if (a == "--size") {
       std::string v;
       auto x = value(v) ? v.find('x') : std::string::npos;

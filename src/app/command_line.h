@@ -14,6 +14,8 @@ inline constexpr int kMinWidth = 320, kMinHeight = 180;
 inline constexpr int kMaxWindowSide = 8192;
 inline constexpr int kMaxArenaNumber = 999;  // checked against the arenas once they are loaded
 inline constexpr int kMaxHatId = 999;        // checked against the hats by the viewer
+inline constexpr int kMaxMatches = 1000000;
+inline constexpr int kMinBotLevel = 1, kMaxBotLevel = 7;
 
 struct CommandLine {
   bool headless = false;
@@ -25,6 +27,8 @@ struct CommandLine {
   std::string dataDir;           // profile folder override
   std::string assetDir;          // assets folder override
   int arena = -1;
+  int matches = 0;               // --matches N: play N matches in a row, then print a summary
+  int botLevel = 0;              // --bot-level L: every bot plays at level L (0: the rank points decide)
   int hat = -1;                  // --scene viewer: -1 none
   std::string skin, weapon, anim;
   bool fullscreen = false;

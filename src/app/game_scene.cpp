@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "app/autopilot_sense.h"
 #include "app/match_services.h"
 #include "bots/enemy.h"
 #include "common/config.h"
@@ -19,6 +20,7 @@
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
+#include "match/item.h"
 #include "match/map_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -49,7 +51,7 @@ const Template& MatchPlayerPf() {
 }
 
 const Template& MatchEnemyPf() {
-  static const Template t("Game/Enemy", [](GameObject& root) { BuildFighter<Enemy>(root); });
+  static const Template t("Game/Enemy", Enemy::BuildTemplate);
   return t;
 }
 
@@ -76,23 +78,34 @@ class MatchAutopilot final : public Component {
     }
     const Vector3 at = p->transform().position();
     const MatchFighter* target = Nearest(*gm, *p);
+    // Low on health it walks to a resting apple first, striking whoever stands in its way.
+    const Item* apple = AutopilotSense::HealthItemToFetch(*gm, *p);
     Component* move = nullptr;
     bool strike = false;
+    float moveDx = 0;
     if (target) {
       const float dx = target->transform().position().x - at.x;
       const float dy = target->transform().position().y - at.y;
-      if (std::abs(dx) > kReach * 0.8f || std::abs(dy) > 1.5f)
+      if (std::abs(dx) > kReach * 0.8f || std::abs(dy) > 1.5f) {
         move = MoveArrow(*ui, dx < 0);
-      else
+        moveDx = dx;
+      } else {
         strike = true;
+      }
       if (strike && (dx < 0) == p->facingRight) move = MoveArrow(*ui, dx < 0);  // turn first
+    }
+    if (apple && !strike) {
+      moveDx = apple->transform().position().x - at.x;
+      move = MoveArrow(*ui, moveDx < 0);
     }
     Hold(*input, kMoveTouch, move, held_);
     // Taps: down one frame, up the next.
     Tap(*input, kAttackTouch, strike ? ui->lightAttackBtn : nullptr, attackDown_);
     stuck_ = move && std::abs(at.x - lastX_) < 0.01f ? stuck_ + Time::DeltaTime() : 0;
     lastX_ = at.x;
-    Tap(*input, kJumpTouch, stuck_ > kStuckSeconds ? ui->jumpBtn : nullptr, jumpDown_);
+    // A hole, lava or a trap one stride ahead is jumped, as is anything it is stuck at.
+    const bool leap = move && moveDx != 0 && AutopilotSense::HazardAhead(*p, moveDx < 0 ? -1.0f : 1.0f);
+    Tap(*input, kJumpTouch, stuck_ > kStuckSeconds || leap ? ui->jumpBtn : nullptr, jumpDown_);
     if (jumpDown_) stuck_ = 0;
   }
 
@@ -217,8 +230,8 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     result.coins = o.coins;
     ResultListener()(result);
   };
-  if (options.autopilot) {
-    engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+  if (options.autopilot || options.endScreenPilot) {
     auto& pilot = engine.CreateObject("EndScreenPilot").AddComponent<EndScreenPilot>();
     pilot.endGame = screens.endGame;
     pilot.chest = screens.chest;

@@ -25,6 +25,9 @@ struct MatchResult {
 struct GameSceneOptions {
   int arena = -1;          // -1: the map manager chooses
   bool autopilot = false;  // the player's fighter is played by pressing the on-screen buttons
+  // The end screens are pressed through (double coins and the chest declined, "Next"); on with
+  // the autopilot, or alone for a match nobody plays.
+  bool endScreenPilot = false;
   std::function<void(const MatchResult&)> onResult;  // hears every decided match (may be empty)
 };
 

@@ -1,7 +1,9 @@
 // Tilebrawl: start-up, the command line, and the main loop.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
 #include "app/game_scene.h"
+#include "app/match_series.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/screens_preview_scene.h"
@@ -21,11 +24,21 @@
 #include "platform/core/log.h"
 #include "platform/services/event_log.h"
 #include "platform/storage/data_folder.h"
+#include "progression/player_data.h"
 
 namespace {
 
 bool HasArena(int arena) {
   return arena == 0 ? tb::ArenaCatalog::tutorial() != nullptr : tb::ArenaCatalog::arenas().contains(arena);
+}
+
+// A fresh folder for the profile of a run of matches, so a tuning run never touches the
+// player's own profile; empty when none can be made.
+std::filesystem::path MakeSeriesFolder() {
+  std::error_code ec;
+  std::string pattern = (std::filesystem::temp_directory_path(ec) / "tilebrawl-matches-XXXXXX").string();
+  if (ec || !mkdtemp(pattern.data())) return {};
+  return pattern;
 }
 
 }  // namespace
@@ -50,15 +63,31 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Matches in a row keep their profile in a folder of their own unless one is given, and
+  // may fix the bot level for tuning.
+  tb::SeriesTally tally;
+  tally.wanted = cl.matches;
+  std::filesystem::path seriesFolder;
+  std::string dataDir = cl.dataDir;
+  if (cl.matches > 0 && dataDir.empty()) {
+    seriesFolder = MakeSeriesFolder();
+    if (seriesFolder.empty()) {
+      std::fprintf(stderr, "tilebrawl: cannot make a temporary profile folder; give one with --data-dir\n");
+      return 1;
+    }
+    dataDir = seriesFolder.string();
+  }
+  tb::PlayerData::SetBotLevelOverride(cl.botLevel);
+
   // The saved profile and the services behind it live for the whole run.
   std::unique_ptr<tb::ProfileStartup> profile;
-  return tb::RunApp(
+  const int status = tb::RunApp(
       cl,
       [&](tb::Engine& engine) {
-        // A headless run plays on a fresh profile unless it is given one, so the same seed
-        // plays the same matches every time.
-        profile = std::make_unique<tb::ProfileStartup>(engine, cl.dataDir, tb::ServiceOptions{cl.ads, cl.showAd},
-                                                       cl.headless && cl.dataDir.empty());
+        // A headless run plays on a fresh profile unless it is given one (matches in a row get a
+        // temporary folder), so the same seed plays the same matches every time.
+        profile = std::make_unique<tb::ProfileStartup>(engine, dataDir, tb::ServiceOptions{cl.ads, cl.showAd},
+                                                       cl.headless && dataDir.empty());
         tb::ArenaCatalog::Load();  // logs every broken arena
         if (cl.arena >= 0 && !HasArena(cl.arena)) {
           std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,
@@ -68,12 +97,15 @@ int main(int argc, char** argv) {
         // A headless match plays itself and reports each decided match on stdout.
         tb::GameSceneOptions game;
         game.arena = cl.arena;
-        game.autopilot = cl.headless;
-        if (cl.headless)
-          game.onResult = [](const tb::MatchResult& r) {
+        game.autopilot = cl.headless || cl.matches > 0;
+        tb::MatchSeries* series = cl.matches > 0 ? &engine.AddSystem<tb::MatchSeries>(engine, tally) : nullptr;
+        game.onResult = [series, print = cl.headless](const tb::MatchResult& r) {
+          if (print) {
             std::printf("%s\n", tb::MatchResultLine(r).c_str());
             std::fflush(stdout);
-          };
+          }
+          if (series) series->OnResult(r);
+        };
         tb::RegisterGameScene(engine, std::move(game));
         tb::RegisterPracticeScene(engine);
         tb::RegisterGameHudScene(engine);
@@ -84,4 +116,15 @@ int main(int argc, char** argv) {
         return !engine.quitRequested();
       },
       tb::kGameScene);
+  profile.reset();  // closes the profile before its folder goes
+  if (cl.matches > 0) {
+    if (tally.matches > 0) std::fprintf(stderr, "%s\n", tally.SlowestLine().c_str());
+    std::printf("%s\n", tally.SummaryLine().c_str());
+    std::fflush(stdout);
+  }
+  if (!seriesFolder.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(seriesFolder, ec);
+  }
+  return status;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -182,9 +183,11 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     return 0;
   }
   if (!windowed) {
-    int frames = cl.frames < 0 ? 60 : cl.frames;
-    engine.RunFrames(frames, kHeadlessDelta);
-    Log::Info("tilebrawl: ran " + std::to_string(frames) + " frames");
+    // Matches in a row run until the series has them all (it stops the engine).
+    int frames = cl.frames >= 0 ? cl.frames : cl.matches > 0 ? std::numeric_limits<int>::max() : 60;
+    int ran = 0;
+    for (; ran < frames && !engine.quitRequested(); ++ran) engine.Frame(kHeadlessDelta);
+    Log::Info("tilebrawl: ran " + std::to_string(ran) + " frames");
     return 0;
   }
 

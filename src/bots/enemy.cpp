@@ -1,14 +1,23 @@
 #include "bots/enemy.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
+#include <span>
+#include <string_view>
 
 #include "common/config.h"
-#include "fighters/player.h"
+#include "fighters/fighter_template.h"
 #include "match/game_manager.h"
+#include "match/item.h"
+#include "platform/core/date_time.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/collider_2d.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "progression/game_data.h"
 #include "progression/item_util.h"
@@ -22,14 +31,69 @@ namespace {
 // A chance in percent fires when a draw over [0, 100] falls strictly below it.
 bool BotRoll(float chance) { return Random::Range(0.0f, 100.0f) < chance; }
 
-// The player's stat raised by `bonus` percent, in single precision, halves to even.
-int BotStat(float bonus, int base) { return static_cast<int>(std::lrint((1.0f + bonus * 0.01f) * static_cast<float>(base))); }
+bool BotCoin() { return Random::Range(0, 2) == 1; }
+
+// A get-hit animation by name, in any letter case.
+bool IsGetHitAnim(std::string_view name) {
+  constexpr std::string_view kPart = "get_hit";
+  for (size_t i = 0; i + kPart.size() <= name.size(); ++i) {
+    size_t j = 0;
+    while (j < kPart.size() && std::tolower(static_cast<unsigned char>(name[i + j])) == kPart[j]) ++j;
+    if (j == kPart.size()) return true;
+  }
+  return false;
+}
+
+// Advertisement weapons are the player's alone: a bot could never take one.
+bool BotMayTake(ItemType type) {
+  return type != ItemType::SwordAd && type != ItemType::GunAd && type != ItemType::PunchAd;
+}
+
+// The player's fighter of the match (every fighter is a Character), without a type check
+// per bot and step.
+Character* PlayerOfMatch() { return static_cast<Character*>(MatchFighter::PlayerFighter()); }
+
+Vector2 ReachRoot(const Character& c) {
+  return (c.attackRangeRoot ? c.attackRangeRoot->position() : c.transform().position()).xy();
+}
+
+// Where the walking probe sits on the visual root (the front is -x while the art faces left):
+// just ahead of the feet, above the ground it stands on and below a block one tile high.
+constexpr Vector2 kObstacleProbeAt{-0.6f, 0.35f};
+constexpr float kProbeRadius = 0.2f;
+// The head-height probes: as far ahead as the walking probe, above a step of one tile and
+// up to the top of the body (a platform lower than that stops a walker).
+constexpr float kObstacleAhead = -kObstacleProbeAt.x;
+constexpr float kHeadProbeHeights[] = {1.45f, 1.95f};
+// Where the ledge ray looks down: just past the body's front edge.
+constexpr float kLedgeProbeAhead = 0.45f;
+// Seconds of walking after a jump marker within which the ground's end makes it jump.
+constexpr float kLedgeJumpWindow = 0.4f;
+// How far below the feet the hazard and hole rays start.
+constexpr float kRayDrop = 0.2f;
 
 }  // namespace
 
+void Enemy::BuildTemplate(GameObject& root) {
+  Enemy& e = BuildFighter<Enemy>(root);
+  GameObject& probe = root.engine().CreateObject("ObtacleBeforeCheck", e.childs ? e.childs : &root.transform());
+  probe.transform().SetLocalPosition({kObstacleProbeAt.x, kObstacleProbeAt.y, 0});
+  e.obtacleBeforeCheckTf = &probe.transform();
+}
+
+// ---- creation and tuning ---------------------------------------------------------------
+
 void Enemy::Awake() {
   Character::Awake();
+  characterState = CharacterState::Idle;
   entityType_ = EntityType::Enemy;
+  idleTimeMax = Random::Range(0.5f, 1.0f);
+  // Bots made one after another fire their first skills at staggered times.
+  timeSkill = static_cast<float>(isMenu ? Config::GetFakeTimeSkill() : Config::GetFakeTimeSkillInGame());
+  if (isMenu) characterSkill = BotCoin() ? CharacterSkill::Rasengan : CharacterSkill::Kame;
+  nearestAttackBot.reserve(4);
+  downHits_.reserve(16);
+  sideHits_.reserve(16);
 }
 
 void Enemy::InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) {
@@ -59,72 +123,391 @@ void Enemy::InitDataAI() {
   bonusHp = (r.hpBonusRateBase + d.hpBonusRate) * scale;
   bonusAtk = (r.atkBonusRateBase + d.atkBonusRate) * scale;
   // A bonus of -100 % or less would make a bot born dead or healing with its blows.
-  hp = currentHp = std::max(1, BotStat(bonusHp, StatUtil::GetCurHp()));
-  currentAtk = std::max(0, BotStat(bonusAtk, StatUtil::GetCurAtk()));
+  hp = currentHp = std::max(1, BonusStat(bonusHp, StatUtil::GetCurHp()));
+  currentAtk = std::max(0, BonusStat(bonusAtk, StatUtil::GetCurAtk()));
   haveSkill = BotRoll((r.haveSkillRateBase + d.haveSkillRate) * scale);
-  characterSkill = haveSkill ? (Random::Range(0, 2) == 1 ? CharacterSkill::Kame : CharacterSkill::Rasengan)
-                             : CharacterSkill::None;
+  if (haveSkill || isMenu)
+    characterSkill = BotCoin() ? CharacterSkill::Kame : CharacterSkill::Rasengan;
+  else
+    characterSkill = CharacterSkill::None;
   haveWeapon = BotRoll((r.haveWeaponRateBase + d.haveWeaponRate) * scale);
-  if (haveWeapon && !ItemUtil::canFallingWeapons.empty())
+  if ((haveWeapon || isMenu) && !ItemUtil::canFallingWeapons.empty())
     hasItemType = ItemUtil::canFallingWeapons[size_t(Random::Range(0, int(ItemUtil::canFallingWeapons.size())))];
   findWeapon = BotRoll((r.findWeaponRateBase + d.findWeaponRate) * scale);
   findHpItem = BotRoll((r.findHpItemRateBase + d.findHpItemRateBase) * scale);
 }
 
 void Enemy::FocusPlayer(bool _findPlayer, bool _attackBot) {
-  targetChar = nullptr;
-  targetAttackChar = nullptr;
+  targetAttack = nullptr;
+  targetInView = nullptr;
   attackPlayer = true;
   findPlayer = _findPlayer;
   attackBot = _attackBot;
-  if (findPlayer) targetChar = Player::instance();
 }
+
+// ---- queries -----------------------------------------------------------------------------
+
+bool Enemy::InReach(const Character& a, const Character& b) {
+  const Vector2 pa = ReachRoot(a), pb = ReachRoot(b);
+  return std::abs(pa.x - pb.x) <= a.attackRange && std::abs(pa.y - pb.y) < 1.1f;
+}
+
+int Enemy::BonusStat(float bonusPercent, int base) {
+  return static_cast<int>(std::lrint((1.0f + bonusPercent * 0.01f) * static_cast<float>(base)));
+}
+
+bool Enemy::LowOnHealth() const { return currentHp < Mathf::RoundToInt(static_cast<float>(hp) * 0.3f); }
+
+Item* Enemy::NearestRestingItem(bool health) const {
+  GameManager* gm = GameManager::instance;
+  if (!gm) return nullptr;
+  const Vector2 at = transform().position().xy();
+  Item* best = nullptr;
+  float bestDistance = Mathf::kMaxValue;
+  for (Item* it : health ? gm->items : gm->weaponItems) {
+    if (!it->isLive || !it->isIdle) continue;
+    if (health ? !ItemUtil::IsHealthItem(it->itemType) : !ItemUtil::IsWeaponItem(it->itemType) || !BotMayTake(it->itemType))
+      continue;
+    const float d = Vector2::Distance(at, it->transform().position().xy());
+    if (d < bestDistance) {  // ties keep the earlier item
+      bestDistance = d;
+      best = it;
+    }
+  }
+  return best;
+}
+
+// ---- the steps ---------------------------------------------------------------------------
 
 void Enemy::Update() {
   ShowHpCanvasPos();
   ShowHat();
   if (!ConditionUpdate()) return;
   Character::Update();
-  UpdateIdleTime();
-}
-
-Character* Enemy::VictimInReach() const {
-  GameManager* gm = GameManager::instance;
-  if (!gm) return nullptr;
-  const Vector2 at = transform().position().xy();
-  Character* best = nullptr;
-  float bestDistance = reach;
-  for (MatchFighter* f : gm->characters) {
-    auto* c = dynamic_cast<Character*>(f);
-    if (!c || c == this || !c->IsLive()) continue;
-    if (c->isPlayer() ? !attackPlayer : !attackBot) continue;
-    const float d = Vector2::Distance(at, c->transform().position().xy());
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = c;
-    }
-  }
-  return best;
 }
 
 void Enemy::FixedUpdate() {
-  if (!ConditionUpdate()) return;
-  FighterIntent intent;  // it never walks or jumps yet
   GameManager* gm = GameManager::instance;
-  if (gm && gm->gameState == GameState::Playing && !Config::PauseGame && characterState == CharacterState::Idle &&
-      IsOnGround()) {
-    if (Character* victim = VictimInReach()) {
-      const float dx = victim->transform().position().x - transform().position().x;
-      if (dx != 0 && (dx > 0) != facingRight) Flip();
-      if (idleTime_ >= idleTimeMax + patience) {
-        idleTime_ = 0;
-        targetAttackChar = victim;
-        intent.attack = true;
-      }
+  if (gm && gm->gameState == GameState::None && IsOnGround()) {
+    // Stand still through the countdown.
+    constexpr float kTiny = std::numeric_limits<float>::denorm_min();
+    if (std::abs(targetVel.x) > kTiny || std::abs(targetVel.y) > kTiny) targetVel = {0, 0};
+    if (Rigidbody2D* body = rb2D()) {
+      const Vector2 v = body->velocity();
+      if (std::abs(v.x) > kTiny || std::abs(v.y) > kTiny) body->SetVelocity({0, 0});
     }
   }
-  Drive(intent);
+  if (!ConditionUpdate()) return;
+  intent_ = {};
+  const bool wasJumping = characterState == CharacterState::OnJumping;
+  Think();
+  Drive(intent_);  // knockback, walking, take-off, landing and the requests, as for the player
+  if (wasJumping && characterState == CharacterState::Idle) idleTimeMax = Random::Range(0.2f, 0.5f);
   Character::FixedUpdate();
+}
+
+void Enemy::Think() {
+  if (InStun()) return;  // the shared step applies the knockback
+  if (offAI || Config::PauseGame) return;
+  RefreshTargets();
+  DodgeTrapLava();
+  AvoidHoles();
+  FetchItems();
+  DropDeadTargets();
+  if (characterState == CharacterState::Idle) avoidingDieLayer = false;
+  DecideAttack();
+  // A jump, a blow or a skill asked for this step changes the state: nothing more to do.
+  if (intent_.jump || intent_.attack || intent_.skill != CharacterSkill::None) return;
+  switch (characterState) {
+    case CharacterState::StartJump:
+      if (moveInJump) Walk(Facing());  // it keeps going while it crouches, as a held stick does
+      break;
+    case CharacterState::Idle: IdleStep(); break;
+    case CharacterState::Move: WalkingStep(); break;
+    case CharacterState::OnJumping: JumpingStep(); break;
+    default: break;  // attacks hang, dive and kick in the shared step
+  }
+}
+
+void Enemy::RefreshTargets() {
+  Character* player = PlayerOfMatch();
+  const bool playerAlive = player && player->IsLive();
+  if (findPlayer && playerAlive) targetInView = player;
+  Character* held = targetAttack.Get();
+  if (held && held->IsLive()) return;
+  if (attackPlayer && playerAlive && InReach(*this, *player)) {
+    targetAttack = player;
+    return;
+  }
+  if (!attackBot || (findPlayer && playerAlive)) return;
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  nearestAttackBot.clear();
+  for (MatchFighter* f : gm->characters) {
+    if (f == this || f->entityType() != EntityType::Enemy) continue;
+    auto* other = static_cast<Character*>(f);  // every fighter of the match is a Character
+    if (InReach(*this, *other)) nearestAttackBot.push_back(other);
+  }
+  if (!nearestAttackBot.empty())
+    targetAttack = nearestAttackBot[size_t(Random::Range(0, int(nearestAttackBot.size())))];
+}
+
+void Enemy::DodgeTrapLava() {
+  if (targetAttack || targetInView || !avoidTrapLava || !IsOnGround()) return;
+  if (characterState != CharacterState::Idle && characterState != CharacterState::Move) return;
+  const Vector2 from = transform().position().xy() - Vector2{0, kRayDrop};
+  RaycastHit2D hit = Physics2D::Raycast(from, {0, -1});
+  if (!hit) return;
+  const GameObject& o = hit.collider->gameObject();
+  if (!o.CompareTag("Trap") && !o.CompareTag("Lava")) return;
+  // Against a wall the jump would come down on the same spot: it turns and jumps away.
+  if (BlockedAtHeadHeight()) Flip();
+  Jump(true, true);
+}
+
+void Enemy::AvoidHoles() {
+  if (!avoidDieLayer || avoidingDieLayer) return;
+  if (characterState != CharacterState::StartJump && characterState != CharacterState::OnJumping) return;
+  const Vector2 from = transform().position().xy() - Vector2{0, kRayDrop};
+  Physics2D::RaycastAll(from, {0, -1}, Mathf::kInfinity, Physics2D::kAllLayers, downHits_);
+  bool ground = false;
+  const RaycastHit2D* die = nullptr;
+  for (const RaycastHit2D& h : downHits_) {
+    const GameObject& o = h.collider->gameObject();
+    if (o.CompareTag("Ground")) ground = true;
+    if (o.CompareTag("Die")) die = &h;
+  }
+  if (ground || !die) return;
+  // Ground somewhere beyond the hole, at the height of the die layer: keep going.
+  Physics2D::RaycastAll(die->point + Vector2{0, kRayDrop}, {Facing(), 0}, Mathf::kInfinity, Physics2D::kAllLayers,
+                        sideHits_);
+  for (const RaycastHit2D& h : sideHits_)
+    if (h.collider->gameObject().CompareTag("Ground")) return;
+  Flip();
+  avoidingDieLayer = true;
+}
+
+void Enemy::FetchItems() {
+  const bool low = LowOnHealth();
+  if (Item* it = itemTaget.Get()) {
+    if (!it->isLive || (!low && ItemUtil::IsHealthItem(it->itemType)) ||
+        (hasItemType != ItemType::None && ItemUtil::IsWeaponItem(it->itemType)))
+      itemTaget = nullptr;
+  }
+  if (low && findHpItem) {
+    if (Item* best = NearestRestingItem(true)) itemTaget = best;
+  } else if (hasItemType == ItemType::None && findWeapon) {
+    if (Item* best = NearestRestingItem(false)) itemTaget = best;
+  }
+}
+
+void Enemy::DropDeadTargets() {
+  GameManager* gm = GameManager::instance;
+  const bool ended = gm && gm->gameState == GameState::End;
+  if (Character* t = targetAttack.Get(); t && (!t->IsLive() || ended || !InReach(*this, *t))) targetAttack = nullptr;
+  if (Character* t = targetInView.Get(); t && (!t->IsLive() || ended)) targetInView = nullptr;
+  Character* player = PlayerOfMatch();
+  if (!attackBot && !(player && player->IsLive())) attackBot = true;  // the player is gone: fight the others
+}
+
+void Enemy::DecideAttack() {
+  if (!targetAttack && (!targetInView || !ItemUtil::IsGun(hasItemType))) {
+    timeAttackCnt = Mathf::kMaxValue;  // the first blow at a new target comes at once
+    return;
+  }
+  if (!doneAttack) return;
+  const double sinceSkill = (DateTime::Now() - lastSkillDT).TotalSeconds();
+  if (sinceSkill >= timeSkill && CanAction() && IsOnGround() && characterSkill != CharacterSkill::None) {
+    if (isMenu && timeSkill < 5) timeSkill = 22;
+    intent_.skill = characterSkill;
+    return;
+  }
+  timeAttackCnt += Time::DeltaTime();
+  if (timeAttackCnt >= attackRate) {
+    intent_.attack = true;
+    timeAttackCnt = 0;
+  }
+}
+
+void Enemy::IdleStep() {
+  totalAttackOnAir = 0;
+  jumpCnt = 0;
+  idleTimeCnt += Time::DeltaTime();
+  if (idleTimeCnt < idleTimeMax) return;
+  idleTimeCnt = 0;
+  if (targetAttack) return;  // a target in reach: stay and strike
+  moveTimeMax = Random::Range(3.0f, 6.0f);
+  startMove = true;
+  NormalMove();  // the walk starts this step
+}
+
+void Enemy::ProbeAhead() {
+  if (!obtacleBeforeCheckTf) return;
+  std::array<Collider2D*, 8> found{};
+  const int n = Physics2D::OverlapCircle(obtacleBeforeCheckTf->position().xy(), kProbeRadius, std::span<Collider2D*>(found));
+  for (int i = 0; i < n; ++i) {
+    const GameObject& o = found[size_t(i)]->gameObject();
+    if (o.CompareTag("Ground") || o.CompareTag("Lava") || o.CompareTag("Trap"))
+      hasObtaclesAtFace = true;
+    else if (o.CompareTag("Jump"))
+      hasJumpAtFace = true;
+    else if (o.CompareTag("JumpFall"))
+      hasJumpFallBeforeFace = true;
+    else if (o.CompareTag("Wall") || o.CompareTag("Back"))
+      hasWallAtFace = true;
+    else if (o.CompareTag("Hole") && characterState != CharacterState::OnJumping)
+      hasJumpAtFace = true;  // the area over a hole, which the front trigger probe also reports
+  }
+  // Something solid ahead higher than a step (a wall, a low platform's edge) cannot be
+  // jumped: it is a wall to turn at, or the bot would walk into it for ever.
+  if (BlockedAtHeadHeight()) hasWallAtFace = true;
+}
+
+void Enemy::WalkingStep() {
+  moveTimeCnt += Time::DeltaTime();
+  findItemCnt += Time::DeltaTime();
+  ProbeAhead();
+  if (hasJumpAtFace) ledgeJumpTime_ = kLedgeJumpWindow;
+  if (hasWallAtFace) {
+    Walk(-Facing());  // back the way it came
+  } else if (hasJumpFallBeforeFace) {
+    if (BotCoin())
+      NormalMove();
+    else
+      Jump(true, false);
+  } else if (ledgeJumpTime_ > 0) {
+    // A jump marker stands over the lip: take off where the ground ends, as a player would,
+    // so the jump carries over the hole rather than into it.
+    ledgeJumpTime_ -= Time::DeltaTime();
+    if (GroundAheadOfFeet()) {
+      NormalMove();
+    } else {
+      ledgeJumpTime_ = 0;
+      Jump(true, true);
+    }
+  } else if (hasObtaclesAtFace) {
+    if (BotCoin())
+      NormalMove();
+    else
+      Jump(true, !BotCoin());
+  } else if (moveTimeCnt >= moveTimeMax) {
+    moveTimeCnt = 0;
+    if (BotCoin()) {
+      moveTimeMax = Random::Range(3.0f, 6.0f);
+      Walk(Facing());  // keeps walking (standing still would end the walk in the shared step)
+    } else {
+      idleTimeMax = Random::Range(0.5f, 1.0f);  // no walk request: the shared step stands it idle
+    }
+  } else {
+    NormalMove();
+  }
+  hasObtaclesAtFace = hasJumpAtFace = hasJumpFallBeforeFace = hasWallAtFace = false;
+}
+
+bool Enemy::BlockedAtHeadHeight() const {
+  const Vector2 at = transform().position().xy();
+  for (float height : kHeadProbeHeights) {
+    std::array<Collider2D*, 8> found{};
+    const int n = Physics2D::OverlapCircle({at.x + Facing() * kObstacleAhead, at.y + height}, kProbeRadius,
+                                           std::span<Collider2D*>(found));
+    for (int i = 0; i < n; ++i) {
+      const GameObject& o = found[size_t(i)]->gameObject();
+      if (o.CompareTag("Ground") || o.CompareTag("Wall")) return true;
+    }
+  }
+  return false;
+}
+
+bool Enemy::GroundAheadOfFeet() const {
+  const Vector2 at = transform().position().xy();
+  const Vector2 front{at.x + Facing() * kLedgeProbeAhead, at.y + 0.3f};
+  return static_cast<bool>(Physics2D::Raycast(front, {0, -1}, 0.6f, groundLm));
+}
+
+void Enemy::NormalMove() {
+  GameManager* gm = GameManager::instance;
+  const float y = transform().position().y;
+  if (Item* it = itemTaget.Get(); it && it->isLive && !(gm && gm->gameState == GameState::End)) {
+    if (it->transform().position().y - y > 1 && findItemCnt < 0.2f) {
+      if (IsOnGround()) Jump(true, true);
+    } else {
+      Walk(Facing());
+      if (findItemCnt >= 5) findItemCnt = 0;
+    }
+    return;
+  }
+  if (Character* watched = targetInView.Get()) {
+    if (watched->transform().position().y - y > 1 && watched->IsOnGround()) {
+      if (IsOnGround()) Jump(true, true);
+      return;
+    }
+  } else if (startMove) {
+    Walk(BotCoin() ? -1.0f : 1.0f);
+    startMove = false;
+    return;
+  }
+  Walk(Facing());
+}
+
+void Enemy::JumpingStep() {
+  // The take-off and the landing are the shared step's; the bot adds the second jump and
+  // steers forward.
+  if (!startJump2 && hasDoubleJump && rb2D() && rb2D()->velocity().y < 6 && jumpCnt <= 1) {
+    Jump(true, false);
+    return;
+  }
+  if (!IsOnGround() && moveInJump) Walk(Facing());  // the shared step stops it at a wall
+}
+
+void Enemy::Jump(bool hasMoveX, bool secondJumpAllowed) {
+  if (!doneAttack) return;
+  moveInJump = hasMoveX;
+  hasDoubleJump = secondJumpAllowed;
+  intent_.jump = true;
+  intent_.moveX = 0;
+}
+
+// ---- attacks -----------------------------------------------------------------------------
+
+void Enemy::FaceTarget() {
+  const Character* t = targetAttack.Get();
+  if (!t) t = targetInView.Get();
+  if (!t) return;
+  const float x = transform().position().x, tx = t->transform().position().x;
+  if ((x < tx && !facingRight) || (x > tx && facingRight)) Flip();
+}
+
+void Enemy::Attack() {
+  FaceTarget();
+  if (characterState == CharacterState::SkillAttack) Log::Debug("TTT Attack:" + playerName + " SkillAttack:True");
+  CharacterState next = CharacterState::Attack;
+  if (characterState == CharacterState::OnJumping) {
+    prevCharState = CharacterState::OnJumping;
+    next = Random::Range(0, 4) <= 2 ? CharacterState::HighAttack : CharacterState::AirAttack;
+  }
+  AssignState(next);
+}
+
+void Enemy::AttackSkill() {
+  lastSkillDT = DateTime::Now();
+  FaceTarget();
+  doneAttack = false;
+  Character::AttackSkill();
+}
+
+void Enemy::OnAirAttackLanded() {
+  Character::OnAirAttackLanded();
+  idleTimeCnt = Random::Range(0.5f, 1.0f);
+}
+
+void Enemy::OnGetHitAnimCompleteHandle(TrackEntry entry) {
+  if (!IsLive() || !IsGetHitAnim(entry.animationName())) return;
+  if (prevCharState != CharacterState::OnJumping || IsOnGround()) {
+    AssignState(CharacterState::Idle);
+    idleTimeMax = Random::Range(0.5f, 1.0f);
+  } else {
+    SetStateRaw(CharacterState::OnJumping);  // back to the jump it was hit in
+  }
 }
 
 }  // namespace tb

@@ -68,7 +68,11 @@ int PlayerData::BotLevelForRankPoints(int rp) {
   return 7;
 }
 
-int PlayerData::GetLevelBotFromPlayerRp() { return BotLevelForRankPoints(RankPoint()); }
+int PlayerData::GetLevelBotFromPlayerRp() {
+  return botLevelOverride_ > 0 ? botLevelOverride_ : BotLevelForRankPoints(RankPoint());
+}
+
+void PlayerData::SetBotLevelOverride(int level) { botLevelOverride_ = level >= 1 && level <= 7 ? level : 0; }
 
 void PlayerData::CalculateRankPointFromEquipSkin(int changeAtk, int changeHp) {
   if (changeAtk > 0 || changeHp > 0) SetRankPoint(0);

@@ -28,8 +28,11 @@ class PlayerData {
   int Level() const;
   void SetLevel(int value);
 
-  // The bot level 1..7 for the current rank points.
+  // The bot level 1..7 for the current rank points, or the level set for tuning runs.
   int GetLevelBotFromPlayerRp();
+  // Every bot plays at `level` (1..7) whatever the rank points; 0 gives the choice back to
+  // the rank points. Process-wide, for tuning runs.
+  static void SetBotLevelOverride(int level);
   static int BotLevelForRankPoints(int rp);
   // An outfit or upgrade change that raises attack or health wipes the rank points.
   void CalculateRankPointFromEquipSkin(int changeAtk, int changeHp);
@@ -37,6 +40,7 @@ class PlayerData {
  private:
   int rp = 0;
   bool firstRp = true;
+  static inline int botLevelOverride_ = 0;
 };
 
 class CharacterData {

@@ -62,6 +62,8 @@ TEST(CommandLine, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
   auto width = [](const CommandLine& c) -> long long { return c.width; };
   auto height = [](const CommandLine& c) -> long long { return c.height; };
   auto seed = [](const CommandLine& c) -> long long { return static_cast<long long>(c.seed % 1000003); };
+  auto matches = [](const CommandLine& c) -> long long { return c.matches; };
+  auto botLevel = [](const CommandLine& c) -> long long { return c.botLevel; };
   const Case cases[] = {
       {{"--frames", "0"}, 0, frames},
       {{"--frames", "36288000"}, kMaxFrames, frames},
@@ -92,6 +94,14 @@ TEST(CommandLine, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
       {{"--seed", "18446744073709551615"}, static_cast<long long>(UINT64_MAX % 1000003), seed},
       {{"--seed", "18446744073709551616"}, -1, seed},
       {{"--seed", "-1"}, -1, seed},
+      {{"--matches", "1"}, 1, matches},
+      {{"--matches", "1000000"}, kMaxMatches, matches},
+      {{"--matches", "0"}, -1, matches},
+      {{"--matches", "4294967297"}, -1, matches},
+      {{"--bot-level", "1"}, 1, botLevel},
+      {{"--bot-level", "7"}, 7, botLevel},
+      {{"--bot-level", "0"}, -1, botLevel},
+      {{"--bot-level", "8"}, -1, botLevel},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args[0] + " " + c.args[1]);

@@ -25,7 +25,7 @@ const Template& FlowPlayerPf() {
 }
 
 const Template& FlowEnemyPf() {
-  static const Template t("Test/FlowEnemy", [](GameObject& root) { BuildFighter<Enemy>(root); });
+  static const Template t("Test/FlowEnemy", Enemy::BuildTemplate);
   return t;
 }
 
@@ -162,7 +162,9 @@ TEST(MatchFlowTest, TheBotLevelDecidesWhoHuntsThePlayer) {
     EXPECT_EQ(m.Focus(), expected[level]);
     for (Enemy* e : bots) {
       EXPECT_TRUE(e->attackPlayer);
-      EXPECT_EQ(e->targetChar.Get(), e->findPlayer ? Player::instance() : nullptr);
+      // Told afresh whom to hunt, it forgets whom it had in view and in reach.
+      EXPECT_EQ(e->targetInView.Get(), nullptr);
+      EXPECT_EQ(e->targetAttack.Get(), nullptr);
     }
   }
 }
