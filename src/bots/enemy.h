@@ -12,6 +12,8 @@
 
 namespace tb {
 
+class ColliderCheck;
+
 class Enemy : public Character {
  public:
   int levelBot = 1;
@@ -43,9 +45,26 @@ class Enemy : public Character {
   // Rolls the flags and sets health and attack from the bot level (part of InitInfo).
   void InitDataAI();
 
+  // What the front probe met since the bot's logic last looked (it reads and clears them).
+  bool hasObtaclesAtFace = false;
+  bool hasJumpAtFace = false;
+  bool hasWallAtFace = false;
+  ColliderCheck* colliderCheck = nullptr;  // the front probe, made when the bot awakes
+
  private:
   // The nearest living fighter within reach that it may strike, or null.
   Character* VictimInReach() const;
+};
+
+// ColliderCheck: the trigger probe in front of a bot. It tells its bot about ground in the
+// way, a hole to jump and a wall ahead.
+class ColliderCheck final : public Component {
+ public:
+  Enemy* entity = nullptr;
+
+  void OnTriggerEnter2D(Collider2D& other) override;
+  // Makes the probe on a bot's visual root, so it turns with the bot.
+  static ColliderCheck& Build(Enemy& bot, Transform& visual);
 };
 
 }  // namespace tb
