@@ -93,13 +93,15 @@ void SkillEffect::DrawBeam(DrawContext& context, Vector2 origin, float t) {
   const float fade = t < 0.7f ? 1.0f : 1 - (t - 0.7f) / 0.3f;
   const float flicker = 1 + 0.07f * std::sin(elapsed_ * 55) + 0.04f * std::sin(elapsed_ * 131);
   const float w = kBeamWidth * 0.62f * flicker * (0.35f + 0.65f * fade);
+  // It leaves the hands a little ahead of the caster, who stays in sight behind its glow.
+  const Vector2 start{origin.x + 0.35f * direction_, origin.y};
   const Vector2 end{origin.x + reach * direction_, origin.y};
-  context.DrawThickLine(origin, end, w * 1.7f, kBeamGlow.WithAlpha(0.22f * fade), true);
-  context.DrawThickLine(origin, end, w * 1.15f, kBeamGlow.WithAlpha(0.55f * fade), true);
-  context.DrawThickLine(origin, end, w * 0.8f, kBeamBody.WithAlpha(0.9f * fade), true);
-  context.DrawThickLine(origin, end, w * 0.38f, Color::White().WithAlpha(fade), true);
+  context.DrawThickLine(start, end, w * 1.45f, kBeamGlow.WithAlpha(0.22f * fade), true);
+  context.DrawThickLine(start, end, w * 1.05f, kBeamGlow.WithAlpha(0.55f * fade), true);
+  context.DrawThickLine(start, end, w * 0.75f, kBeamBody.WithAlpha(0.9f * fade), true);
+  context.DrawThickLine(start, end, w * 0.36f, Color::White().WithAlpha(fade), true);
   // The charge in the hands and the head of the beam burn brightest.
-  context.DrawCircle(origin, w * 1.05f, Color::White().WithAlpha(fade), kBeamGlow.WithAlpha(0));
+  context.DrawCircle(start, w * 0.55f, Color::White().WithAlpha(fade), kBeamGlow.WithAlpha(0));
   context.DrawCircle(end, w * 0.75f, Color::White().WithAlpha(0.9f * fade), kBeamBody.WithAlpha(0));
   for (const Spark& s : sparks_) {
     if (s.life <= 0) continue;

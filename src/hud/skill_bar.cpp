@@ -168,9 +168,10 @@ Skill_ItemView& BuildSkillButton(Transform& parent, const char* name, Vector2 po
   icon.raycastTarget = false;
   icon.preserveAspect = true;
   // The cool-down sweeps away clockwise from the top, over the whole face.
+  // The round face's own picture, darkened, so the sweep keeps the button's outline.
   Image& cool = Ui::CreateImage(face.transform(), "CountDown", Ui::kCenter, {0, 0},
-                                {kSkillButtonSize, kSkillButtonSize}, Color{0.02f, 0.03f, 0.08f, 0.62f});
-  cool.cornerRadius = kSkillButtonSize / 2;
+                                {kSkillButtonSize, kSkillButtonSize}, Color{0.02f, 0.03f, 0.08f, 0.66f},
+                                Sprites::Load("sprites/hud/button.png"));
   cool.type = ImageType::Filled;
   cool.fillMethod = FillMethod::Radial360;
   cool.fillOrigin = 2;
