@@ -51,7 +51,7 @@ void Character::SlowMotionAction(bool pause) {
 }
 
 void Character::ShowSkillBlow(bool kame) {
-  PlaySound(kame ? AudioType::Ultimate_1 : AudioType::Ultimate_2);
+  PlaySound(kame ? AudioType::SkillKame : AudioType::SkillRasengan);
   if (!skillEffect) return;
   Transform* point = kame ? attackPointKame : attackPointRasengan;
   Vector2 at = point ? point->position().xy() : transform().position().xy();
