@@ -109,11 +109,6 @@ class Character : public MatchFighter {
   std::string lastSkinName;
   Transform* attackPointRasengan = nullptr;
   DateTime lastSkillDT{};
-  // What this fighter did in the match so far, for the run's summary.
-  int pickupsTaken = 0;
-  int shotsFired = 0;
-  int weaponsThrown = 0;
-  int skillsUsed = 0;
   DateTime lastEventSword{};
   std::string lastSwordAnim;
 

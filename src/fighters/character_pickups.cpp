@@ -63,7 +63,6 @@ void Character::TakeItem(Item& item) {
     purse.SetCoin(purse.Coin() + item.CoinValue);
     gm->gameCoin += item.CoinValue;
   }
-  ++pickupsTaken;
   item.DestroyItem();
 }
 

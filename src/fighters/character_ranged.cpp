@@ -15,7 +15,6 @@ namespace tb {
 
 void Character::FireShot() {
   ++shootGunCnt;
-  ++shotsFired;
   const std::string& playing = CurrentAnimName();
   PlaySound(playing == attack_1_anim() || playing == air_kick_1_anim() ? AudioType::GunNormal : AudioType::GunCombo);
 
@@ -58,7 +57,6 @@ void Character::ThrowWeapon() {
       weapon->Setup(target, gameObject().GetInstanceID(), damage, hasItemType, facingRight, this);
     }
   }
-  ++weaponsThrown;
   ItemType thrownType = hasItemType;
   hasItemType = ItemType::None;
   if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent(*this, EventID::RemoveGun);

@@ -13,7 +13,6 @@ namespace tb {
 
 void Character::AttackSkill() {
   if (characterState == CharacterState::SkillAttack) return;
-  ++skillsUsed;
   AssignState(CharacterState::SkillAttack);  // entering it freezes the others (the player's)
 }
 
