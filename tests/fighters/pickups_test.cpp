@@ -1,6 +1,7 @@
 // Pickups a fighter walks into: who takes a pickup both touch, what health and coins each
-// kind gives, the one-weapon rule, the advertisement weapon with an ad earned, skipped or
-// not there, and a thrown weapon that lands as a pickup for the next fighter.
+// kind gives, the one-weapon rule, a picked-up gun wearing out, the advertisement weapon with
+// an ad earned, skipped or not there, and a thrown weapon that lands as a pickup for the next
+// fighter.
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,24 @@ TEST(PickupAdTest, TheAdvertisementWeaponIsThePlayersForAWatchedAdvertisement) {
       EXPECT_FALSE(fresh.player->movePressed);  // the held move no longer counts
     }
   }
+}
+
+TEST_F(PickupTest, ANormalGunPickedUpIsGoneAfterItsTenthShotAndTheButtonShowsTheSword) {
+  Vector3 at = player->transform().position();
+  Drop(ItemType::Gun, {at.x, at.y + 0.8f});
+  f.Step(2);
+  ASSERT_EQ(player->hasItemType, ItemType::Gun);
+  player->shootGunCnt = 0;
+  for (int shot = 1; shot <= 10; ++shot) {
+    EXPECT_EQ(guns->removeGun, 0) << shot;
+    player->MakeDamage();
+  }
+  EXPECT_EQ(player->hasItemType, ItemType::None);
+  EXPECT_EQ(guns->removeGun, 1);
+  // Empty-handed again, the next gun lying about is taken.
+  Drop(ItemType::Gun, {at.x, at.y + 0.8f});
+  f.Step(2);
+  EXPECT_EQ(player->hasItemType, ItemType::Gun);
 }
 
 TEST_F(PickupTest, BotsLeaveAdvertisementWeaponsAndArmedFightersLeaveWeapons) {
