@@ -67,13 +67,18 @@ struct HeadlessMatch {
   static bool Playing() { return GameManager::instance && GameManager::instance->gameState == GameState::Playing; }
   // Loads the game scene, plays through the curtain and the banner, then a little fighting;
   // false when the match never starts.
+  // Bots that walk and strike at once can lose a fighter in the untimed seconds: such a
+  // match is skipped for the next one.
   bool Next() {
-    if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
-    engine->scenes().LoadScene(kGameScene);
-    engine->Frame(kFrame);  // the load happens in a frame
-    for (int i = 0; i < 60 * 10 && !Playing(); ++i) engine->Frame(kFrame);
-    for (int i = 0; i < kWarmFrames && Playing(); ++i) engine->Frame(kFrame);
-    return Playing() && Standing() == 4;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+      engine->scenes().LoadScene(kGameScene);
+      engine->Frame(kFrame);  // the load happens in a frame
+      for (int i = 0; i < 60 * 10 && !Playing(); ++i) engine->Frame(kFrame);
+      for (int i = 0; i < kWarmFrames && Playing(); ++i) engine->Frame(kFrame);
+      if (Playing() && Standing() == 4) return true;
+    }
+    return false;
   }
 };
 

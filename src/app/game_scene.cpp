@@ -16,6 +16,7 @@
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
+#include "hud/skill_bar.h"
 #include "match/arena_catalog.h"
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
@@ -99,8 +100,18 @@ class MatchAutopilot final : public Component {
       move = MoveArrow(*ui, moveDx < 0);
     }
     Hold(*input, kMoveTouch, move, held_);
-    // Taps: down one frame, up the next.
-    Tap(*input, kAttackTouch, strike ? ui->lightAttackBtn : nullptr, attackDown_);
+    // Taps: down one frame, up the next. Close in, a ready skill goes first; a few steps off
+    // on the same level, a held weapon is thrown.
+    Button* skill = strike ? ReadySkillButton() : nullptr;
+    Tap(*input, kSkillTouch, skill, skillDown_);
+    Tap(*input, kAttackTouch, strike && !skill ? ui->lightAttackBtn : nullptr, attackDown_);
+    bool throwIt = false;
+    if (target && p->hasItemType != ItemType::None && ui->heavyAttackBtn && ui->heavyAttackBtn->interactable()) {
+      const float dx = target->transform().position().x - at.x;
+      const float dy = target->transform().position().y - at.y;
+      throwIt = std::abs(dx) > 3 && std::abs(dx) < 7 && std::abs(dy) < 0.5f && (dx > 0) == p->facingRight;
+    }
+    Tap(*input, kThrowTouch, throwIt ? ui->heavyAttackBtn : nullptr, throwDown_);
     stuck_ = move && std::abs(at.x - lastX_) < 0.01f ? stuck_ + Time::DeltaTime() : 0;
     lastX_ = at.x;
     // A hole, lava or a trap one stride ahead is jumped, as is anything it is stuck at.
@@ -110,7 +121,16 @@ class MatchAutopilot final : public Component {
   }
 
  private:
-  static constexpr int kMoveTouch = 11, kAttackTouch = 12, kJumpTouch = 13;
+  static constexpr int kMoveTouch = 11, kAttackTouch = 12, kJumpTouch = 13, kSkillTouch = 14, kThrowTouch = 15;
+
+  // A skill button with stock that is neither cooling down nor dimmed, or null.
+  static Button* ReadySkillButton() {
+    Skill_InGame_UI* bar = Skill_InGame_UI::instance;
+    if (!bar || !bar->gameObject().activeInHierarchy()) return nullptr;
+    for (Skill_ItemView* v : bar->skill_ItemViews)
+      if (v->amount > 0 && !v->coolingDown() && !v->isBlur && v->btn) return v->btn;
+    return nullptr;
+  }
 
   static const MatchFighter* Nearest(const GameManager& gm, const Player& p) {
     const MatchFighter* best = nullptr;
@@ -161,11 +181,15 @@ class MatchAutopilot final : public Component {
     Hold(input, kMoveTouch, nullptr, held_);
     if (attackDown_) Tap(input, kAttackTouch, nullptr, attackDown_);
     if (jumpDown_) Tap(input, kJumpTouch, nullptr, jumpDown_);
+    if (skillDown_) Tap(input, kSkillTouch, nullptr, skillDown_);
+    if (throwDown_) Tap(input, kThrowTouch, nullptr, throwDown_);
   }
 
   Component* held_ = nullptr;
   Component* attackDown_ = nullptr;
   Component* jumpDown_ = nullptr;
+  Component* skillDown_ = nullptr;
+  Component* throwDown_ = nullptr;
   float lastX_ = 0, stuck_ = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "progression/game_data.h"
+#include "progression/item_util.h"
 
 namespace tb {
 
@@ -27,9 +28,11 @@ void EnsureMatchServices(Engine& engine) {
     // Enough of each for four fighters at full tilt, so play never has to make more.
     pool.prefAmounts = {{&FighterPrefabs::HitSpark(), 16}, {&FighterPrefabs::HpNumber(), 16},
                         {&FighterPrefabs::Bullet(), 12}, {&FighterPrefabs::ThrownWeapon(), 6}};
-    // A thrown weapon lands as a pickup of its kind, and pickups stay until picked up.
+    // A thrown weapon lands as a pickup of its kind, and pickups stay until picked up; the
+    // rain of apples and coins stops at ten lying about, which may all be of one kind.
     for (ItemType kind : EnumValues<ItemType>())
-      if (const Template* pickup = Item::TemplateFor(kind)) pool.prefAmounts.push_back({pickup, 4});
+      if (const Template* pickup = Item::TemplateFor(kind))
+        pool.prefAmounts.push_back({pickup, ItemUtil::IsHealthItem(kind) || kind == ItemType::Coin ? 10 : 4});
   }
   if (!AudioManager::instance) {
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();

@@ -17,7 +17,9 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/physics/box_collider_2d.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/layers.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "progression/game_data.h"
 #include "progression/item_util.h"
@@ -94,6 +96,7 @@ void Enemy::Awake() {
   nearestAttackBot.reserve(4);
   downHits_.reserve(16);
   sideHits_.reserve(16);
+  if (!colliderCheck && childs) colliderCheck = &ColliderCheck::Build(*this, *childs);
 }
 
 void Enemy::InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) {
@@ -508,6 +511,34 @@ void Enemy::OnGetHitAnimCompleteHandle(TrackEntry entry) {
   } else {
     SetStateRaw(CharacterState::OnJumping);  // back to the jump it was hit in
   }
+}
+
+// ---- the front probe --------------------------------------------------------------------------
+
+ColliderCheck& ColliderCheck::Build(Enemy& bot, Transform& visual) {
+  GameObject& probe = bot.engine().CreateObject("ColliderCheck", &visual);
+  probe.SetLayer(PhysicsLayer::kProbe);
+  // Just ahead of the body (the art faces left at positive scale), knee to head high, so a
+  // step in the way shows before the bot walks into it.
+  probe.transform().SetLocalPosition({-0.55f, 1.1f, 0});
+  auto& box = probe.AddComponent<BoxCollider2D>();
+  box.SetSize({0.3f, 1.4f});
+  box.SetTrigger(true);
+  auto& check = probe.AddComponent<ColliderCheck>();
+  check.entity = &bot;
+  return check;
+}
+
+void ColliderCheck::OnTriggerEnter2D(Collider2D& other) {
+  if (!entity) return;
+  // No debug line per contact: like the feet probe, it meets tiles all the time.
+  GameObject& o = other.gameObject();
+  if (o.CompareTag("Ground"))
+    entity->hasObtaclesAtFace = true;
+  else if (o.CompareTag("Hole")) {
+    if (entity->characterState != CharacterState::OnJumping) entity->hasJumpAtFace = true;
+  } else if (o.CompareTag("Wall"))
+    entity->hasWallAtFace = true;
 }
 
 }  // namespace tb

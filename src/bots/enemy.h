@@ -17,6 +17,7 @@
 
 namespace tb {
 
+class ColliderCheck;
 class Item;
 
 class Enemy : public Character {
@@ -36,6 +37,7 @@ class Enemy : public Character {
 
   // ---- behaviour (template data and state) -------------------------------------------
   Transform* obtacleBeforeCheckTf = nullptr;  // the walking probe, just ahead of the feet
+  ColliderCheck* colliderCheck = nullptr;     // the front trigger probe, made when the bot awakes
   bool hasObtaclesAtFace = false;             // ground, lava or trap ahead
   bool hasJumpAtFace = false;                 // a jump marker (or a hole) ahead
   bool hasJumpFallBeforeFace = false;         // a jump-or-fall marker ahead
@@ -113,6 +115,17 @@ class Enemy : public Character {
   float ledgeJumpTime_ = 0;  // a jump marker was met: jump where the ground ends
   std::vector<Character*> nearestAttackBot;
   std::vector<RaycastHit2D> downHits_, sideHits_;
+};
+
+// ColliderCheck: the trigger probe in front of a bot. It tells its bot about ground in the
+// way, a hole to jump and a wall ahead.
+class ColliderCheck final : public Component {
+ public:
+  Enemy* entity = nullptr;
+
+  void OnTriggerEnter2D(Collider2D& other) override;
+  // Makes the probe on a bot's visual root, so it turns with the bot.
+  static ColliderCheck& Build(Enemy& bot, Transform& visual);
 };
 
 }  // namespace tb

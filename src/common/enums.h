@@ -95,6 +95,9 @@ enum class AudioType {
   ClickNextMatch = 29,
   Win = 30,
   Lose = 31,
+  // The special skills' blows (the beam, the blast).
+  SkillKame = 32,
+  SkillRasengan = 33,
 };
 
 enum class EventID {
@@ -173,7 +176,8 @@ TB_ENUM_NAMES(AudioType, {AudioType::Run, "Run"}, {AudioType::Jump, "Jump"}, {Au
               {AudioType::Background_1, "Background_1"}, {AudioType::Background_2, "Background_2"},
               {AudioType::Background_3, "Background_3"}, {AudioType::TimeUp, "TimeUp"},
               {AudioType::NormalClick, "NormalClick"}, {AudioType::ClickStart, "ClickStart"},
-              {AudioType::ClickNextMatch, "ClickNextMatch"}, {AudioType::Win, "Win"}, {AudioType::Lose, "Lose"})
+              {AudioType::ClickNextMatch, "ClickNextMatch"}, {AudioType::Win, "Win"}, {AudioType::Lose, "Lose"},
+              {AudioType::SkillKame, "SkillKame"}, {AudioType::SkillRasengan, "SkillRasengan"})
 TB_ENUM_NAMES(EventID, {EventID::None, "None"}, {EventID::CharacterDied, "CharacterDied"},
               {EventID::CharacterOutScreen, "CharacterOutScreen"}, {EventID::GetGun, "GetGun"},
               {EventID::RemoveGun, "RemoveGun"}, {EventID::StartGame, "StartGame"},

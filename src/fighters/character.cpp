@@ -10,6 +10,7 @@
 #include "common/object_pool.h"
 #include "fighters/char_ui.h"
 #include "fighters/hit_effect.h"
+#include "fighters/skill_effect.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
@@ -120,6 +121,7 @@ void Character::OnExitState(CharacterState left) {
     case CharacterState::SkillAttack:
       // Also when a stun or death cuts the skill short before its blow.
       ReleaseOthersFromSkill();
+      if (skillEffect) skillEffect->Stop();
       break;
     default:
       break;

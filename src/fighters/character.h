@@ -31,6 +31,8 @@ class Collider2D;
 class Rigidbody2D;
 class CharUI;
 class HitEffect;
+class Item;
+class SkillEffect;
 class Sprite;
 class Transform;
 
@@ -59,6 +61,7 @@ class Character : public MatchFighter {
   // The tint a dead body takes on (skeleton and hat).
   static constexpr Color kDeadTint{0.5f, 0.52f, 0.56f, 0.55f};
   Transform* attackRangeRoot = nullptr;
+  SkillEffect* skillEffect = nullptr;  // the beam or blast of the skill's blow
 
   // ---- state ---------------------------------------------------------------------------
   CharacterState characterState = CharacterState::None;
@@ -131,6 +134,7 @@ class Character : public MatchFighter {
 
   Rigidbody2D* rb2D() const override { return rb2D_; }
   EntityType entityType() const override { return entityType_; }
+  ItemType HeldItem() const override { return hasItemType; }
   SkinColor FighterColor() const override { return EnumFromName<SkinColor>(skinColor).value_or(SkinColor::None); }
 
   // ---- virtual operations, in slot order -----------------------------------------------
@@ -140,6 +144,8 @@ class Character : public MatchFighter {
   void Update() override;       // the per-frame step
   void FixedUpdate() override;  // the per-physics step
   void OnCollisionEnter2D(const Collision2D& collision) override;
+  // Walking into a pickup (character_pickups.cpp).
+  void OnTriggerEnter2D(Collider2D& other) override;
   virtual void MakeDamage();
   virtual void Die(bool attackerFaceRight, bool collideDieLayer);
   virtual void Attack();
@@ -255,6 +261,15 @@ class Character : public MatchFighter {
   void FireShot();
   // Traps and lava under the fighter hurt it once a second.
   void CheckCollideTrapLava();
+  // ---- pickups (character_pickups.cpp) ---------------------------------------------------
+  // Arms the fighter with `type` (a gun, sword or punch weapon; anything else is ignored),
+  // then takes `item` when there is one.
+  void TakeWeapon(ItemType type, Item* item);
+  // Pays the player for a coin-bearing pickup during play, then the pickup leaves the match.
+  void TakeItem(Item& item);
+  // The player is offered the advertisement weapon for a rewarded advertisement.
+  void OfferAdWeapon(Item& item);
+
   // Spawns a hit effect at a world position and keeps it in particleSystems.
   void SpawnHitEffect(Vector3 position);
   // The fly-away after death ended: the object may go.
@@ -283,6 +298,8 @@ class Character : public MatchFighter {
   // The player's skill freezes every other fighter until its blow starts.
   void FreezeOthersForSkill();
   void ReleaseOthersFromSkill();
+  // The blow begins: its sound, its beam or blast, a shake of the view.
+  void ShowSkillBlow(bool kame);
 
   // Playback rate of a frozen fighter's skeleton, and the rate a release sets.
   static constexpr float kFrozenAnimRate = 0.25f;

@@ -4,6 +4,7 @@
 #include "common/config.h"
 #include "fighters/character.h"
 #include "fighters/fighter_template.h"
+#include "fighters/skill_effect.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -48,6 +49,14 @@ void Character::SlowMotionAction(bool pause) {
   }
 }
 
+void Character::ShowSkillBlow(bool kame) {
+  PlaySound(kame ? AudioType::SkillKame : AudioType::SkillRasengan);
+  if (!skillEffect) return;
+  Transform* point = kame ? attackPointKame : attackPointRasengan;
+  Vector2 at = point ? point->position().xy() : transform().position().xy();
+  skillEffect->Play(kame ? CharacterSkill::Kame : CharacterSkill::Rasengan, point, at, facingRight);
+}
+
 void Character::OnSkillCompleteHandle(TrackEntry entry) {
   const std::string& name = entry.animationName();
   const bool kame = characterSkill == CharacterSkill::Kame;
@@ -56,6 +65,7 @@ void Character::OnSkillCompleteHandle(TrackEntry entry) {
   } else if (name == skill_kame_1 || name == skill_rasengan_1) {
     Play(kame ? skill_kame_2 : skill_rasengan_2, false, OnComplete::Skill, true);
     ReleaseOthersFromSkill();  // the others move again while the blow lands
+    ShowSkillBlow(kame);
   } else if (name == skill_kame_2 || name == skill_rasengan_2) {
     if (characterState == CharacterState::SkillAttack) SetStateRaw(CharacterState::Idle);
     prevCharState = CharacterState::None;

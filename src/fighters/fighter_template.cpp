@@ -3,6 +3,7 @@
 #include "fighters/char_ui.h"
 #include "fighters/fighter_prefabs.h"
 #include "fighters/ground_check.h"
+#include "fighters/skill_effect.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider_2d.h"
@@ -77,6 +78,12 @@ FighterParts BuildParts(GameObject& root) {
   probe.AddComponent<GroundCheck>();
   p.groundProbe = &probe;
 
+  // The skill's beam or blast, drawn over the fighters.
+  GameObject& fx = engine.CreateObject("SkillEffect", &root.transform());
+  auto& effect = fx.AddComponent<SkillEffect>();
+  effect.SetSortingLayer("Effect");
+  p.skillEffect = &effect;
+
   // The plate: the name above, then the flag beside the health bar, in a small world-space
   // canvas (125 canvas units to the world unit).
   GameObject& plate = engine.CreateObject("CharUI", &root.transform());
@@ -119,6 +126,7 @@ void Wire(Character& c, const FighterParts& p) {
   if (p.groundProbe)
     if (auto* probe = p.groundProbe->GetComponent<GroundCheck>()) probe->entity = &c;
   c.bulletPf = &FighterPrefabs::Bullet();
+  c.skillEffect = p.skillEffect;
 }
 
 }  // namespace FighterTemplate

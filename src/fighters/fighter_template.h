@@ -23,6 +23,7 @@ struct FighterParts {
   Transform* attackRangeRoot = nullptr;
   CharUI* plate = nullptr;
   GameObject* groundProbe = nullptr;
+  SkillEffect* skillEffect = nullptr;
 };
 
 namespace FighterTemplate {

@@ -115,6 +115,7 @@ void Player::ReadButtonKeys() {
   if (Input::GetButtonDown("Attack")) AttackBtnClicked();
   if (Input::GetButtonUp("Attack")) AttackBtnUp();
   if (Input::GetButtonDown("Throw")) ThrowWeaponDown();
+  if (skillKeysByHud) return;
   if (Input::GetButtonDown("Skill1")) SkillKeyPressed(CharacterSkill::Kame);
   if (Input::GetButtonDown("Skill2")) SkillKeyPressed(CharacterSkill::Rasengan);
 }
@@ -246,7 +247,7 @@ void Player::WeaponPickedEvent(Component*, const std::any& param) {
 
 void Player::PlayerActionSkillEvent(Component*, const std::any& param) {
   const int* skill = std::any_cast<int>(&param);
-  if (!skill) return;
+  if (!skill || !IsLive()) return;
   UseSkill(static_cast<CharacterSkill>(*skill));
 }
 

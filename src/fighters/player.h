@@ -32,6 +32,8 @@ class Player final : public Character {
   // A special skill asked for from the keyboard or a gamepad shoulder: posted as the skill
   // bar does, when standing free to act and not already in a skill.
   void SkillKeyPressed(CharacterSkill skill);
+  // A skill bar is on screen: the skill keys press its buttons (stock and cool-down) instead.
+  static inline bool skillKeysByHud = false;
 
   void Awake() override;
   void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) override;

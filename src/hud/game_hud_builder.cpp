@@ -6,6 +6,7 @@
 
 #include "hud/game_ui.h"
 #include "hud/move_ui_control.h"
+#include "hud/skill_bar.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -180,6 +181,9 @@ GameUI& BuildTree(Engine& engine) {
   shade.raycastTarget = false;
   ui.skillBlurImg = &shade;
   shade.gameObject().SetActive(false);
+
+  // ---- the special skills, beside the controls (shown when the match starts) --------------
+  ui.skill_InGame_UI = &BuildSkillBar(root);
 
   // ---- the start banner ---------------------------------------------------------------------
   // A soft band across the screen keeps the banner readable over the fighters.

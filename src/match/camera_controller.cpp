@@ -1,6 +1,7 @@
 #include "match/camera_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -48,11 +49,31 @@ void CameraController::OnDisable() {
 }
 
 void CameraController::LateUpdate() {
-  if (mPause || !camera_) return;
-  if (!AimAtSubject()) return;
-  float f = std::min(1.0f, std::max(0.0f, Time::DeltaTime() * 10));
+  if (!camera_) return;
   Transform& cam = camera_->transform();
-  cam.SetPosition(Vector3::LerpUnclamped(cam.position(), target, f));
+  cam.SetPosition(cam.position() - shakeOffset_);
+  shakeOffset_ = {};
+  if (!mPause && AimAtSubject()) {
+    float f = std::min(1.0f, std::max(0.0f, Time::DeltaTime() * 10));
+    cam.SetPosition(Vector3::LerpUnclamped(cam.position(), target, f));
+  }
+  if (shakeLeft_ > 0) {
+    shakeLeft_ -= Time::DeltaTime();
+    shakePhase_ += Time::DeltaTime();
+    const float k = std::max(0.0f, shakeLeft_) / shakeSeconds_;  // dies away
+    const float a = shakeAmplitude_ * k * k;
+    shakeOffset_ = {a * std::sin(shakePhase_ * 71), a * 0.7f * std::sin(shakePhase_ * 53 + 1.3f), 0};
+    cam.SetPosition(cam.position() + shakeOffset_);
+  }
+}
+
+void CameraController::Shake(float amplitude, float seconds) {
+  if (!shakeEnabled || seconds <= 0) return;
+  // A stronger or longer shake takes over; a weaker one during it changes nothing.
+  if (shakeLeft_ > 0 && shakeAmplitude_ * shakeLeft_ / shakeSeconds_ >= amplitude) return;
+  shakeAmplitude_ = amplitude;
+  shakeSeconds_ = shakeLeft_ = seconds;
+  shakePhase_ = 0;
 }
 
 void CameraController::Settle() {

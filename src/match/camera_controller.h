@@ -24,6 +24,11 @@ class CameraController final : public Component {
   bool followPlayer = true;
   bool mPause = false;
 
+  // A short shake of the view (a skill's blow); off when the player turned it off.
+  static inline bool shakeEnabled = true;
+  void Shake(float amplitude, float seconds);
+  Vector3 shakeOffset() const { return shakeOffset_; }
+
   void PauseMove(bool pause) { mPause = pause; }
   void EntityDiedEvent(Component* sender, const std::any& param);
   // Stops following the player and turns to the bot nearest to where it died.
@@ -48,7 +53,10 @@ class CameraController final : public Component {
   bool AimAtSubject();
   void RefreshViewSize();
   Camera* camera_ = nullptr;
-  int respawns_ = 0;  // a lift that started before a respawn must not turn the camera away
+  int respawns_ = 0;
+  // The shake moves the view on top of following and is taken off again before the next move.
+  Vector3 shakeOffset_{};
+  float shakeAmplitude_ = 0, shakeLeft_ = 0, shakeSeconds_ = 0, shakePhase_ = 0;  // a lift that started before a respawn must not turn the camera away
 };
 
 }  // namespace tb

@@ -13,11 +13,15 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
+#include "progression/game_data.h"
+#include "progression/item_util.h"
 #include "progression/player_data.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
+#include "progression/weapon_stat.h"
 
 namespace tb {
 
@@ -209,6 +213,7 @@ void GameManager::GenCharacters() {
     skinAvatarSprites[info.skinName] = EquipmentUtil::GetAvatar(colorName);
   }
   PickEnemyNearestPlayer();
+  StartRoutine(AdWeaponDrop());
 }
 
 void GameManager::PickEnemyNearestPlayer() {
@@ -278,12 +283,89 @@ void GameManager::RemoveItem(Item* it) {
 }
 
 void GameManager::GenWeaponItem(Vector3 pos, ItemType itemType, float gravity) {
-  const Template* pickup = Item::TemplateFor(itemType);
-  if (!pickup || !ObjectPool::Instance) return;
+  SpawnItem(itemType, pos, gravity, weaponItems);
+}
+
+Item* GameManager::SpawnItem(ItemType type, Vector3 pos, float gravity, RefList<Item>& list) {
+  const Template* pickup = Item::TemplateFor(type);
+  if (!pickup || !ObjectPool::Instance) return nullptr;
   GameObject& made = ObjectPool::Instance->GetObject(*pickup, pos);
-  if (Item* item = made.GetComponent<Item>()) {
-    item->Init(itemType, gravity);
-    weaponItems.push_back(item);
+  Item* item = made.GetComponent<Item>();
+  if (!item) return nullptr;
+  item->Init(type, gravity);
+  list.push_back(item);
+  return item;
+}
+
+// ---- drops ---------------------------------------------------------------------------------
+
+void GameManager::ReadDropRange() {
+  dropMinX_ = -Mathf::kMaxValue;
+  dropMaxX_ = Mathf::kMaxValue;
+  Map* map = Map::instance;
+  if (!map || map->maxPos.empty()) return;
+  dropMinX_ = map->maxPos.begin()->second.x;
+  dropMaxX_ = map->maxPos.rbegin()->second.x;
+}
+
+Vector3 GameManager::DropPosition() const {
+  Camera* camera = Camera::main();
+  float h = 7, w = 7 * 16.0f / 9;
+  Vector3 c{};
+  if (camera) {
+    h = camera->orthographicSize;
+    w = h * camera->aspect();
+    c = camera->transform().position();
+  }
+  float lo = std::max(c.x - w, dropMinX_), hi = std::min(c.x + w, dropMaxX_);
+  if (lo > hi) std::swap(lo, hi);  // the view lies wholly beyond the columns
+  return {Random::Range(lo, hi), c.y + h + 2, 0};
+}
+
+std::vector<ItemType> GameManager::WeaponDropCandidates() const {
+  int strongest = std::numeric_limits<int>::min();
+  for (MatchFighter* f : characters) {
+    ItemType held = f->HeldItem();
+    if (held == ItemType::None || !GameData::instance) continue;
+    if (const WeaponStat* stat = GameData::instance->GetWeapon(held)) strongest = std::max(strongest, stat->atk);
+  }
+  std::vector<ItemType> candidates;
+  if (GameData::instance)
+    for (ItemType t : GameData::instance->GetAtkBetterWeapon(strongest))
+      if (!ItemUtil::IsWeaponAd(t)) candidates.push_back(t);
+  if (candidates.empty()) candidates = ItemUtil::canFallingWeapons;
+  return candidates;
+}
+
+Routine GameManager::AdWeaponDrop() {
+  co_await WaitSeconds(kAdWeaponDelay);
+  Map* map = Map::instance;
+  GameObject* point = map ? map->adRewardTf.Get() : nullptr;
+  if (!point) co_return;
+  static constexpr ItemType kAdWeapons[] = {ItemType::GunAd, ItemType::SwordAd, ItemType::PunchAd};
+  SpawnItem(kAdWeapons[Random::Range(0, 3)], point->transform().position(), kDropGravity, weaponItems);
+}
+
+Routine GameManager::WeaponDrops() {
+  ItemType previous = ItemType::None;
+  ReadDropRange();
+  const std::vector<ItemType> candidates = WeaponDropCandidates();
+  for (int i = 0; i < kWeaponDrops; ++i) {
+    co_await WaitSeconds(kWeaponDropEvery);
+    ItemType type = candidates[size_t(Random::Range(0, int(candidates.size())))];
+    while (type == previous && candidates.size() > 1) type = candidates[size_t(Random::Range(0, int(candidates.size())))];
+    previous = type;
+    SpawnItem(type, DropPosition(), kDropGravity, weaponItems);
+  }
+}
+
+Routine GameManager::ItemDrops() {
+  static constexpr ItemType kKinds[] = {ItemType::Apple, ItemType::Coin, ItemType::GoldendApple};
+  ReadDropRange();
+  while (true) {
+    co_await WaitSeconds(kItemDropEvery);
+    if (items.size() > size_t(kMaxItemsLying)) continue;
+    SpawnItem(kKinds[Random::Range(0, 3)], DropPosition(), kDropGravity, items);
   }
 }
 
@@ -313,7 +395,15 @@ void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
   engine().Destroy((*gone)->gameObject());
 }
 
-void GameManager::StartGameEvent(Component*, const std::any&) { gameState = GameState::Playing; }
+void GameManager::StartGameEvent(Component*, const std::any&) {
+  gameState = GameState::Playing;
+  // Only the match the controller set up itself gets the drops (not a scene's own test
+  // fighters), and a second start signal starts nothing more.
+  if (dropsStarted_ || !playerPf || !enemyPf || !fullCharacter) return;
+  dropsStarted_ = true;
+  StartRoutine(WeaponDrops());
+  StartRoutine(ItemDrops());
+}
 
 void GameManager::EndGameByEndTimeEvent(Component*, const std::any&) {
   fakeDamage = true;

@@ -14,6 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref_list.h"
+#include "platform/core/routine.h"
 #include "platform/core/template.h"
 
 namespace tb {
@@ -79,6 +80,21 @@ class GameManager final : public Component {
   // Drops a weapon pickup (a thrown weapon that landed).
   void GenWeaponItem(Vector3 pos, ItemType itemType, float gravity);
 
+  // ---- drops ----------------------------------------------------------------------------
+  static constexpr float kAdWeaponDelay = 0.5f;
+  static constexpr float kWeaponDropEvery = 3.5f;
+  static constexpr int kWeaponDrops = 3;
+  static constexpr float kItemDropEvery = 3;
+  static constexpr int kMaxItemsLying = 9;  // a drop is skipped while more lie about
+  static constexpr float kDropGravity = 0.1f;
+  // Where a scheduled drop appears: a random x over the view, kept between the outermost
+  // spawn columns left, two units above the view's top edge.
+  Vector3 DropPosition() const;
+  // The weapon kinds the weapon drops choose from: those stronger than every weapon held,
+  // else the usual falling weapons. Advertisement weapons are never among them: they are
+  // offered only at the arena's reward point.
+  std::vector<ItemType> WeaponDropCandidates() const;
+
   void CharacterDieEvent(Component* sender, const std::any& param);
   void CharacterOutScreenEvent(Component* sender, const std::any& param);
   void StartGameEvent(Component* sender, const std::any& param);
@@ -101,8 +117,19 @@ class GameManager final : public Component {
   // fighter alive, so a crowded arena still places everyone.
   Vector2 TakeSpawnColumn(bool nearMiddle);
 
+  // A pickup of `type` from the pool at `pos`, set up and appended to `list`; null without
+  // a template or a pool.
+  Item* SpawnItem(ItemType type, Vector3 pos, float gravity, RefList<Item>& list);
+  // The x range of the spawn columns left (read when a schedule starts).
+  void ReadDropRange();
+  Routine AdWeaponDrop();
+  Routine WeaponDrops();
+  Routine ItemDrops();
+
   bool isPlayerDie = false;
   std::vector<Vector2> takenColumns_;
+  float dropMinX_ = -Mathf::kMaxValue, dropMaxX_ = Mathf::kMaxValue;
+  bool dropsStarted_ = false;
 };
 
 }  // namespace tb

@@ -89,7 +89,7 @@ void Item::Init(ItemType _itemType, float gravity) {
       CoinValue = info->coin;
     }
   }
-  if (itemType == ItemType::SwordAd || itemType == ItemType::GunAd || itemType == ItemType::PunchAd) {
+  if (ItemUtil::IsWeaponAd(itemType)) {
     // Advertisement weapons hang where they are placed.
     transform().SetLocalScale({1, 1, 1});
     if (mRb2D) {

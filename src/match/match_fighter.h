@@ -35,6 +35,8 @@ class MatchFighter : public Component {
   // Its physics body, null without one; a skill freeze sets the body's gravity scale.
   virtual Rigidbody2D* rb2D() const = 0;
 
+  // The weapon it holds (None: bare hands); the weapon drops outbid the strongest held.
+  virtual ItemType HeldItem() const { return ItemType::None; }
   // Dresses the fighter in a skin, shows its name and flag, sets its health; `first` is
   // true for bots.
   virtual void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) = 0;

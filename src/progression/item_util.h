@@ -23,6 +23,10 @@ class ItemUtil {
   static bool IsPunchNormal(ItemType type) { return type == ItemType::Punch; }
   static bool IsWeaponNormal(ItemType type);
   static bool IsLegendWeapon(ItemType type);
+  // The weapons offered for watching an advertisement (SwordAd, GunAd, PunchAd).
+  static bool IsWeaponAd(ItemType type) {
+    return type == ItemType::SwordAd || type == ItemType::GunAd || type == ItemType::PunchAd;
+  }
 };
 
 }  // namespace tb

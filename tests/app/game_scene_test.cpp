@@ -113,7 +113,8 @@ TEST(GameScene, MatchesAreDecidedNamedAndFollowedByTheNext) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameRun run = PlayGame(5, c.arena, 60 * 90);
+    // Two minutes: a skill's knockback can send a bot far off, and a match may run its clock.
+    GameRun run = PlayGame(5, c.arena, 60 * 120);
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0].rfind(c.firstArena, 0), 0u) << run.lines[0];
     EXPECT_EQ(run.problems, std::vector<std::string>{});
@@ -124,7 +125,7 @@ TEST(GameScene, MatchesAreDecidedNamedAndFollowedByTheNext) {
       for (const std::string& line : run.lines) EXPECT_EQ(line.rfind(c.firstArena, 0), 0u) << line;
     }
     // The same seed plays the same matches.
-    EXPECT_EQ(PlayGame(5, c.arena, 60 * 90).lines, run.lines);
+    EXPECT_EQ(PlayGame(5, c.arena, 60 * 120).lines, run.lines);
   }
 }
 

@@ -111,6 +111,21 @@ TEST(HazardTest, TheDieLayerKillsThroughTheBodyAndThroughTheFeetProbe) {
   }
 }
 
+TEST(HazardTest, ADieBlockNamedColliderDoesNotKillOnBodyContact) {
+  FightFixture f;
+  f.AddGround(-20, 20);
+  f.AddDieBlock(2, 3, 0.5f, 3, "Collider");  // in the way of the body, clear of the feet probe
+  ScriptedFighter& b = f.AddBot({-2, 0.05f}, true);
+  f.StartMatch();
+  f.Step(5);
+  FightFixture::SetHealth(b, 100);
+  b.Walk(1);
+  f.Step(150);  // long enough to walk into it and lean on it
+  EXPECT_TRUE(b.IsLive());
+  EXPECT_EQ(b.currentHp, 100);
+  EXPECT_GT(b.transform().position().x, 0.5f);  // it did get there
+}
+
 // How much a strip takes and when, and its reach beside its edges.
 struct HazardCase {
   const char* tag;

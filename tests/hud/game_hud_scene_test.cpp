@@ -129,6 +129,8 @@ TEST_F(HudSceneInput, KeyboardAndGamepadReachThePlayerOutsidePractice) {
   };
   Player& p = StartPlaying();
   p.hasItemType = ItemType::Sword;  // something to throw
+  // The skill keys press the skill buttons, which cool down for 5 s from the start.
+  Frames(260);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(p.IsLive());

@@ -357,6 +357,36 @@ def ultimate_2(rng):
                (boom, 0.9, 0.08), (blast, 0.6, 0.08))
 
 
+# --- special skills ----------------------------------------------------------------------
+
+
+def skill_kame(rng):
+    # The beam: a short charge, a crack as it fires, then a bright humming roar that thins away.
+    dur = 1.1
+    charge = zap(0.12, 260, 1700)
+    crack = saturate(thump(0.5, 160, 45, 0.2, 0.16), 2.2)
+    hum = osc("saw", glide(190, 150, 0.95), 0.95, vibrato_hz=9, vibrato_cents=35)
+    add(hum, osc("square", glide(381, 301, 0.95), 0.95, width=0.35, vibrato_hz=11, vibrato_cents=40), 0, 0.4)
+    hum = mul(biquad(hum, "low", glide(2400, 700, 0.95), 0.8),
+              env_points([(0, 0), (0.03, 1), (0.6, 0.8), (0.95, 0)], 0.95))
+    roar = mul(biquad(noise(0.95, rng), "band", glide(2600, 1100, 0.95), 0.7),
+               env_points([(0, 0), (0.04, 1), (0.7, 0.5), (0.95, 0)], 0.95))
+    return mix(dur, (charge, 0.4, 0), (crack, 0.9, 0.1), (hum, 0.8, 0.1), (roar, 0.55, 0.1))
+
+
+def skill_rasengan(rng):
+    # The blast: a swirl that spins up in pitch, then a deep boom with a rush of air and glints.
+    dur = 1.0
+    swirl = osc("sine", glide(420, 1500, 0.3), 0.3, vibrato_hz=22, vibrato_cents=300)
+    swirl = mul(swirl, env_points([(0, 0), (0.22, 1), (0.3, 0)], 0.3))
+    spin = whoosh(0.32, rng, 700, 3200, 2.5, 0.28, attack=0.05)
+    boom = saturate(thump(0.75, 135, 32, 0.22, 0.26), 2.6)
+    rush = mul(biquad(noise(0.7, rng), "low", glide(6000, 350, 0.6), 0.9), env_decay(0.7, 0.16, 0.002))
+    glints = sparkle(0.6, rng, 0.05, 10, 2500, 6000)
+    return mix(dur, (swirl, 0.35, 0), (spin, 0.5, 0), (boom, 1.0, 0.3), (rush, 0.75, 0.3),
+               (glints, 0.2, 0.3))
+
+
 # --- clock, buttons ----------------------------------------------------------------------
 
 

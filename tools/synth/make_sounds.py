@@ -59,6 +59,8 @@ CATALOGUE = [
     ("ClickNextMatch", "click_next_match", effects.click_next_match),
     ("Win", "win", effects.win),
     ("Lose", "lose", effects.lose),
+    ("SkillKame", "skill_kame", effects.skill_kame),
+    ("SkillRasengan", "skill_rasengan", effects.skill_rasengan),
 ]
 
 

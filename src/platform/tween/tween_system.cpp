@@ -12,6 +12,9 @@
 #include "platform/ui/rect_transform.h"
 
 namespace tb {
+namespace {
+constexpr size_t kChildrenReserved = 8;
+}  // namespace
 
 TweenSystem::TweenSystem() {
   slots_.reserve(128);
@@ -32,6 +35,9 @@ Tween TweenSystem::Create(Property property, float duration) {
   } else {
     index = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    // Any slot may come back as a sequence: room for a few children now, so a reused slot
+    // never grows its list in the middle of play.
+    slots_.back().children.reserve(kChildrenReserved);
   }
   Data& d = slots_[index];
   uint32_t gen = d.generation;

@@ -1,0 +1,83 @@
+#pragma once
+// The special-skill buttons of the match HUD. Each button (Skill_ItemView) holds a stock of
+// uses kept in the saved profile ("PlayerSkill1", "PlayerSkill2"); a press spends one and
+// posts PlayerActionSkill, which makes the player's fighter perform it. After any use both
+// buttons cool down for 5 seconds; they are dimmed while the player may not act; an empty
+// button offers three more uses for a rewarded advertisement. The bar (Skill_InGame_UI)
+// binds its buttons to Kame and Rasengan and is what the HUD shows and dims.
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "common/enums.h"
+#include "hud/hud_panels.h"
+#include "platform/core/component.h"
+#include "platform/tween/tween.h"
+
+namespace tb {
+
+class Button;
+class Engine;
+class Image;
+class Text;
+class Transform;
+
+class Skill_ItemView final : public Component {
+ public:
+  static constexpr float kCoolDownSeconds = 5;
+  static constexpr float kDimmedAlpha = 0.55f;
+  static constexpr int kAdRefill = 3;
+
+  // ---- layout ----------------------------------------------------------------------------
+  Image* icon = nullptr;
+  Button* btn = nullptr;
+  Image* countDownImg = nullptr;  // radial overlay: 1 just used, 0 ready
+  Text* amountTxt = nullptr;      // its parent is the stock badge
+  Image* adImg = nullptr;         // the advertisement badge
+
+  // ---- state -----------------------------------------------------------------------------
+  int amount = 0;
+  CharacterSkill characterSkill = CharacterSkill::None;
+  bool isBlur = false;
+
+  void Setup(CharacterSkill _characterSkill);
+  void CountDown();
+  void Blur(bool blur);
+  void Click();
+
+  bool coolingDown() const;
+
+  void Awake() override;
+
+ private:
+  // Adds n to the saved stock and shows it.
+  void IncreaseAmount(int n);
+  void SetIconAlpha(float a);
+  Tween countDown_;
+};
+
+class Skill_InGame_UI final : public Component, public SkillBar {
+ public:
+  static inline Skill_InGame_UI* instance = nullptr;
+
+  Transform* container = nullptr;
+  std::vector<Skill_ItemView*> skill_ItemViews;
+
+  GameObject& panelObject() override { return gameObject(); }
+  void Show() override;
+  void Blur(bool blur) override;
+
+  void PlayerActionSkillEvent(Component* sender, const std::any& param);
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+};
+
+// Builds the bar and its two buttons on the HUD's canvas, above the jump button.
+Skill_InGame_UI& BuildSkillBar(Transform& hudRoot);
+
+}  // namespace tb

@@ -1,0 +1,179 @@
+// The special-skill buttons over a headless match: the stock from the profile, the 5 s
+// cool-down on both buttons after a use, the refill for an advertisement, and the player's
+// skill freezing the others and the clock until its blow, while a bot's freezes nobody.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/config.h"
+#include "fighters/fight_fixture.h"
+#include "hud/game_hud_builder.h"
+#include "hud/game_ui.h"
+#include "hud/skill_bar.h"
+#include "platform/core/time.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "progression/string_define.h"
+#include "services/ad_base.h"
+#include "services/ads_manager.h"
+
+namespace tb {
+namespace {
+
+class RefillAds final : public AdBase {
+ public:
+  std::vector<std::string> keys;
+  bool ShowRewardedAd(Callback callback, const std::string& keyEvent, int lvl) override {
+    ShowRewardedAdBase(std::move(callback), keyEvent, lvl);
+    keys.push_back(keyEvent);
+    return true;
+  }
+  void Earn() { OnUserEarnedReward(); }
+  void Skip() { OnRewardedEndedWithoutReward(); }
+};
+
+int Stock(CharacterSkill s) { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, ToInt(s)), -1); }
+
+class SkillBarTest : public ::testing::Test {
+ protected:
+  // The player and a bot on flat ground, the HUD with its skill bar, the match started.
+  void Start(int kameStock, int rasenganStock, bool withAds) {
+    fx.AddGround(-12, 12);
+    PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, 1), kameStock);
+    PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, 2), rasenganStock);
+    player = &fx.AddPlayer({0, 0.05f});
+    bot = &fx.AddBot({4, 0.05f});
+    bot->anchored = true;
+    fx.engine.Construct([&] {
+      game = &fx.engine.CreateObject("GameManager").AddComponent<GameManager>();
+      game->fakeDamage = false;
+      ui = &BuildGameHud(fx.engine);
+      if (withAds) {
+        ads = &fx.engine.CreateObject("Ads").AddComponent<AdsManager>();
+        ads->ads = {&network};
+      }
+    });
+    game->characters.push_back(player);
+    game->characters.push_back(bot);
+    ASSERT_TRUE(fx.StepUntil([&] { return game->gameState == GameState::Playing; }, 300));
+    fx.Step();
+    bar = Skill_InGame_UI::instance;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->skill_ItemViews.size(), 2u);
+    kame = bar->skill_ItemViews[0];
+    rasengan = bar->skill_ItemViews[1];
+  }
+  void TearDown() override { Time::SetTimeScale(1); }
+
+  test::FightFixture fx;
+  Player* player = nullptr;
+  test::ScriptedFighter* bot = nullptr;
+  GameManager* game = nullptr;
+  GameUI* ui = nullptr;
+  AdsManager* ads = nullptr;
+  RefillAds network;
+  Skill_InGame_UI* bar = nullptr;
+  Skill_ItemView* kame = nullptr;
+  Skill_ItemView* rasengan = nullptr;
+};
+
+TEST_F(SkillBarTest, AUseSpendsOneCoolsBothButtonsAndFreezesTheOthersAndTheClockUntilTheBlow) {
+  Start(2, 2, false);
+  EXPECT_EQ(kame->characterSkill, CharacterSkill::Kame);
+  EXPECT_EQ(rasengan->characterSkill, CharacterSkill::Rasengan);
+  EXPECT_EQ(kame->amountTxt->text, "2");
+  // The match's start cools both buttons: a press now does nothing and spends nothing.
+  EXPECT_TRUE(kame->coolingDown());
+  kame->Click();
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 2);
+  EXPECT_NE(player->characterState, CharacterState::SkillAttack);
+
+  fx.StepSeconds(5.1f);
+  ASSERT_FALSE(kame->coolingDown());
+  EXPECT_FLOAT_EQ(kame->icon->color.a, 1.0f);
+  kame->Click();
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 1);
+  EXPECT_EQ(kame->amountTxt->text, "1");
+  EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
+  EXPECT_EQ(player->characterSkill, CharacterSkill::Kame);
+  EXPECT_TRUE(rasengan->coolingDown());  // both buttons
+  EXPECT_FLOAT_EQ(rasengan->icon->color.a, Skill_ItemView::kDimmedAlpha);
+  EXPECT_TRUE(ui->disInteracts->activeSelf());
+  EXPECT_TRUE(Config::PauseBySkill);
+  EXPECT_TRUE(bot->isPause);
+
+  // Wound up: the clock stands still, then runs again from the blow on.
+  const int ticks = ui->GetGameTime();
+  ASSERT_TRUE(fx.StepUntil([&] { return !Config::PauseBySkill; }, 300));
+  EXPECT_EQ(ui->GetGameTime(), ticks);
+  EXPECT_FALSE(bot->isPause);
+  EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
+  ASSERT_TRUE(fx.StepUntil([&] { return player->characterState != CharacterState::SkillAttack; }, 300));
+  EXPECT_LT(ui->GetGameTime(), ticks);
+  fx.Step();
+  EXPECT_FALSE(ui->disInteracts->activeSelf());  // touches reach the HUD again
+
+  // Dimmed (the player may not act) a ready button does nothing either.
+  fx.StepSeconds(5.1f);
+  rasengan->Blur(true);
+  rasengan->Click();
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
+}
+
+TEST_F(SkillBarTest, AnEmptyButtonOffersThreeUsesForAWatchedAdvertisement) {
+  Start(0, 1, true);
+  fx.StepSeconds(5.1f);
+  EXPECT_TRUE(kame->adImg->gameObject().activeSelf());
+  EXPECT_FALSE(kame->amountTxt->transform().parent()->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(kame->icon->color.a, 1.0f);  // the offer stays bright
+
+  kame->Click();  // zero stock: the advertisement, never the skill
+  ASSERT_EQ(network.keys.size(), 1u);
+  EXPECT_EQ(network.keys[0], "GetSkill_Kame");
+  network.Skip();
+  fx.Step();
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 0);
+  EXPECT_NE(player->characterState, CharacterState::SkillAttack);
+
+  kame->Click();
+  network.Earn();
+  fx.Step();
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 3);
+  EXPECT_EQ(kame->amountTxt->text, "3");
+  EXPECT_FALSE(kame->adImg->gameObject().activeSelf());
+  EXPECT_NE(player->characterState, CharacterState::SkillAttack);
+
+  // The last use of the other button leaves it empty, offering the advertisement.
+  rasengan->Click();
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 0);
+  EXPECT_TRUE(rasengan->adImg->gameObject().activeSelf());
+  EXPECT_FLOAT_EQ(rasengan->icon->color.a, 1.0f);
+}
+
+TEST_F(SkillBarTest, WithoutAdvertisingAnEmptyButtonDoesNothing) {
+  Start(0, 0, false);
+  fx.StepSeconds(5.1f);
+  kame->Click();
+  fx.Step();
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 0);
+  EXPECT_NE(player->characterState, CharacterState::SkillAttack);
+}
+
+TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
+  Start(1, 1, false);
+  const int ticks = ui->GetGameTime();
+  bot->characterSkill = CharacterSkill::Rasengan;
+  bot->AttackSkill();
+  EXPECT_EQ(bot->characterState, CharacterState::SkillAttack);
+  fx.StepSeconds(0.5f);
+  EXPECT_FALSE(Config::PauseBySkill);
+  EXPECT_FALSE(player->isPause);
+  EXPECT_FALSE(ui->disInteracts->activeSelf());
+  EXPECT_LT(ui->GetGameTime(), ticks);
+}
+
+}  // namespace
+}  // namespace tb
