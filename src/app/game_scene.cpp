@@ -252,6 +252,12 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     result.winner = o.winner;
     result.left = o.left;
     result.coins = o.coins;
+    if (const GameManager* gm = GameManager::instance) {
+      result.pickups = gm->fightTally.pickups;
+      result.shots = gm->fightTally.shots;
+      result.throws = gm->fightTally.throws;
+      result.skills = gm->fightTally.skills;
+    }
     ResultListener()(result);
   };
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();

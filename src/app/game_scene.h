@@ -20,6 +20,8 @@ struct MatchResult {
   std::string winner;    // the winner's colour, empty when nobody won
   int left = 0;          // fighters alive at the decision
   int coins = 0;         // what the match added to the purse (pickups, the end reward, doubling, the chest)
+  // What all four fighters did: items taken, shots fired, weapons thrown, skills started.
+  int pickups = 0, shots = 0, throws = 0, skills = 0;
 };
 
 struct GameSceneOptions {

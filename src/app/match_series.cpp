@@ -15,9 +15,15 @@ std::string SeriesTally::SummaryLine() const {
   char mean[32];
   std::snprintf(mean, sizeof mean, "%.1f", matches > 0 ? seconds / matches : 0.0);
   const std::string levelText = level < 0 ? "mixed" : std::to_string(level);
+  auto perMatch = [this](long total) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", matches > 0 ? static_cast<double>(total) / matches : 0.0);
+    return std::string(text);
+  };
   return "summary: matches=" + std::to_string(matches) + " wins=" + std::to_string(wins) +
          " timeouts=" + std::to_string(timeouts) + " stuck=" + std::to_string(stuck) + " mean_seconds=" + mean +
-         " bot_level=" + levelText;
+         " bot_level=" + levelText + " pickups=" + perMatch(pickups) + " shots=" + perMatch(shots) +
+         " throws=" + perMatch(throws) + " skills=" + perMatch(skills);
 }
 
 std::string SeriesTally::SlowestLine() const {
@@ -33,6 +39,10 @@ void MatchSeries::OnResult(const MatchResult& result) {
   sinceResult_ = 0;
   ++tally_.matches;
   tally_.seconds += result.seconds;
+  tally_.pickups += result.pickups;
+  tally_.shots += result.shots;
+  tally_.throws += result.throws;
+  tally_.skills += result.skills;
   if (result.seconds > tally_.longest || tally_.matches == 1) {
     tally_.longest = result.seconds;
     tally_.longestIndex = tally_.matches;

@@ -28,8 +28,10 @@ struct SeriesTally {
   double slowestMs = 0; // the match that took longest to play, wall-clock milliseconds
   int slowestIndex = 0; // its number, from 1
   int level = 0;        // the bot level of every match so far; -1 once they differ
+  long pickups = 0, shots = 0, throws = 0, skills = 0;  // summed over the matches
 
-  // "summary: matches=<n> wins=<n> timeouts=<n> stuck=<n> mean_seconds=<s> bot_level=<l or mixed>"
+  // "summary: matches=<n> wins=<n> timeouts=<n> stuck=<n> mean_seconds=<s> bot_level=<l or mixed>
+  // pickups=<p> shots=<p> throws=<p> skills=<p>", the last four per match on average
   std::string SummaryLine() const;
   // The longest and the slowest match, for a person reading the run (stderr).
   std::string SlowestLine() const;

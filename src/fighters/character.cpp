@@ -110,6 +110,7 @@ void Character::OnEnterState(CharacterState entered) {
   switch (entered) {
     case CharacterState::SkillAttack:
       FreezeOthersForSkill();
+      if (GameManager* gm = GameManager::instance) ++gm->fightTally.skills;
       break;
     default:
       break;

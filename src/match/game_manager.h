@@ -50,6 +50,13 @@ class GameManager final : public Component {
   RefList<Item> weaponItems;
   GameState gameState = GameState::None;
   int gameCoin = 0;
+  // What the fighters did this match, for the runs that report it.
+  struct FightTally {
+    int pickups = 0;  // items taken (apples, coins, weapons)
+    int shots = 0;
+    int throws = 0;
+    int skills = 0;   // skills started
+  } fightTally;
   std::map<SkinColor, const Sprite*> skinAvatarSprites;
 
   // The match has started (also after it is decided).

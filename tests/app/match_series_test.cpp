@@ -25,15 +25,22 @@ namespace {
 
 TEST(MatchSeries, SummaryLineKeepsItsKeys) {
   SeriesTally t;
-  EXPECT_EQ(t.SummaryLine(), "summary: matches=0 wins=0 timeouts=0 stuck=0 mean_seconds=0.0 bot_level=0");
+  EXPECT_EQ(t.SummaryLine(),
+            "summary: matches=0 wins=0 timeouts=0 stuck=0 mean_seconds=0.0 bot_level=0 pickups=0.0 shots=0.0 "
+            "throws=0.0 skills=0.0");
   t.matches = 4;
   t.wins = 3;
   t.timeouts = 1;
   t.seconds = 50;
   t.level = 7;
-  EXPECT_EQ(t.SummaryLine(), "summary: matches=4 wins=3 timeouts=1 stuck=0 mean_seconds=12.5 bot_level=7");
+  t.pickups = 10;
+  t.shots = 41;
+  t.throws = 2;
+  t.skills = 3;
+  const std::string fights = " pickups=2.5 shots=10.2 throws=0.5 skills=0.8";  // per match
+  EXPECT_EQ(t.SummaryLine(), "summary: matches=4 wins=3 timeouts=1 stuck=0 mean_seconds=12.5 bot_level=7" + fights);
   t.level = -1;
-  EXPECT_EQ(t.SummaryLine(), "summary: matches=4 wins=3 timeouts=1 stuck=0 mean_seconds=12.5 bot_level=mixed");
+  EXPECT_EQ(t.SummaryLine(), "summary: matches=4 wins=3 timeouts=1 stuck=0 mean_seconds=12.5 bot_level=mixed" + fights);
 }
 
 TEST(MatchSeries, AMatchThatNeverEndsIsEndedCountedAndFollowed) {
