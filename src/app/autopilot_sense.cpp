@@ -39,4 +39,20 @@ const Item* HealthItemToFetch(const GameManager& gm, const Player& p) {
   return best;
 }
 
+const Item* AdWeaponToFetch(const GameManager& gm, const Player& p) {
+  if (p.hasItemType != ItemType::None) return nullptr;
+  const Vector2 at = p.transform().position().xy();
+  const Item* best = nullptr;
+  float bestDistance = Mathf::kMaxValue;
+  for (const Item* it : gm.weaponItems) {
+    if (!it->isLive || !ItemUtil::IsWeaponAd(it->itemType)) continue;  // it hangs, never lands
+    const float d = Vector2::Distance(at, it->transform().position().xy());
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = it;
+    }
+  }
+  return best;
+}
+
 }  // namespace tb::AutopilotSense

@@ -19,6 +19,9 @@ inline constexpr float kFetchHealthBelow = 0.4f;
 bool HazardAhead(const Player& p, float direction);
 // The nearest resting apple or golden apple when the fighter is low on health, else null.
 const Item* HealthItemToFetch(const GameManager& gm, const Player& p);
+// The nearest advertisement weapon (they hang in the air) when the fighter holds no weapon, else null (a
+// person goes for the free gun at the start; taking it plays the ad).
+const Item* AdWeaponToFetch(const GameManager& gm, const Player& p);
 
 }  // namespace AutopilotSense
 }  // namespace tb

@@ -13,6 +13,7 @@
 #include "fighters/character.h"
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
+#include "platform/physics/rigidbody_2d.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
@@ -66,6 +67,7 @@ class MatchAutopilot final : public Component {
  public:
   static constexpr float kReach = 1.3f;
   static constexpr float kStuckSeconds = 0.4f;
+  static constexpr float kAdChaseSeconds = 6;
 
   void Update() override {
     GameUI* ui = GameUI::instance;
@@ -99,6 +101,18 @@ class MatchAutopilot final : public Component {
       moveDx = apple->transform().position().x - at.x;
       move = MoveArrow(*ui, moveDx < 0);
     }
+    // Early on, with nobody in reach, it walks to the free advertisement weapon; after a few
+    // seconds of trying it gives up on it for the match.
+    bool reachUp = false;
+    const Item* adWeapon = adChase_ < kAdChaseSeconds ? AutopilotSense::AdWeaponToFetch(*gm, *p) : nullptr;
+    if (adWeapon && !strike && !apple) {
+      adChase_ += Time::DeltaTime();
+      moveDx = adWeapon->transform().position().x - at.x;
+      move = std::abs(moveDx) > 0.2f ? MoveArrow(*ui, moveDx < 0) : nullptr;
+      // Under it: up, and once more at the top of the jump.
+      const float above = adWeapon->transform().position().y - at.y;
+      reachUp = std::abs(moveDx) < 0.6f && above > 0.8f && (p->IsOnGround() || (p->rb2D() && p->rb2D()->velocity().y < 1));
+    }
     Hold(*input, kMoveTouch, move, held_);
     // Taps: down one frame, up the next. Close in, a ready skill goes first; a few steps off
     // on the same level, a held weapon is thrown.
@@ -116,7 +130,7 @@ class MatchAutopilot final : public Component {
     lastX_ = at.x;
     // A hole, lava or a trap one stride ahead is jumped, as is anything it is stuck at.
     const bool leap = move && moveDx != 0 && AutopilotSense::HazardAhead(*p, moveDx < 0 ? -1.0f : 1.0f);
-    Tap(*input, kJumpTouch, stuck_ > kStuckSeconds || leap ? ui->jumpBtn : nullptr, jumpDown_);
+    Tap(*input, kJumpTouch, stuck_ > kStuckSeconds || leap || reachUp ? ui->jumpBtn : nullptr, jumpDown_);
     if (jumpDown_) stuck_ = 0;
   }
 
@@ -191,6 +205,7 @@ class MatchAutopilot final : public Component {
   Component* skillDown_ = nullptr;
   Component* throwDown_ = nullptr;
   float lastX_ = 0, stuck_ = 0;
+  float adChase_ = 0;  // seconds spent walking to the advertisement weapon
 };
 
 std::function<void(const MatchResult&)>& ResultListener() {
