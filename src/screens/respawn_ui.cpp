@@ -51,9 +51,12 @@ void RespawnUI::Offer(Button* button, bool allowed, bool& flag, RoutineHandle& d
 Routine RespawnUI::ShowAfterDelay(Button* button) {
   co_await WaitSeconds(kButtonDelaySeconds);
   button->gameObject().SetActive(true);
+  RefreshCountDown();  // routines run after Update: the badge is never drawn empty
 }
 
-void RespawnUI::Update() {
+void RespawnUI::Update() { RefreshCountDown(); }
+
+void RespawnUI::RefreshCountDown() {
   if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameUI::instance) return;
   const int left = GameUI::instance->GetGameTime() - kRespawnOfferEndsAtTicks;
   const int seconds = std::max(0, (left + 9) / 10);

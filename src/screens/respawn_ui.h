@@ -45,6 +45,8 @@ class RespawnUI final : public Component, public RespawnPanel {
  private:
   void Offer(Button* button, bool allowed, bool& flag, RoutineHandle& delay);
   Routine ShowAfterDelay(Button* button);
+  // The badge: the seconds left to take the respawn offer.
+  void RefreshCountDown();
   void Hide();
 };
 

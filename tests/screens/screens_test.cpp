@@ -545,6 +545,10 @@ TEST_F(ScreensTest, RespawnButtonsComeOnceASecondAfterTheirOfferStarts) {
   for (int i = 0; i < 10; ++i) {
     panel.Show(true, true);
     fx.Step();
+    // From the first frame it is drawn, its badge counts.
+    if (Shown(panel.repspawnBtn)) {
+      EXPECT_FALSE(panel.countDownTxt->text.empty()) << "step " << i;
+    }
   }
   EXPECT_TRUE(Shown(panel.repspawnBtn));
   EXPECT_TRUE(Shown(panel.giveUpBtn));
