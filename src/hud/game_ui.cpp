@@ -385,8 +385,13 @@ void GameUI::OnRemoveGunEvent(Component*, const std::any&) {
 void GameUI::CharacterDiedEvent(Component*, const std::any& param) {
   MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
   if (!dead || !*dead || (*dead)->entityType() != EntityType::Player) return;
-  SetActiveIf(controlRect, false);
+  HideControls();
   SetActiveIf(disInteracts, false);
+}
+
+void GameUI::HideControls() {
+  SetActiveIf(controlRect, false);
+  if (skill_InGame_UI) skill_InGame_UI->panelObject().SetActive(false);
 }
 
 void GameUI::PlayerActionSkillEvent(Component*, const std::any&) { SetActiveIf(disInteracts, true); }

@@ -125,6 +125,8 @@ class GameUI final : public Component {
   void ShowRespawnPanel(bool giveUp, bool respawn);
   // Writes each colour's win count (the end of the match adds the winner's).
   void ShowWinMatchAmount();
+  // Takes the on-screen controls and the skill buttons away (the player is out, the match is over).
+  void HideControls();
 
   // Keeps the picture's colour, sets its alpha.
   static void SetAlpha(Graphic* picture, float a);

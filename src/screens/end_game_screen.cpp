@@ -113,7 +113,7 @@ Routine EndGameScreen::Result() {
   GameManager* gm = GameManager::instance;
 
   ShowWidget(nextMatchBtn, false);
-  if (gameUI) SetActiveIf(gameUI->controlRect, false);
+  if (gameUI) gameUI->HideControls();
   SetActiveIf(endGamePanel, true);
   ShowWidget(noThanksBtn, false);
   if (chestBtn) chestBtn->SetInteractable(false);

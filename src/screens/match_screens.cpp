@@ -194,7 +194,8 @@ RewardPopupView& BuildRewardPopup(Transform& root) {
 // ---- the end of the match ---------------------------------------------------------------------
 
 void BuildCoinCounter(Transform& parent) {
-  Image& pill = Ui::CreateImage(parent, "Coins", Ui::kTopRight, {-24, -18}, {260, 76}, Color::White(),
+  // Under the banner strip, which takes the top right corner.
+  Image& pill = Ui::CreateImage(parent, "Coins", Ui::kTopRight, {-24, -98}, {260, 76}, Color::White(),
                                 Sprites::Load("sprites/hud/pill.png"));
   pill.raycastTarget = false;
   Icon(pill.transform(), "Coin", {-88, 0}, 58, "sprites/items/coin.png");

@@ -419,9 +419,12 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   ASSERT_FALSE(p.IsLive());
   EXPECT_FALSE(ui->controlRect->activeSelf());
   EXPECT_FALSE(ui->disInteracts->activeSelf());
+  ASSERT_NE(ui->skill_InGame_UI, nullptr);
+  EXPECT_FALSE(ui->skill_InGame_UI->panelObject().activeSelf());  // nor skill buttons over the respawn offer
 
   EventDispatcher::Instance->PostEvent(EventID::PlayerRespawn, nullptr);
   EXPECT_TRUE(ui->controlRect->activeSelf());
+  EXPECT_TRUE(ui->skill_InGame_UI->panelObject().activeSelf());
 }
 
 TEST_F(HudTest, DeadPlayerIsOfferedTheRespawnOnlyWhileMoreThan20SecondsAreLeft) {
