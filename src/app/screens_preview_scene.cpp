@@ -73,6 +73,12 @@ class ChestOpener final : public Component {
     auto* chest = engine().FindObjectOfType<ChestCanvas>();
     if (chest && chest->adBtn && chest->adBtn->gameObject().activeInHierarchy()) {
       pressed_ = true;
+      // Served by a network that pays at once, put in place only now: the ad facade lives
+      // across scenes and fills in its own networks when it starts.
+      static PaidAtOnceNetwork network;
+      AdsManager* ads = AdsManager::instance;
+      if (!ads) ads = &engine().CreateObject("AdsManager").AddComponent<AdsManager>();
+      ads->ads = {&network};
       chest->adBtn->Press();
     }
   }
@@ -87,13 +93,7 @@ void BuildPreview(Engine& engine, Preview preview, int arena) {
   options.arena = arena;
   BuildGameScene(engine, options);
   engine.CreateObject("PreviewDirector").AddComponent<PreviewDirector>().preview = preview;
-  if (preview == Preview::Chest) {
-    static PaidAtOnceNetwork network;
-    AdsManager* ads = AdsManager::instance;
-    if (!ads) ads = &engine.CreateObject("AdsManager").AddComponent<AdsManager>();
-    ads->ads = {&network};
-    engine.CreateObject("ChestOpener").AddComponent<ChestOpener>();
-  }
+  if (preview == Preview::Chest) engine.CreateObject("ChestOpener").AddComponent<ChestOpener>();
 }
 
 }  // namespace

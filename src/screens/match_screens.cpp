@@ -319,7 +319,8 @@ ChestCanvas& BuildChest(Engine& engine, GameUI& hud, EndGameScreen& end) {
   chest.bg = &bg;
   chest.touchArea = &touch;
 
-  Label(root, "Title", Ui::kTop, {0, -28}, {900, 90}, "Victory chest!", 68, kGold);
+  // Left of the banner strip, which stays over every screen, and above the prize.
+  Label(root, "Title", Ui::kTop, {-150, -28}, {640, 90}, "Victory chest!", 64, kGold);
   Image& glow = Icon(root, "Highlight", {0, 120}, 440, "sprites/screens/glow.png");
   glow.gameObject().AddComponent<Spinner>().degreesPerSecond = 35;
   chest.highlightParticle = &glow.gameObject();
