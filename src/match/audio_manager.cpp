@@ -13,6 +13,7 @@
 #include "platform/core/resources.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/string_define.h"
+#include "platform/core/run_singleton.h"
 
 namespace tb {
 
@@ -89,14 +90,8 @@ std::vector<Sound> AudioManager::LoadSoundTable(std::string_view path) {
 }
 
 void AudioManager::Awake() {
-  if (instance && instance != this) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  transform().SetParent(nullptr);
+  if (!KeepFirstForRun(*this, instance)) return;
   transform().SetAsFirstSibling();
-  engine().DontDestroyOnLoad(gameObject());
 }
 
 void AudioManager::OnEnable() {

@@ -14,17 +14,12 @@
 #include "progression/hat_data.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
+#include "platform/core/run_singleton.h"
 
 namespace tb {
 
 void GameData::Awake() {
-  if (instance && instance != this) {
-    Destroy(gameObject());
-    return;
-  }
-  transform().SetParent(nullptr);
-  instance = this;
-  DontDestroyOnLoad(gameObject());
+  if (!KeepFirstForRun(*this, instance)) return;
 
   weaponStats = CatalogueLoader::LoadWeapons();
   itemInfoes = CatalogueLoader::LoadItems();

@@ -12,17 +12,12 @@
 #include "services/ad_base.h"
 #include "services/ad_networks.h"
 #include "services/analytics_manager.h"
+#include "platform/core/run_singleton.h"
 
 namespace tb {
 
 void AdsManager::Awake() {
-  if (instance && instance != this) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  transform().SetParent(nullptr);
-  engine().DontDestroyOnLoad(gameObject());
+  if (!KeepFirstForRun(*this, instance)) return;
 }
 
 void AdsManager::Start() {

@@ -14,6 +14,7 @@
 #include "platform/services/analytics_service.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/remote_config_controller.h"
+#include "platform/core/run_singleton.h"
 
 namespace tb {
 namespace {
@@ -27,13 +28,7 @@ EventParams WithLevel(std::string_view nameKey, const std::string& eventName, in
 }  // namespace
 
 void AnalyticsManager::Awake() {
-  if (instance && instance != this) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  transform().SetParent(nullptr);
-  engine().DontDestroyOnLoad(gameObject());
+  if (!KeepFirstForRun(*this, instance)) return;
 }
 
 void AnalyticsManager::OnDestroy() {

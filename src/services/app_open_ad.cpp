@@ -12,6 +12,7 @@
 #include "platform/services/house_ads.h"
 #include "services/ad_networks.h"
 #include "services/analytics_manager.h"
+#include "platform/core/run_singleton.h"
 
 namespace tb {
 
@@ -95,13 +96,7 @@ void AppOpenAdManager::OnOpened() {
 // ---- AppOpenAdController --------------------------------------------------------------------
 
 void AppOpenAdController::Awake() {
-  if (instance && instance != this) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  transform().SetParent(nullptr);
-  engine().DontDestroyOnLoad(gameObject());
+  if (!KeepFirstForRun(*this, instance)) return;
 }
 
 void AppOpenAdController::OnDestroy() {

@@ -16,6 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "platform/core/run_singleton.h"
 
 namespace tb {
 namespace {
@@ -192,13 +193,7 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
 }
 
 void HouseAdPanel::Awake() {
-  if (instance && instance != this) {
-    engine().Destroy(gameObject());
-    return;
-  }
-  instance = this;
-  transform().SetParent(nullptr);
-  engine().DontDestroyOnLoad(gameObject());
+  if (!KeepFirstForRun(*this, instance)) return;
 }
 
 void HouseAdPanel::OnDestroy() {
