@@ -541,7 +541,13 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Current().Find(key).has_
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
   bool ok = Current().Set(key, Value(sqlite3_int64{value}));
-  ForgetInt(key);
+  // Written: the cached read takes the new value in place (no node freed and made again,
+  // so a stock counted down in a match allocates nothing). Otherwise it reads the store again.
+  auto& ints = S().ints;
+  if (auto it = ints.find(key); ok && it != ints.end())
+    it->second = value;
+  else
+    ForgetInt(key);
   return ok;
 }
 

@@ -17,6 +17,9 @@ class Button final : public Selectable {
   UiEvent<> onDown;
   UiEvent<> onUp;
 
+  // Room for a few fingers at once, so a press in the middle of a match allocates nothing.
+  Button() { accepted_.reserve(4); }
+
   // As a person would: press then release over the button.
   void Press();
 
