@@ -133,6 +133,14 @@ class Store {
 
   // Holds `value`, then writes everything held without waiting for another process.
   bool Set(std::string_view key, Value value) {
+    // Nothing waiting: straight to the file, with no copy of the key (a value written in the
+    // middle of a match allocates nothing of ours). A failure goes the held way below.
+    if (held_.empty() && !readOnly_ && state_ == WriteState::Ok) {
+      sqlite3_busy_timeout(db_, 0);
+      const int rc = Upsert(key, value);
+      sqlite3_busy_timeout(db_, kReadWaitMs);
+      if (rc == SQLITE_OK) return true;
+    }
     held_.insert_or_assign(std::string(key), std::move(value));
     if (readOnly_) return false;
     return WriteHeld(0, "\"" + std::string(key) + "\"");
