@@ -29,6 +29,7 @@
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
 #include "support/alloc_counter.h"
+#include "support/headless_game.h"
 
 namespace tb {
 namespace {
@@ -42,20 +43,9 @@ struct HeadlessMatch {
   std::unique_ptr<Engine> engine;
 
   HeadlessMatch() {
-    PlayerPrefs::OpenInMemory();
-    Config::Reset();
-    PlayerData::ResetInstance();
-    EngineDef def;
-    def.seed = 1;
-    engine = std::make_unique<Engine>(std::move(def));
-    engine->AddSystem<InputSystem>();
-    engine->AddSystem<UiSystem>();
-    engine->AddSystem<TweenSystem>();
-    engine->AddSystem<AudioSystem>(std::make_unique<HeadlessAudioBackend>());
-    engine->AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
     GameSceneOptions options;
     options.autopilot = true;
-    RegisterGameScene(*engine, std::move(options));
+    engine = bench::MakeHeadlessGame(1, std::move(options));
   }
 
   static int Standing() {

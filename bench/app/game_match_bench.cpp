@@ -25,6 +25,7 @@
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
 #include "support/alloc_counter.h"
+#include "support/headless_game.h"
 
 namespace tb {
 namespace {
@@ -39,22 +40,11 @@ struct GameMatchRun {
   bool decided = false;
 
   explicit GameMatchRun(uint64_t seed) {
-    PlayerPrefs::OpenInMemory();
-    Config::Reset();
-    PlayerData::ResetInstance();
-    EngineDef def;
-    def.seed = seed;
-    engine = std::make_unique<Engine>(std::move(def));
-    engine->AddSystem<InputSystem>();
-    engine->AddSystem<UiSystem>();
-    engine->AddSystem<TweenSystem>();
-    engine->AddSystem<AudioSystem>(std::make_unique<HeadlessAudioBackend>());
-    engine->AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
     GameSceneOptions options;
     options.arena = 1 + static_cast<int>(seed % 6);
     options.autopilot = true;
     options.onResult = [this](const MatchResult&) { decided = true; };
-    RegisterGameScene(*engine, std::move(options));
+    engine = bench::MakeHeadlessGame(seed, std::move(options));
     engine->scenes().LoadScene(kGameScene);
     // The countdown: until the start signal.
     for (int i = 0; i < 60 * 10; ++i) {

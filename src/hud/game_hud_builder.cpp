@@ -13,6 +13,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fit_beside_centre.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/joystick.h"
@@ -30,19 +31,6 @@ constexpr float kBoardWidth = 4 * 132.0f;
 constexpr float kBoardLeft = 18;
 constexpr float kClockWidth = 192;
 
-// Keeps the avatar board clear of the clock on narrow screens (4:3 windows): it shrinks
-// about its top-left corner so that it ends before the clock begins.
-class BoardFit final : public Component {
- public:
-  RectTransform* board = nullptr;
-  void LateUpdate() override {
-    Canvas* canvas = board ? board->canvas() : nullptr;
-    if (!canvas) return;
-    const float room = canvas->rootRect().w / 2 - kClockWidth / 2 - 16 - kBoardLeft;
-    const float scale = std::clamp(room / kBoardWidth, 0.4f, 1.0f);
-    if (board->transform().localScale().x != scale) board->transform().SetLocalScale({scale, scale, 1});
-  }
-};
 
 Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
             Color color = Color::White()) {
@@ -98,7 +86,12 @@ GameUI& BuildTree(Engine& engine) {
       {"Purple", 0x8E24AA, &ui.purpleAvatar, &ui.purpleWinMatchAmountTxt},
   };
   RectTransform& board = Ui::CreateRect(root, "Avatars", Ui::kTopLeft, {kBoardLeft, -14}, {kBoardWidth, 72});
-  board.gameObject().AddComponent<BoardFit>().board = &board;
+  // Clear of the clock on narrow screens (4:3 windows).
+  auto& fit = board.gameObject().AddComponent<FitBesideCentre>();
+  fit.target = &board;
+  fit.width = kBoardWidth;
+  fit.margin = kBoardLeft;
+  fit.gap = kClockWidth / 2 + 16;
   float x = 0;
   for (const Slot& s : slots) {
     Image& card = Ui::CreateImage(board.transform(), std::string(s.name) + "Card", Ui::kLeft, {x + 26, 0}, {100, 52},

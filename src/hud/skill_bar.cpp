@@ -210,9 +210,10 @@ Skill_InGame_UI& BuildSkillBar(Transform& hudRoot) {
   bar.Stretch();
   RectTransform& buttons = Ui::CreateRect(bar.transform(), "Container", Ui::kCenter, {0, 0}, {0, 0});
   buttons.Stretch();
-  // Left of the throw button and above the jump button, within the right thumb's reach.
-  BuildSkillButton(buttons.transform(), "Kame", {-228, 196}, Color::FromRgb(0x7DD3FC));
-  BuildSkillButton(buttons.transform(), "Rasengan", {-372, 112}, Color::FromRgb(0xC4B5FD));
+  // An outer arc around the attack button, within the right thumb's reach and above the
+  // fighters' heads: lower down, a 4:3 window put them over the player's own fighter.
+  BuildSkillButton(buttons.transform(), "Kame", {-180, 447}, Color::FromRgb(0x7DD3FC));
+  BuildSkillButton(buttons.transform(), "Rasengan", {-355, 355}, Color::FromRgb(0xC4B5FD));
   auto& ui = bar.gameObject().AddComponent<Skill_InGame_UI>();
   ui.container = &buttons.transform();
   // Hidden until the match starts; the HUD shows it.

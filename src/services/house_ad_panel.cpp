@@ -11,6 +11,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/fit_beside_centre.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/rect_transform.h"
@@ -38,19 +39,6 @@ Color Darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 constexpr float kBannerWidth = 468, kBannerHeight = 70, kBannerMargin = 16;
 constexpr float kClockHalfWidth = 96;
 
-// Keeps the banner clear of the clock on narrow screens: it shrinks about its corner so it
-// ends before the clock begins.
-class BannerFit final : public Component {
- public:
-  RectTransform* strip = nullptr;
-  void LateUpdate() override {
-    Canvas* canvas = strip ? strip->canvas() : nullptr;
-    if (!canvas) return;
-    const float room = canvas->rootRect().w / 2 - kClockHalfWidth - 16 - kBannerMargin;
-    const float scale = std::clamp(room / kBannerWidth, 0.4f, 1.0f);
-    if (strip->transform().localScale().x != scale) strip->transform().SetLocalScale({scale, scale, 1});
-  }
-};
 
 }  // namespace
 
@@ -156,7 +144,12 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     Image& strip = Ui::CreateImage(root, "Banner", Ui::kTopRight, {-kBannerMargin, -10}, {kBannerWidth, kBannerHeight},
                                    Color{0.06f, 0.09f, 0.2f, 0.94f});
     strip.cornerRadius = 18;
-    strip.gameObject().AddComponent<BannerFit>().strip = &strip.rectTransform();
+    // Clear of the clock on narrow screens.
+    auto& fit = strip.gameObject().AddComponent<FitBesideCentre>();
+    fit.target = &strip.rectTransform();
+    fit.width = kBannerWidth;
+    fit.margin = kBannerMargin;
+    fit.gap = kClockHalfWidth + 16;
     Button& tap = strip.gameObject().AddComponent<Button>();
     tap.targetGraphic = &strip;
     tap.onClick.AddListener([&panel] {
