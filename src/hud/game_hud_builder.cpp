@@ -32,15 +32,6 @@ constexpr float kBoardLeft = 18;
 constexpr float kClockWidth = 192;
 
 
-Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
-            Color color = Color::White()) {
-  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, "", fontSize, color);
-  t.outlineWidth = 3;
-  t.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
-  t.shadowOffset = {0, -3};
-  return t;
-}
-
 // A round control: the tinted face, then its icon as the first child.
 Button& RoundButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, float size, Color tint,
                     const Sprite* icon, float iconScale) {
@@ -100,7 +91,7 @@ GameUI& BuildTree(Engine& engine) {
     Image& trophy = Ui::CreateImage(card.transform(), "Trophy", Ui::kLeft, {40, 1}, {26, 26}, Color::White(),
                                     Sprites::Load("sprites/hud/trophy.png"));
     trophy.raycastTarget = false;
-    Text& wins = Label(card.transform(), "Wins", Ui::kRight, {-10, 1}, {36, 44}, 30);
+    Text& wins = Ui::CreateOutlinedText(card.transform(), "Wins", Ui::kRight, {-10, 1}, {36, 44}, 30);
     wins.alignment = TextAnchor::MiddleCenter;
     *s.wins = &wins;
     std::string lower(s.name);
@@ -119,7 +110,7 @@ GameUI& BuildTree(Engine& engine) {
   Image& watch = Ui::CreateImage(clock.transform(), "Stopwatch", Ui::kLeft, {14, 1}, {48, 48}, Color::White(),
                                  Sprites::Load("sprites/hud/stopwatch.png"));
   watch.raycastTarget = false;
-  ui.countDownToEndGameTxt = &Label(clock.transform(), "Time", Ui::kRight, {-20, 0}, {118, 64}, 46);
+  ui.countDownToEndGameTxt = &Ui::CreateOutlinedText(clock.transform(), "Time", Ui::kRight, {-20, 0}, {118, 64}, 46);
   ui.countDownToEndGameTxt->alignment = TextAnchor::MiddleCenter;
 
   // ---- the on-screen controls ---------------------------------------------------------------
@@ -193,7 +184,7 @@ GameUI& BuildTree(Engine& engine) {
   ready.skeletonPath = "skeletons/ready.json";
   ready.unitsToCanvas = 80;
   ui.countDownToStartGameTxt =
-      &Label(banner.transform(), "Level", Ui::kCenter, {0, 110}, {700, 90}, 72, Color::FromRgb(0xFFE066));
+      &Ui::CreateOutlinedText(banner.transform(), "Level", Ui::kCenter, {0, 110}, {700, 90}, 72, Color::FromRgb(0xFFE066));
   ui.countDownToStartGameTxt->outlineWidth = 5;
 
   // ---- the curtain --------------------------------------------------------------------------

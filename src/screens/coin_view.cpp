@@ -6,24 +6,22 @@
 #include "common/event_dispatcher.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
-#include "platform/storage/player_prefs.h"
 #include "platform/ui/text.h"
 #include "progression/my_util.h"
-#include "progression/string_define.h"
+#include "progression/player_data.h"
 
 namespace tb {
 
 bool CoinView::AddCoin(int coin) {
-  const long long balance = PlayerPrefs::GetInt(StringDefine::COIN, 0);
+  PlayerData& purse = PlayerData::instance();
+  const long long balance = purse.Coin();
   if (coin < 0 && balance < -static_cast<long long>(coin)) return false;
-  const long long sum = std::clamp<long long>(balance + coin, INT_MIN, INT_MAX);
-  PlayerPrefs::SetInt(StringDefine::COIN, static_cast<int>(sum));
-  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent(EventID::CoinChange, EventDispatcher::Instance);
+  purse.SetCoin(static_cast<int>(std::clamp<long long>(balance + coin, INT_MIN, INT_MAX)));  // posts CoinChange
   return true;
 }
 
 void CoinView::OnEnable() {
-  target_ = from_ = PlayerPrefs::GetInt(StringDefine::COIN, 0);
+  target_ = from_ = PlayerData::instance().Coin();
   rollElapsed_ = kRollSeconds;
   Write(target_);
   EventDispatcherExtension::RegisterListener(*this, EventID::CoinChange,
@@ -40,7 +38,7 @@ void CoinView::OnDisable() {
 void CoinView::CoinChangeEvent(Component*, const std::any&) {
   // The roll starts from what the player sees, so a second change mid-roll does not jump.
   from_ = shown_;
-  target_ = PlayerPrefs::GetInt(StringDefine::COIN, 0);
+  target_ = PlayerData::instance().Coin();
   rollElapsed_ = 0;
   if (pulse_) StopRoutine(pulse_);
   pulse_ = StartRoutine(Pulse());

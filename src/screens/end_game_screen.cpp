@@ -94,7 +94,7 @@ void EndGameScreen::Update() {
   if (gm->gameState == GameState::Playing) playing_ += Time::DeltaTime();
 }
 
-int EndGameScreen::Balance() const { return PlayerPrefs::GetInt(StringDefine::COIN, 0); }
+int EndGameScreen::Balance() const { return PlayerData::instance().Coin(); }
 
 // ---- the end ---------------------------------------------------------------------------------
 

@@ -17,7 +17,7 @@
 namespace tb {
 
 void AdsManager::Awake() {
-  if (!KeepFirstForRun(*this, instance)) return;
+  KeepFirstForRun(*this, instance);
 }
 
 void AdsManager::Start() {

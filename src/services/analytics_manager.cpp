@@ -28,7 +28,7 @@ EventParams WithLevel(std::string_view nameKey, const std::string& eventName, in
 }  // namespace
 
 void AnalyticsManager::Awake() {
-  if (!KeepFirstForRun(*this, instance)) return;
+  KeepFirstForRun(*this, instance);
 }
 
 void AnalyticsManager::OnDestroy() {

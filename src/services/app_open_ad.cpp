@@ -96,7 +96,7 @@ void AppOpenAdManager::OnOpened() {
 // ---- AppOpenAdController --------------------------------------------------------------------
 
 void AppOpenAdController::Awake() {
-  if (!KeepFirstForRun(*this, instance)) return;
+  KeepFirstForRun(*this, instance);
 }
 
 void AppOpenAdController::OnDestroy() {

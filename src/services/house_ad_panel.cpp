@@ -25,15 +25,6 @@ namespace {
 const Color kInk = Color::FromRgb(0x0F172A);
 const Color kGold = Color::FromRgb(0xFFE066);
 
-Text& AdLabel(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, float fontSize,
-              Color color = Color::White()) {
-  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, "", fontSize, color);
-  t.outlineWidth = 3;
-  t.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
-  t.shadowOffset = {0, -3};
-  return t;
-}
-
 Color Darker(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
 
 constexpr float kBannerWidth = 468, kBannerHeight = 70, kBannerMargin = 16;
@@ -96,12 +87,12 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     Text& tagText = Ui::CreateText(tag.transform(), "Label", Ui::kCenter, {0, 0}, {64, 34}, "AD", 22);
     tagText.alignment = TextAnchor::MiddleCenter;
 
-    panel.kind = &AdLabel(card.transform(), "Kind", Ui::kTopLeft, {400, -70}, {420, 50}, 32, kGold);
+    panel.kind = &Ui::CreateOutlinedText(card.transform(), "Kind", Ui::kTopLeft, {400, -70}, {420, 50}, 32, kGold);
     panel.kind->alignment = TextAnchor::MiddleLeft;
-    panel.title = &AdLabel(card.transform(), "Title", Ui::kTopLeft, {400, -130}, {440, 90}, 60);
+    panel.title = &Ui::CreateOutlinedText(card.transform(), "Title", Ui::kTopLeft, {400, -130}, {440, 90}, 60);
     panel.title->alignment = TextAnchor::MiddleLeft;
     panel.title->outlineWidth = 4;
-    panel.line = &AdLabel(card.transform(), "Line", Ui::kTopLeft, {400, -230}, {420, 120}, 28);
+    panel.line = &Ui::CreateOutlinedText(card.transform(), "Line", Ui::kTopLeft, {400, -230}, {420, 120}, 28);
     panel.line->alignment = TextAnchor::UpperLeft;
     panel.line->wrap = true;
 
@@ -109,7 +100,7 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     Image& pill = Ui::CreateImage(card.transform(), "StatusPill", Ui::kBottom, {150, 44}, {440, 64}, Color{0, 0, 0, 0.28f});
     pill.cornerRadius = 32;
     pill.raycastTarget = false;
-    panel.status = &AdLabel(pill.transform(), "Status", Ui::kCenter, {0, 0}, {420, 60}, 28);
+    panel.status = &Ui::CreateOutlinedText(pill.transform(), "Status", Ui::kCenter, {0, 0}, {420, 60}, 28);
     panel.status->alignment = TextAnchor::MiddleCenter;
 
     // The countdown: a ring that empties, the seconds inside.
@@ -127,7 +118,7 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     Image& hole = Ui::CreateImage(ringBack.transform(), "Hole", Ui::kCenter, {0, 0}, {58, 58}, kInk);
     hole.cornerRadius = 29;
     hole.raycastTarget = false;
-    panel.countdown = &AdLabel(ringBack.transform(), "Seconds", Ui::kCenter, {0, 0}, {58, 58}, 32);
+    panel.countdown = &Ui::CreateOutlinedText(ringBack.transform(), "Seconds", Ui::kCenter, {0, 0}, {58, 58}, 32);
     panel.countdown->alignment = TextAnchor::MiddleCenter;
 
     Button& close = Ui::CreateButton(card.transform(), "CloseBtn", Ui::kTopRight, {-24, -30}, {70, 70}, "X",
@@ -167,9 +158,9 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     bannerArt.preserveAspect = true;
     bannerArt.raycastTarget = false;
     panel.bannerArt = &bannerArt;
-    panel.bannerLine = &AdLabel(strip.transform(), "Kind", Ui::kLeft, {122, 14}, {200, 26}, 18, kGold);
+    panel.bannerLine = &Ui::CreateOutlinedText(strip.transform(), "Kind", Ui::kLeft, {122, 14}, {200, 26}, 18, kGold);
     panel.bannerLine->alignment = TextAnchor::MiddleLeft;
-    panel.bannerTitle = &AdLabel(strip.transform(), "Title", Ui::kLeft, {122, -11}, {210, 34}, 27);
+    panel.bannerTitle = &Ui::CreateOutlinedText(strip.transform(), "Title", Ui::kLeft, {122, -11}, {210, 34}, 27);
     panel.bannerTitle->alignment = TextAnchor::MiddleLeft;
     Image& go = Ui::CreateImage(strip.transform(), "Get", Ui::kRight, {-12, 0}, {96, 44}, kGold);
     go.cornerRadius = 22;
@@ -186,7 +177,7 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
 }
 
 void HouseAdPanel::Awake() {
-  if (!KeepFirstForRun(*this, instance)) return;
+  KeepFirstForRun(*this, instance);
 }
 
 void HouseAdPanel::OnDestroy() {

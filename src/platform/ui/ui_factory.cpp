@@ -45,6 +45,15 @@ Text& CreateText(Transform& parent, std::string name, Vector2 anchor, Vector2 po
   return t;
 }
 
+Text& CreateOutlinedText(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
+                         float fontSize, Color color) {
+  Text& t = CreateText(parent, std::move(name), anchor, position, size, "", fontSize, color);
+  t.outlineWidth = 3;
+  t.outlineColor = Color{0.04f, 0.06f, 0.12f, 0.9f};
+  t.shadowOffset = {0, -3};
+  return t;
+}
+
 Button& CreateButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
                      std::string_view label, Color color) {
   Image& bg = CreateImage(parent, std::move(name), anchor, position, size, color);

@@ -40,6 +40,10 @@ Image& CreateImage(Transform& parent, std::string name, Vector2 anchor, Vector2 
                    Color color = Color::White(), const Sprite* sprite = nullptr);
 Text& CreateText(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
                  std::string_view text, float fontSize = 32, Color color = Color::White());
+// An empty label as the match draws its numbers and names: a dark outline and a drop shadow,
+// readable over any arena's sky.
+Text& CreateOutlinedText(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
+                         float fontSize, Color color = Color::White());
 // A rounded button with a centred, outlined label (its child "Label").
 Button& CreateButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
                      std::string_view label, Color color = Color::FromRgb(0x2F80ED));
