@@ -1,13 +1,80 @@
 #include "platform/services/event_log.h"
 
-#include <fstream>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/log.h"
 
 namespace tb {
+namespace {
+
+std::string Errno() { return std::strerror(errno); }
+
+// A descriptor that closes itself.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  // Closes now and says whether the last writes reached the file.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+// Opens `path` only when it is a regular file (following links), never blocking: a FIFO
+// without a reader fails at once, one with a reader or a device is refused after the open.
+// `size` is the file's size; -1 with `why` on failure.
+int OpenRegular(const std::filesystem::path& path, int flags, uintmax_t& size, std::string& why) {
+  const int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = Errno();
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = S_ISDIR(st.st_mode) ? "it is a folder" : "it is not a regular file";
+    ::close(fd);
+    return -1;
+  }
+  // Blocking again for the writes themselves; a regular file never waits long.
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size = static_cast<uintmax_t>(st.st_size);
+  return fd;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
 
 EventLog::EventLog(std::filesystem::path folder, bool optOut, uintmax_t maxBytes) : maxBytes_(maxBytes) {
   if (folder.empty() || optOut) return;
@@ -23,6 +90,7 @@ EventLog::~EventLog() {
   }
   wake_.notify_one();
   worker_.join();
+  ReportFailure();
 }
 
 std::string EventLog::Line(std::string_view time, std::string_view service, std::string_view name,
@@ -49,13 +117,31 @@ void EventLog::Append(std::string_view time, std::string_view service, std::stri
     ++appended_;
   }
   wake_.notify_one();
+  ReportFailure();
 }
 
 void EventLog::Flush() {
   if (!writing()) return;
-  std::unique_lock lock(mutex_);
-  const uint64_t target = appended_;
-  drained_.wait(lock, [&] { return written_ >= target; });
+  {
+    std::unique_lock lock(mutex_);
+    const uint64_t target = appended_;
+    drained_.wait(lock, [&] { return written_ >= target; });
+  }
+  ReportFailure();
+}
+
+uint64_t EventLog::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+void EventLog::ReportFailure() {
+  std::string line;
+  {
+    std::lock_guard lock(mutex_);
+    line.swap(failure_);
+  }
+  if (!line.empty()) Log::Error(line);
 }
 
 void EventLog::Run() {
@@ -67,48 +153,123 @@ void EventLog::Run() {
       if (queued_.empty() && stop_) return;
       batch.swap(queued_);
     }
-    WriteBatch(batch);
+    std::string why;
+    const bool ok = WriteBatch(batch, why);
     {
       std::lock_guard lock(mutex_);
       written_ += batch.size();
+      if (!ok) {
+        dropped_ += batch.size();
+        // Once a run: a full disk would otherwise say so on every batch.
+        if (!failed_) failure_ = "EventLog: " + why + "; events are dropped until it works again";
+        failed_ = true;
+      }
     }
     batch.clear();
     drained_.notify_all();
   }
 }
 
-void EventLog::WriteBatch(const std::vector<std::string>& lines) {
-  std::error_code ec;
-  const uintmax_t size = std::filesystem::file_size(path_, ec);
-  if (!ec && size >= maxBytes_) {
-    std::filesystem::rename(path_, path_.parent_path() / kRotatedName, ec);
-    if (ec) Log::Error("EventLog: cannot rotate " + path_.string() + ": " + ec.message());
+bool EventLog::WriteBatch(const std::vector<std::string>& lines, std::string& why) {
+  // Read too: the last byte tells whether a torn line needs ending.
+  const int flags = O_RDWR | O_APPEND | O_CREAT;
+  uintmax_t size = 0;
+  Fd fd(OpenRegular(path_, flags, size, why));
+  if (fd.get() < 0) {
+    why = "cannot write " + path_.string() + " (" + why + ")";
+    return false;
   }
-  std::ofstream out(path_, std::ios::app | std::ios::binary);
-  for (const std::string& line : lines) out << line << '\n';
-  out.flush();
-  if (!out) Log::Error("EventLog: cannot write " + path_.string());
+  if (size >= maxBytes_) {
+    fd.Close();
+    std::error_code ec;
+    std::filesystem::rename(path_, path_.parent_path() / kRotatedName, ec);
+    if (ec) {
+      // Keep the cap: the file stays as it is and new events wait for a rotation that works.
+      why = "cannot rotate " + path_.string() + " (" + ec.message() + ")";
+      return false;
+    }
+    fd.Reset(OpenRegular(path_, flags, size, why));
+    if (fd.get() < 0) {
+      why = "cannot write " + path_.string() + " (" + why + ")";
+      return false;
+    }
+  }
+  std::string text;
+  // A run that died mid-line left no newline: end that line, or it swallows the first event.
+  if (size > 0) {
+    char last = '\n';
+    if (::pread(fd.get(), &last, 1, static_cast<off_t>(size - 1)) == 1 && last != '\n') text += '\n';
+  }
+  for (const std::string& line : lines) {
+    text += line;
+    text += '\n';
+  }
+  if (!WriteAll(fd.get(), text) || !fd.Close()) {
+    why = "cannot write " + path_.string() + " (" + Errno() + ")";
+    return false;
+  }
+  return true;
 }
 
 EventSummary SummariseEvents(const std::filesystem::path& folder) {
   EventSummary summary;
+  auto count = [&](std::string_view text) {
+    if (text.empty()) return;
+    nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
+    if (!line.is_object() || !line.contains("name") || !line["name"].is_string() || !line.contains("time") ||
+        !line["time"].is_string()) {
+      ++summary.badLines;
+      return;
+    }
+    const std::string time = line["time"].get<std::string>();
+    ++summary.counts[line["name"].get<std::string>()];
+    ++summary.events;
+    // Times are "yyyy-MM-dd HH:mm:ss.fff", so text order is time order.
+    if (summary.first.empty() || time < summary.first) summary.first = time;
+    if (summary.last.empty() || time > summary.last) summary.last = time;
+  };
   for (std::string_view name : {EventLog::kRotatedName, EventLog::kFileName}) {
-    std::ifstream in(folder / name, std::ios::binary);
+    const std::filesystem::path file = folder / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) continue;  // none written yet
+    uintmax_t size = 0;
+    std::string why;
+    Fd fd(OpenRegular(file, O_RDONLY, size, why));
+    if (fd.get() < 0) {
+      summary.problems.push_back(file.string() + ": not read (" + why + ")");
+      continue;
+    }
+    // Bounded whatever the file claims or does: a link to a huge or growing file.
+    const uintmax_t limit = EventSummary::kMaxSummaryBytes;
     std::string text;
-    while (std::getline(in, text)) {
-      if (text.empty()) continue;
-      nlohmann::json line = nlohmann::json::parse(text, nullptr, false);
-      if (!line.is_object() || !line.contains("name") || !line["name"].is_string() || !line.contains("time") ||
-          !line["time"].is_string()) {
-        ++summary.badLines;
-        continue;
+    char buffer[64 * 1024];
+    bool cut = false;
+    for (;;) {
+      const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        summary.problems.push_back(file.string() + ": read failed (" + Errno() + ")");
+        break;
       }
-      const std::string time = line["time"].get<std::string>();
-      ++summary.counts[line["name"].get<std::string>()];
-      ++summary.events;
-      // Times are "yyyy-MM-dd HH:mm:ss.fff", so text order is time order.
-      if (summary.first.empty() || time < summary.first) summary.first = time;
-      if (summary.last.empty() || time > summary.last) summary.last = time;
+      if (n == 0) break;
+      const size_t room = static_cast<size_t>(limit - text.size());
+      text.append(buffer, std::min(static_cast<size_t>(n), room));
+      if (static_cast<size_t>(n) > room) {
+        cut = true;
+        break;
+      }
+    }
+    if (cut) {
+      summary.problems.push_back(file.string() + ": only the first " + std::to_string(limit / (1024 * 1024)) +
+                                 " MiB read");
+      text.resize(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n'));  // no half line
+    }
+    std::string_view rest = text;
+    while (!rest.empty()) {
+      const size_t end = rest.find('\n');
+      count(rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + 1);
     }
   }
   return summary;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
+
+#include "platform/core/log.h"
 
 #include "platform/services/event_log.h"
 #include "support/temp_dir.h"
@@ -88,6 +91,90 @@ TEST(EventLog, OptOutOrNoFolderWritesNothing) {
   EventLog none({}, false);
   none.Append("t", "analytics", "Win", {});
   EXPECT_FALSE(none.writing());
+}
+
+void AppendFlushed(EventLog& log, int n) {
+  for (int i = 0; i < n; ++i) {
+    log.Append("2026-01-02 10:00:00.000", "analytics", "Tick", {{"n", std::to_string(i)}});
+    log.Flush();  // one batch each
+  }
+}
+
+// What stands in the file's place: a FIFO (whose open would block the writer, and the exit
+// that joins it, for ever), a folder. Every batch is dropped, the failure said once.
+TEST(EventLog, AFileThatCannotBeWrittenDropsEventsAndSaysSoOnce) {
+  struct Case {
+    const char* name;
+    void (*make)(const std::filesystem::path&);
+  } cases[] = {
+      {"fifo", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+      {"folder", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {"link to a device", [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/null", p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    c.make(dir.path() / EventLog::kFileName);
+    LogCapture log;
+    {
+      EventLog events(dir.path(), false);
+      AppendFlushed(events, 5);
+      EXPECT_EQ(events.dropped(), 5u);
+    }  // and the destructor returns
+    EXPECT_EQ(log.CountContaining("EventLog: cannot write"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+}
+
+// A rotation that fails (the older file's name is taken by a folder) must not let the file
+// grow past its cap: new events are dropped, and that is said once.
+TEST(EventLog, KeepsItsCapWhenRotationFails) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / EventLog::kRotatedName / "in the way");
+  LogCapture log;
+  EventLog events(dir.path(), false, 2000);
+  AppendFlushed(events, 100);
+  EXPECT_LT(std::filesystem::file_size(dir.path() / EventLog::kFileName), 2000u + 200u);
+  EXPECT_GT(events.dropped(), 50u);
+  EXPECT_EQ(log.CountContaining("EventLog: cannot rotate"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+// A run killed mid-write leaves a line without its newline; the next run's first event must
+// begin a line of its own, not be glued to the torn one.
+TEST(EventLog, ATornLastLineIsEndedBeforeTheNextEvent) {
+  test::TempDir dir;
+  std::ofstream(dir.path() / EventLog::kFileName, std::ios::binary)
+      << EventLog::Line("2026-01-01 09:00:00.000", "analytics", "Win", {}) << "\n{\"time\": \"2026-01-01 09:";
+  {
+    EventLog events(dir.path(), false);
+    events.Append("2026-01-02 10:00:00.000", "analytics", "StartGame", {});
+  }
+  const EventSummary s = SummariseEvents(dir.path());
+  EXPECT_EQ(s.events, 2);
+  EXPECT_EQ(s.counts.count("StartGame"), 1u);
+  EXPECT_EQ(s.badLines, 1);
+}
+
+// The summary reads only regular files, without blocking, and a bounded amount of each.
+TEST(EventSummary, ReadsOnlyRegularFilesAndABoundedAmountOfEach) {
+  {
+    test::TempDir dir;
+    ASSERT_EQ(::mkfifo((dir.path() / EventLog::kFileName).c_str(), 0644), 0);  // no writer: open would block
+    std::filesystem::create_symlink("/dev/zero", dir.path() / EventLog::kRotatedName);  // endless
+    const EventSummary s = SummariseEvents(dir.path());
+    EXPECT_EQ(s.events, 0);
+    ASSERT_EQ(s.problems.size(), 2u);
+    for (const auto& p : s.problems) EXPECT_NE(p.find("not a regular file"), std::string::npos) << p;
+  }
+  test::TempDir dir;
+  const auto file = dir.path() / EventLog::kFileName;
+  std::ofstream(file, std::ios::binary) << EventLog::Line("2026-01-02 10:00:00.000", "analytics", "Win", {}) << "\n";
+  std::filesystem::resize_file(file, EventSummary::kMaxSummaryBytes + 4096);  // zeros after the line
+  const EventSummary s = SummariseEvents(dir.path());
+  EXPECT_EQ(s.events, 1);
+  ASSERT_EQ(s.problems.size(), 1u);
+  EXPECT_NE(s.problems[0].find("only the first"), std::string::npos) << s.problems[0];
 }
 
 TEST(EventSummary, CountsByNameAcrossBothFilesWithFirstAndLastTime) {
