@@ -30,8 +30,19 @@ class Bitmap {
   Color32* data() { return pixels_.data(); }
   const Color32* data() const { return pixels_.data(); }
 
-  // PNG (or anything SDL_image reads) from a file path; nullopt and `error` when unreadable.
+  // The largest side a picture read from a file may have: four times the largest the game
+  // ships (a 480x270 sky), so a damaged header cannot make a huge bitmap (16 MiB at most).
+  static constexpr int kMaxFileSide = 2048;
+
+  // PNG (or anything SDL_image reads) from a file path; nullopt and `error` when unreadable
+  // or larger than kMaxFileSide (a PNG is refused by its header, before decoding).
   static std::optional<Bitmap> LoadFile(const std::string& path, std::string* error = nullptr);
+  // Width and height as a PNG file's header declares them, unchecked; false when the file is
+  // not a PNG or cannot be read.
+  static bool ReadPngHeader(const std::string& path, uint32_t& width, uint32_t& height);
+  // What stands in for a picture that cannot be decoded: small and plainly wrong (a magenta
+  // and black check), never a bitmap of the size a damaged file claims.
+  static Bitmap Placeholder();
   // Writes a PNG; false and `error` when it cannot.
   bool SavePng(const std::string& path, std::string* error = nullptr) const;
 

@@ -6,13 +6,30 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 namespace tb {
 
 std::optional<Bitmap> Bitmap::LoadFile(const std::string& path, std::string* error) {
+  auto tooLarge = [&](uint32_t w, uint32_t h) {
+    if (w <= kMaxFileSide && h <= kMaxFileSide) return false;
+    if (error)
+      *error = "declares " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
+               std::to_string(kMaxFileSide) + "x" + std::to_string(kMaxFileSide) + " a picture may have";
+    return true;
+  };
+  // A PNG's header is checked before the decoder allocates what it declares.
+  uint32_t declaredW = 0, declaredH = 0;
+  if (ReadPngHeader(path, declaredW, declaredH) && tooLarge(declaredW, declaredH)) return std::nullopt;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (!loaded) {
     if (error) *error = IMG_GetError();
+    return std::nullopt;
+  }
+  if (tooLarge(static_cast<uint32_t>(loaded->w), static_cast<uint32_t>(loaded->h))) {
+    SDL_FreeSurface(loaded);
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -43,10 +60,24 @@ bool Bitmap::SavePng(const std::string& path, std::string* error) const {
     if (error) *error = SDL_GetError();
     return false;
   }
-  int rc = IMG_SavePNG(s, path.c_str());
+  // IMG_SavePNG closes the file itself and drops what the close says, so a full disk (or
+  // /dev/full) would pass as written: the close is ours and checked.
+  SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+  if (!out) {
+    SDL_FreeSurface(s);
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  const bool encoded = IMG_SavePNG_RW(s, out, 0) == 0;
+  std::string why = encoded ? "" : IMG_GetError();
   SDL_FreeSurface(s);
-  if (rc != 0) {
-    if (error) *error = IMG_GetError();
+  const bool closed = SDL_RWclose(out) == 0;
+  if (encoded && !closed) why = std::string("the file could not be finished: ") + SDL_GetError();
+  if (!encoded || !closed) {
+    // No half picture left under the name (a device such as /dev/full is left alone).
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    if (error) *error = why;
     return false;
   }
   return true;

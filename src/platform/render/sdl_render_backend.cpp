@@ -184,6 +184,18 @@ void SdlRenderBackend::BeginFrame(Color c) {
   SDL_RenderClear(renderer_);
 }
 
+bool SdlRenderBackend::CanOpenFont(const std::string& file, std::string* error) {
+  if (TTF_Init() != 0) {
+    if (error) *error = TTF_GetError();
+    return false;
+  }
+  TTF_Font* font = TTF_OpenFont(file.c_str(), 16);
+  if (!font && error) *error = TTF_GetError();
+  if (font) TTF_CloseFont(font);
+  TTF_Quit();  // counted: a backend's own TTF_Init stays in force
+  return font != nullptr;
+}
+
 bool SdlRenderBackend::IsOpaque(const Texture& texture) {
   if (texture.id() >= gpu_.size()) gpu_.resize(texture.id() + 64);
   Gpu& g = gpu_[texture.id()];
@@ -317,7 +329,8 @@ void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad
     }
     return;
   }
-  if (SDL_Texture* tex = Upload(texture)) Copy(tex, texture.width(), texture.height(), quad);
+  // The uploaded size, not the declared one: a damaged picture is drawn from its placeholder.
+  if (SDL_Texture* tex = Upload(texture)) Copy(tex, texture.pixels().width(), texture.pixels().height(), quad);
 }
 
 TTF_Font* SdlRenderBackend::Font(std::string_view path, int pixelSize, int outline) {

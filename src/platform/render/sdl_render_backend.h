@@ -33,6 +33,9 @@ class SdlRenderBackend final : public RenderBackend {
   static std::unique_ptr<SdlRenderBackend> Offscreen(int width, int height, std::string* error = nullptr);
   // A graphics device node exists (Linux: /dev/dri); elsewhere always true.
   static bool HasGpu();
+  // Whether the font file opens as a font (no window or renderer needed); false with the
+  // reason in `error` for a damaged or missing file.
+  static bool CanOpenFont(const std::string& file, std::string* error = nullptr);
   ~SdlRenderBackend() override;
 
   const char* name() const override { return name_.c_str(); }

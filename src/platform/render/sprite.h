@@ -5,8 +5,8 @@
 // Sprites::Load("sprites/items/apple.png") reads a picture under the assets folder once per
 // process and hands out the same sprite afterwards. A missing or unreadable file gives null
 // and one error line (also on later calls, no further lines); a PNG is read to its header
-// only and decoded when first drawn (a body that then fails to decode draws transparent,
-// with one error line). Works headless: the pixels are kept in memory and uploaded by a
+// only and decoded when first drawn (a body that then fails to decode draws a small
+// placeholder, with one error line; a header above Bitmap::kMaxFileSide is refused). Works headless: the pixels are kept in memory and uploaded by a
 // renderer when one draws them.
 //
 // An optional side file next to the picture ("apple.sprite.json") sets

@@ -1,18 +1,12 @@
 #include "platform/render/texture.h"
 
-#include <array>
-#include <cstring>
-#include <fstream>
+#include <cstdint>
 
 #include "platform/core/log.h"
 
 namespace tb {
 namespace {
 uint32_t nextTextureId = 1;
-
-uint32_t ReadBigEndian32(const unsigned char* p) {
-  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
-}
 }  // namespace
 
 Texture::Texture(std::string name, Bitmap pixels)
@@ -32,8 +26,10 @@ const Bitmap& Texture::pixels() const {
   if (bitmap && bitmap->width() == width_ && bitmap->height() == height_) {
     pixels_ = std::move(*bitmap);
   } else {
-    Log::Error("Texture '" + name_ + "' could not be read: " + (bitmap ? "its size changed" : error));
-    pixels_ = Bitmap(width_, height_, Color32{0, 0, 0, 0});
+    Log::Error("Texture '" + name_ + "' could not be read: " + (bitmap ? "its size changed" : error) +
+               "; drawn as a placeholder");
+    // Small whatever the header said: a damaged file must not cost what it claims.
+    pixels_ = Bitmap::Placeholder();
   }
   file_.clear();
   return pixels_;
@@ -48,16 +44,10 @@ void Texture::Update(Bitmap pixels) {
 }
 
 std::optional<std::pair<int, int>> PngSize(const std::string& file) {
-  // Signature (8 bytes), then the IHDR chunk: length, "IHDR", width, height.
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  std::array<unsigned char, 24> head{};
-  std::ifstream in(file, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(head.data()), head.size())) return std::nullopt;
-  if (std::memcmp(head.data(), kSignature, 8) != 0 || std::memcmp(head.data() + 12, "IHDR", 4) != 0)
-    return std::nullopt;
-  const uint32_t w = ReadBigEndian32(head.data() + 16), h = ReadBigEndian32(head.data() + 20);
-  // Bitmaps are limited far below this; a larger header is a damaged file.
-  if (w == 0 || h == 0 || w > 16384 || h > 16384) return std::nullopt;
+  uint32_t w = 0, h = 0;
+  if (!Bitmap::ReadPngHeader(file, w, h)) return std::nullopt;
+  // Nothing the game draws comes near the bound; a larger header is a damaged file.
+  if (w == 0 || h == 0 || w > Bitmap::kMaxFileSide || h > Bitmap::kMaxFileSide) return std::nullopt;
   return std::make_pair(static_cast<int>(w), static_cast<int>(h));
 }
 

@@ -20,7 +20,8 @@ class Texture {
  public:
   Texture(std::string name, Bitmap pixels);
   // Pixels read from `file` on first use; `width` x `height` as its header says. A file that
-  // then fails to decode gives a transparent picture of that size and one error line.
+  // then fails to decode gives one error line and a small placeholder (Bitmap::Placeholder);
+  // the texture keeps its size, so sprite regions still map onto it.
   Texture(std::string name, std::string file, int width, int height);
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -47,7 +48,7 @@ class Texture {
 };
 
 // Width and height from a PNG file's header, without decoding it; none when the file is not
-// a PNG or cannot be read.
+// a PNG, cannot be read, or declares a side above Bitmap::kMaxFileSide.
 std::optional<std::pair<int, int>> PngSize(const std::string& file);
 
 }  // namespace tb

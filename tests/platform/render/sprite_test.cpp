@@ -53,7 +53,7 @@ TEST_F(SpriteTest, MissingPicturesGiveNullAndOneErrorLine) {
 }
 
 // A PNG is read to its header at load; its pixels when first asked for (a draw).
-TEST_F(SpriteTest, PngPixelsAreDecodedOnFirstUseAndADamagedBodyDrawsTransparent) {
+TEST_F(SpriteTest, PngPixelsAreDecodedOnFirstUseAndADamagedBodyDrawsAPlaceholder) {
   Bitmap bmp(6, 3, {10, 20, 30, 255});
   ASSERT_TRUE(bmp.SavePng((dir / "sprites/ok.png").string()));
   const Sprite* ok = Sprites::Load("sprites/ok.png");
@@ -71,13 +71,55 @@ TEST_F(SpriteTest, PngPixelsAreDecodedOnFirstUseAndADamagedBodyDrawsTransparent)
   const Sprite* cut = Sprites::Load("sprites/cut.png");
   ASSERT_NE(cut, nullptr);
   EXPECT_EQ(cut->height(), 3);
-  EXPECT_EQ(cut->texture().pixels().At(5, 2), (Color32{0, 0, 0, 0}));
-  EXPECT_EQ(cut->texture().pixels().width(), 6);
+  const Bitmap& shown = cut->texture().pixels();
+  EXPECT_EQ(shown.width(), Bitmap::Placeholder().width());
+  EXPECT_EQ(shown.At(2, 0), (Color32{255, 0, 255, 255})) << "a placeholder is seen, not transparent";
+  EXPECT_EQ(cut->height(), 3) << "the sprite keeps its declared size";
   EXPECT_EQ(log.CountContaining("sprites/cut.png"), 1);
 
   // Not a PNG at all: refused at load, as before.
   std::ofstream(dir / "sprites/junk.png") << "not a picture";
   EXPECT_EQ(Sprites::Load("sprites/junk.png"), nullptr);
+}
+
+// A damaged header may declare any size: the game reads nothing larger than kMaxFileSide,
+// neither lazily (the placeholder would have been that large) nor by decoding at once.
+TEST_F(SpriteTest, AHeaderDeclaringAHugePictureIsRefusedBeforeAnyDecoding) {
+  Bitmap bmp(4, 4, {10, 20, 30, 255});
+  ASSERT_TRUE(bmp.SavePng((dir / "sprites/ok.png").string()));
+  std::ifstream in(dir / "sprites/ok.png", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  auto withSize = [&](uint32_t w, uint32_t h) {
+    std::string b = bytes;
+    for (int i = 0; i < 4; ++i) {
+      b[16 + i] = static_cast<char>(w >> (24 - 8 * i));
+      b[20 + i] = static_cast<char>(h >> (24 - 8 * i));
+    }
+    return b;
+  };
+  struct Case {
+    const char* name;
+    uint32_t w, h;
+  } cases[] = {{"wide", 16384, 4}, {"tall", 4, 16384}, {"both", 16384, 16384}, {"just_over", 2049, 2049}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string file = "sprites/" + std::string(c.name) + ".png";
+    std::ofstream(dir / file, std::ios::binary) << withSize(c.w, c.h);
+    LogCapture log;
+    EXPECT_FALSE(PngSize((dir / file).string()).has_value());
+    std::string why;
+    EXPECT_FALSE(Bitmap::LoadFile((dir / file).string(), &why).has_value());
+    EXPECT_NE(why.find("more than the 2048x2048"), std::string::npos) << why;
+    EXPECT_EQ(Sprites::Load(file), nullptr);
+    EXPECT_EQ(log.CountContaining(file), 1);
+  }
+  // At the bound the header is believed (and this body then fails to decode: placeholder).
+  std::ofstream(dir / "sprites/bound.png", std::ios::binary) << withSize(2048, 2048);
+  LogCapture log;
+  const Sprite* bound = Sprites::Load("sprites/bound.png");
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->width(), 2048);
+  EXPECT_EQ(bound->texture().pixels().width(), Bitmap::Placeholder().width());
 }
 
 TEST_F(SpriteTest, RegionsShareTheAtlasTexture) {
