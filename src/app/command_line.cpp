@@ -56,10 +56,16 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   };
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // The next argument; an empty one is refused like a missing one, never read as "not given".
+    bool emptyValue = false;
     auto value = [&](std::string& out) -> bool {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
-      return true;
+      emptyValue = out.empty();
+      return !emptyValue;
+    };
+    auto needs = [&](const std::string& what) {
+      return fail(a + " needs " + what + (emptyValue ? ", not an empty value" : ""));
     };
     // The next argument as a whole number in [lo, hi]; anything else, however large, fails.
     auto number = [&](long long lo, long long hi, long long& out) -> bool {
@@ -77,33 +83,33 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.verbose = true;
     } else if (a == "--ads") {
       if (!value(cl.ads) || (cl.ads != "none" && cl.ads != "fill" && cl.ads != "fail"))
-        return fail("--ads needs none, fill or fail");
+        return needs("none, fill or fail");
     } else if (a == "--show-ad") {
       if (!value(cl.showAd) || (cl.showAd != "rewarded" && cl.showAd != "interstitial" && cl.showAd != "banner"))
-        return fail("--show-ad needs rewarded, interstitial or banner");
+        return needs("rewarded, interstitial or banner");
     } else if (a == "--events") {
       cl.events = true;
     } else if (a == "--frames") {
       if (!number(0, kMaxFrames, n))
-        return fail("--frames needs a number of frames" + Range(0, kMaxFrames) + " (a week at 60 a second)");
+        return needs("a number of frames" + Range(0, kMaxFrames) + " (a week at 60 a second)");
       cl.frames = static_cast<int>(n);
     } else if (a == "--seed") {
       std::string v;
       if (!value(v) || !ToUnsigned(v, cl.seed))
-        return fail("--seed needs a whole number from 0 to " + std::to_string(UINT64_MAX));
+        return needs("a whole number from 0 to " + std::to_string(UINT64_MAX));
       cl.seedGiven = true;
     } else if (a == "--hat") {
-      if (!number(0, kMaxHatId, n)) return fail("--hat needs a hat id" + Range(0, kMaxHatId));
+      if (!number(0, kMaxHatId, n)) return needs("a hat id" + Range(0, kMaxHatId));
       cl.hat = static_cast<int>(n);
     } else if (a == "--arena") {
-      if (!number(0, kMaxArenaNumber, n)) return fail("--arena needs an arena number" + Range(0, kMaxArenaNumber));
+      if (!number(0, kMaxArenaNumber, n)) return needs("an arena number" + Range(0, kMaxArenaNumber));
       cl.arena = static_cast<int>(n);
     } else if (a == "--matches") {
-      if (!number(1, kMaxMatches, n)) return fail("--matches needs a number of matches" + Range(1, kMaxMatches));
+      if (!number(1, kMaxMatches, n)) return needs("a number of matches" + Range(1, kMaxMatches));
       cl.matches = static_cast<int>(n);
     } else if (a == "--bot-level") {
       if (!number(kMinBotLevel, kMaxBotLevel, n))
-        return fail("--bot-level needs a bot level" + Range(kMinBotLevel, kMaxBotLevel));
+        return needs("a bot level" + Range(kMinBotLevel, kMaxBotLevel));
       cl.botLevel = static_cast<int>(n);
     } else if (a == "--size") {
       std::string v;
@@ -111,24 +117,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       long long w = 0, h = 0;
       if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < kMinWidth ||
           h < kMinHeight || w > kMaxWindowSide || h > kMaxWindowSide)
-        return fail("--size needs WxH, from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
+        return needs("WxH, from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
                     std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide));
       cl.width = static_cast<int>(w);
       cl.height = static_cast<int>(h);
     } else if (a == "--scene") {
-      if (!value(cl.scene)) return fail("--scene needs a name");
+      if (!value(cl.scene)) return needs("a name");
     } else if (a == "--screenshot") {
-      if (!value(cl.screenshot)) return fail("--screenshot needs a file name");
+      if (!value(cl.screenshot)) return needs("a file name");
     } else if (a == "--data-dir") {
-      if (!value(cl.dataDir)) return fail("--data-dir needs a folder");
+      if (!value(cl.dataDir)) return needs("a folder");
     } else if (a == "--assets") {
-      if (!value(cl.assetDir)) return fail("--assets needs a folder");
+      if (!value(cl.assetDir)) return needs("a folder");
     } else if (a == "--skin") {
-      if (!value(cl.skin)) return fail("--skin needs a name");
+      if (!value(cl.skin)) return needs("a name");
     } else if (a == "--weapon") {
-      if (!value(cl.weapon)) return fail("--weapon needs a name");
+      if (!value(cl.weapon)) return needs("a name");
     } else if (a == "--anim") {
-      if (!value(cl.anim)) return fail("--anim needs a name");
+      if (!value(cl.anim)) return needs("a name");
     } else {
       return fail("unknown option '" + a + "'");
     }

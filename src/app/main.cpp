@@ -59,8 +59,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tilebrawl: no data folder (give --data-dir)\n");
       return 1;
     }
-    std::fputs(tb::EventSummaryText(tb::SummariseEvents(folder), folder).c_str(), stdout);
-    return 0;
+    // A folder that is not there holds no events: say so rather than count none.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      std::fprintf(stderr, "tilebrawl: --events: the data folder %s %s\n", folder.string().c_str(),
+                   std::filesystem::exists(folder, ec) ? "is not a folder" : "does not exist");
+      return 2;
+    }
+    const tb::EventSummary summary = tb::SummariseEvents(folder);
+    std::fputs(tb::EventSummaryText(summary, folder).c_str(), stdout);
+    for (const std::string& problem : summary.problems) std::fprintf(stderr, "tilebrawl: %s\n", problem.c_str());
+    return summary.problems.empty() ? 0 : 1;
   }
 
   // Matches in a row keep their profile in a folder of their own unless one is given, and
@@ -88,7 +97,7 @@ int main(int argc, char** argv) {
         // temporary folder), so the same seed plays the same matches every time.
         profile = std::make_unique<tb::ProfileStartup>(engine, dataDir, tb::ServiceOptions{cl.ads, cl.showAd},
                                                        cl.headless && dataDir.empty());
-        tb::ArenaCatalog::Load();  // logs every broken arena
+        // The arenas were loaded with the required data (every broken one logged).
         if (cl.arena >= 0 && !HasArena(cl.arena)) {
           std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,
                        tb::ArenaCatalog::arenas().size());

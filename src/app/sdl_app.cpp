@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/required_data.h"
 #include "app/ui_demo_scene.h"
 #include "common/config.h"
 #include "platform/anim/skeleton_loader.h"
@@ -40,7 +41,8 @@ std::pair<std::filesystem::path, const char*> AssetRoot(const CommandLine& cl) {
 }
 
 // Files every run reads; a folder without them is not the game's assets folder, and a game
-// started on it would run empty.
+// started on it would run empty. Whether they load is checked once the window is up
+// (CheckRequiredData).
 constexpr const char* kAssetLandmarks[] = {"maps/arenas.json", "data/items.json", "skeletons/fighter.json",
                                            "fonts/Lato-Regular.ttf"};
 
@@ -158,6 +160,13 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   if (windowed) DrawTitleCard(render.backend());
   render.SetDrawing(windowed || offscreen);  // a headless run shows nothing
 
+  // Damaged data is refused before any scene plays on it (the fighter skeleton has been
+  // parsing on its worker meanwhile).
+  std::string dataError;
+  if (!CheckRequiredData(dataError)) {
+    std::fprintf(stderr, "tilebrawl: %s\n", dataError.c_str());
+    return 1;
+  }
   engine.scenes().Register("ui-demo", BuildUiDemoScene);
   if (registerScenes && !registerScenes(engine)) return 2;
   std::string scene = cl.scene.empty() ? std::string(firstScene) : cl.scene;
@@ -176,7 +185,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     }
     std::string why;
     if (!render.lastCaptureOk() || !picture.SavePng(cl.screenshot, &why)) {
-      std::fprintf(stderr, "tilebrawl: could not write %s %s\n", cl.screenshot.c_str(), why.c_str());
+      std::fprintf(stderr, "tilebrawl: could not write %s (%s)\n", cl.screenshot.c_str(), why.c_str());
       return 1;
     }
     Log::Info("tilebrawl: wrote " + cl.screenshot + " after " + std::to_string(frames) + " frames");

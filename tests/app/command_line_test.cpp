@@ -118,5 +118,20 @@ TEST(CommandLine, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
   }
 }
 
+// An empty value is refused like a missing one: `--data-dir ''` must not quietly mean the
+// default folder, nor `--screenshot ''` a run that writes nothing.
+TEST(CommandLine, EveryFlagWithAValueRefusesAnEmptyOne) {
+  for (const char* flag : {"--frames", "--seed", "--scene", "--screenshot", "--data-dir", "--assets", "--size",
+                           "--arena", "--matches", "--bot-level", "--hat", "--skin", "--weapon", "--anim", "--ads",
+                           "--show-ad"}) {
+    SCOPED_TRACE(flag);
+    ParseResult r = ParseCommandLine({"--headless", flag, ""});
+    ASSERT_FALSE(r.options.has_value());
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_TRUE(r.error.starts_with(std::string(flag) + " needs")) << r.error;
+    EXPECT_NE(r.error.find("not an empty value"), std::string::npos) << r.error;
+  }
+}
+
 }  // namespace
 }  // namespace tb

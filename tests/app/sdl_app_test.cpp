@@ -1,12 +1,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/command_line.h"
+#include "app/required_data.h"
 #include "app/sdl_app.h"
 #include "common/config.h"
+#include "match/arena_catalog.h"
+#include "platform/anim/skeleton_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/sprite.h"
 #include "support/temp_dir.h"
 
 namespace tb {
@@ -72,6 +80,70 @@ TEST(SdlAppTest, ScreenshotDrawsOffscreenAndWritesThePicture) {
       if (std::find(seen.begin(), seen.end(), key) == seen.end()) seen.push_back(key);
     }
   EXPECT_GT(seen.size(), 20u);
+}
+
+// A copy of the shipped assets as links, with one file's contents replaced.
+void DamagedAssets(const std::filesystem::path& to, const std::string& file, const std::string& contents) {
+  const auto from = test::AssetDir();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(from)) {
+    const auto rel = std::filesystem::relative(entry.path(), from);
+    if (entry.is_directory()) {
+      std::filesystem::create_directories(to / rel);
+    } else if (rel != file) {
+      std::filesystem::create_symlink(entry.path(), to / rel);
+    }
+  }
+  std::ofstream(to / file, std::ios::binary) << contents;
+}
+
+void ForgetLoadedData() {
+  Skeletons::ClearCache();
+  ArenaCatalog::Clear();
+  Sprites::Clear();
+}
+
+// Data that is there but does not load is refused at start (status 1) with one line naming
+// the file: an empty skeleton played invisible fighters, an empty arena list no arena.
+TEST(SdlAppTest, DamagedRequiredDataIsRefusedNamingTheFile) {
+  struct Case {
+    std::string file, contents;
+  } cases[] = {
+      {"skeletons/fighter.json", ""},
+      {"skeletons/fighter.json", "{}"},
+      {"maps/arenas.json", ""},
+      {"maps/arenas.json", R"({"tutorial": "maps/MapTut.tmj", "arenas": []})"},
+      {"data/items.json", ""},
+      {"data/items.json", "[]"},
+      {"fonts/Lato-Regular.ttf", ""},
+      {"fonts/Lato-Bold.ttf", "not a font"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " holding '" + c.contents + "'");
+    test::TempDir dir;
+    DamagedAssets(dir.path(), c.file, c.contents);
+    ForgetLoadedData();
+    Resources::SetRoot(dir.path());
+    std::string why;
+    {
+      LogCapture quiet;
+      EXPECT_FALSE(CheckRequiredData(why));
+    }
+    EXPECT_TRUE(why.starts_with(c.file + " does not load")) << why;
+    ForgetLoadedData();
+    EXPECT_EQ(RunGame(Parse({"--headless", "--frames", "3", "--assets", dir.path().string()})), 1);
+  }
+  ForgetLoadedData();
+  Resources::SetRoot(test::AssetDir());
+  std::string why;
+  EXPECT_TRUE(CheckRequiredData(why)) << why;
+  ForgetLoadedData();
+}
+
+TEST(SdlAppTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_EQ(RunGame(Parse({"--scene", "ui-demo", "--screenshot", "/dev/full", "--frames", "2"})), 1);
+  test::TempDir dir;
+  EXPECT_EQ(RunGame(Parse({"--scene", "ui-demo", "--screenshot", (dir / "none/x.png").string(), "--frames", "2"})), 1);
 }
 
 TEST(SdlAppTest, UnknownSceneExitsWithUsageStatus) { EXPECT_EQ(RunGame(Parse({"--headless", "--scene", "nowhere"})), 2); }
