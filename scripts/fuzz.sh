@@ -4,7 +4,8 @@
 # each for N seconds (default 600), one process each, all at once. New inputs go to
 # build-fuzz/corpus/<target>, seeded from fuzz/corpus/<target>; a crash leaves its input in
 # build-fuzz/findings/<target> and the script fails. --replay only runs the committed corpus.
-# Targets: tiled_map skeleton catalogue settings remote_config audio_clip (default: all).
+# Targets: tiled_map skeleton catalogue settings remote_config audio_clip picture events_file
+# (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=600
@@ -15,12 +16,12 @@ while [ $# -gt 0 ]; do
     --seconds) seconds=$2; shift 2 ;;
     --seconds=*) seconds=${1#*=}; shift ;;
     --replay) replay=1; shift ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
 done
-[ ${#targets[@]} -gt 0 ] || targets=(tiled_map skeleton catalogue settings remote_config audio_clip)
+[ ${#targets[@]} -gt 0 ] || targets=(tiled_map skeleton catalogue settings remote_config audio_clip picture events_file)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz.sh: clang++ is not installed; no fuzzing" >&2
