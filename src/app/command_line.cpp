@@ -118,7 +118,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < kMinWidth ||
           h < kMinHeight || w > kMaxWindowSide || h > kMaxWindowSide)
         return needs("WxH, from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) + " to " +
-                    std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide));
+                     std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide));
       cl.width = static_cast<int>(w);
       cl.height = static_cast<int>(h);
     } else if (a == "--scene") {
