@@ -606,9 +606,7 @@ namespace {
 // A stored value the read cannot use is damage: said once per key and run, and kept aside so
 // that the next write of the key does not lose it.
 void ReportUnusable(std::string_view key, const Value& stored, const std::string& wanted, const std::string& used) {
-  auto& reported = S().reported;
-  if (reported.contains(key)) return;
-  reported.emplace(key);
+  if (!PlayerPrefs::FirstReport(key)) return;
   const std::string aside = PlayerPrefs::KeepAside(key);
   Log::Error("PlayerPrefs: \"" + std::string(key) + "\" holds " + Describe(stored) + ", not " + wanted +
              "; using " + used +
@@ -682,6 +680,13 @@ bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   bool ok = Current().Set(key, Value(std::string(value)));
   ForgetInt(key);
   return ok;
+}
+
+bool PlayerPrefs::FirstReport(std::string_view key) {
+  auto& reported = S().reported;
+  if (reported.contains(key)) return false;
+  reported.emplace(key);
+  return true;
 }
 
 void PlayerPrefs::Forgive(std::string_view key) {

@@ -79,6 +79,10 @@ class PlayerPrefs {
   // empty when nothing is stored or the copy stays in memory (a read-only profile).
   static std::string KeepAside(std::string_view key);
 
+  // True the first time it is asked for `key` since the store was opened or the key last
+  // written: damage found in a stored value is said once per run, however often it is read.
+  static bool FirstReport(std::string_view key);
+
   // Tries to write the held values, waiting up to `waitMs` for the write lock (0: one try,
   // never blocks). True when nothing is held afterwards.
   static bool Flush(int waitMs = 0);
