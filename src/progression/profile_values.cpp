@@ -25,8 +25,9 @@ constexpr ProfileRange Choice(int min, int max, int defaultValue) {
   return {min, max, defaultValue, false, defaultValue};
 }
 
-// The wins towards the chest run 0 to 9; the tenth opens it and starts again.
-constexpr int kChestPointsMax = 9;
+// The wins towards the chest run 0 to 9; the tenth is saved, then the chest opens and the
+// count starts again (a run killed in between leaves 10, and the next win opens it).
+constexpr int kChestPointsMax = 10;
 // Far beyond what a price can reach (100 x 1.1^L passes the largest purse near level 176),
 // and low enough that 5 HP a level stays a small number.
 constexpr int kUpgradeLevelMax = 9999;

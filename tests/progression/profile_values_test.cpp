@@ -40,7 +40,7 @@ TEST_F(ProfileValuesTest, ASavedValueOutOfItsRangeIsReportedOnceKeptAsideAndMend
       {"LastPlayTurn", INT_MIN, 0},
       {"PlayerSkill1", -7, 0},
       {"PlayerSkill2", 5000, 999},
-      {"PlayerWinMatchForChest", 50, 9},
+      {"PlayerWinMatchForChest", 50, 10},
       {"CurrentAdsHat3", -1, 0},
       {"UnlockedHat7", 2, 0},  // any value but 1 has always meant "not owned"
       {"UnlockedWeaponiron_sword", -1, 0},
@@ -109,7 +109,7 @@ TEST_F(ProfileValuesTest, CountersStopAtTheirBoundsAndWritesAreHeldInRange) {
     EXPECT_EQ(PlayerPrefs::GetInt(c.key), c.expected);
   }
   ProfileValues::Set("PlayerWinMatchForChest", 12);
-  EXPECT_EQ(PlayerPrefs::GetInt("PlayerWinMatchForChest"), 9);
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerWinMatchForChest"), 10);
   ProfileValues::Set("PickedHat", -3);
   EXPECT_EQ(PlayerPrefs::GetInt("PickedHat"), -100);
 
