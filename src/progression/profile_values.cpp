@@ -93,7 +93,9 @@ int ProfileValues::Get(std::string_view key) {
     const std::string aside = PlayerPrefs::KeepAside(key);
     Log::Error("Profile: \"" + std::string(key) + "\" holds " + std::to_string(stored) + ", outside " +
                RangeText(*range) + "; using " + std::to_string(used) +
-               (aside.empty() ? "" : "; the old value is kept as \"" + aside + "\""));
+               (!aside.empty()             ? "; the old value is kept as \"" + aside + "\""
+                : PlayerPrefs::readOnly() ? " (the read-only profile keeps it as it is)"
+                                          : " (the old value could not be copied aside)"));
   }
   return used;
 }

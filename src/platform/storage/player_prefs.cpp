@@ -610,7 +610,9 @@ void ReportUnusable(std::string_view key, const Value& stored, const std::string
   const std::string aside = PlayerPrefs::KeepAside(key);
   Log::Error("PlayerPrefs: \"" + std::string(key) + "\" holds " + Describe(stored) + ", not " + wanted +
              "; using " + used +
-             (aside.empty() ? " (the old value could not be copied aside)" : "; the old value is kept as \"" + aside + "\""));
+             (!aside.empty()             ? "; the old value is kept as \"" + aside + "\""
+              : PlayerPrefs::readOnly() ? " (the read-only profile keeps it as it is)"
+                                        : " (the old value could not be copied aside)"));
 }
 
 }  // namespace

@@ -200,5 +200,23 @@ TEST_F(PlayerPrefsDamageTest, AFolderInTheLogsPlaceIsNamedNotCalledReadOnly) {
   EXPECT_TRUE(fs::is_directory(dir / "prefs.db-wal"));
 }
 
+// A read-only profile is never overwritten, so nothing needs copying aside.
+TEST_F(PlayerPrefsDamageTest, AReadOnlyProfileKeepsADamagedValueAsItIs) {
+  ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
+  PlayerPrefs::Close();
+  ASSERT_EQ(RawStore(File()).Exec("INSERT INTO prefs VALUES ('Coin', '100')"), SQLITE_OK);
+  fs::create_directory(dir / "prefs.db-wal");  // makes this run read-only
+  PlayerPrefs::Open(dir.path());
+  ASSERT_TRUE(PlayerPrefs::readOnly());
+  LogCapture log;
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin", 0), 0);
+  EXPECT_EQ(log.CountContaining("the read-only profile keeps it as it is"), 1);
+  PlayerPrefs::Close();
+  fs::remove(dir / "prefs.db-wal");
+  RawStore raw(File());
+  EXPECT_EQ(raw.Read("Coin"), "text:'100'");
+  EXPECT_EQ(raw.Read("Coin.damaged"), "");
+}
+
 }  // namespace
 }  // namespace tb
