@@ -176,7 +176,8 @@ class Store {
     }
     held_.insert_or_assign(std::string(key), std::move(value));
     if (readOnly_) return false;
-    return WriteHeld(0, "\"" + std::string(key) + "\"");
+    // Stored even when other held values were refused.
+    return WriteHeld(0, "\"" + std::string(key) + "\"") || !held_.contains(key);
   }
 
   // Writes everything held in one transaction. True when nothing is held afterwards or the
@@ -194,6 +195,21 @@ class Store {
     }
     std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);  // before a rollback clears it
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    // A rule of the table that refuses one value must not keep every other change out: each
+    // goes on its own, and only the refused ones stay held.
+    if ((rc & 0xff) == SQLITE_CONSTRAINT && held_.size() > 1) {
+      rc = SQLITE_OK;
+      for (auto it = held_.begin(); it != held_.end();) {
+        const int one = Upsert(it->first, it->second);
+        if (one == SQLITE_OK) {
+          it = held_.erase(it);
+          continue;
+        }
+        why = sqlite3_errmsg(db_);
+        rc = one;
+        ++it;
+      }
+    }
     sqlite3_busy_timeout(db_, kReadWaitMs);
 
     if (rc == SQLITE_OK) {

@@ -177,10 +177,19 @@ TEST_F(PlayerPrefsDamageTest, AWriteARuleOfTheTableRefusesIsNamedAsSuchAtClose) 
   ASSERT_TRUE(PlayerPrefs::Open(dir.path()));
   LogCapture log;
   EXPECT_FALSE(PlayerPrefs::SetInt("Coin", 500));
+  // The refused value does not keep the others out.
+  EXPECT_TRUE(PlayerPrefs::SetInt("PlayedMatchAmount", 4));
+  EXPECT_TRUE(PlayerPrefs::SetString("CurrentSkin", "Blue"));
+  EXPECT_EQ(PlayerPrefs::pendingCount(), 1u);
+  EXPECT_EQ(PlayerPrefs::GetInt("Coin"), 500);  // held for this run
   PlayerPrefs::Close();
   EXPECT_EQ(log.CountContaining("another process"), 0);
   EXPECT_EQ(log.CountContaining("CHECK constraint failed"), 2);  // at the write and at close
   EXPECT_EQ(log.CountContaining("were not stored: \"Coin\""), 1);
+  RawStore raw(File());
+  EXPECT_EQ(raw.Read("PlayedMatchAmount"), "integer:4");
+  EXPECT_EQ(raw.Read("CurrentSkin"), "text:'Blue'");
+  EXPECT_EQ(raw.Read("Coin"), "");
 }
 
 TEST_F(PlayerPrefsDamageTest, AFolderInTheLogsPlaceIsNamedNotCalledReadOnly) {
