@@ -16,12 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            "data/sounds.json", "maps/arenas.json"})
     tb::fuzz::WriteAsset(file, text);
   tb::ColorData::All() = tb::CatalogueLoader::LoadColors();
-  tb::CatalogueLoader::LoadHats();
-  tb::CatalogueLoader::LoadSkins();
-  tb::CatalogueLoader::LoadWeapons();
-  tb::CatalogueLoader::LoadItems();
+  // Whatever the files say, the numbers the game adds up stay within their ranges.
+  auto statOk = [](int v) { return v >= -1000 && v <= 1000; };
+  for (const tb::HatData& h : tb::CatalogueLoader::LoadHats())
+    TB_FUZZ_CHECK(statOk(h.atk) && statOk(h.hp) && h.ads >= 0 && h.ads <= 1000 && h.price >= -1);
+  for (const tb::SkinData& k : tb::CatalogueLoader::LoadSkins()) TB_FUZZ_CHECK(statOk(k.atk) && statOk(k.hp));
+  for (const auto& [key, w] : tb::CatalogueLoader::LoadWeapons().data) TB_FUZZ_CHECK(statOk(w.atk) && statOk(w.hp));
+  for (const tb::ItemSprite& item : tb::CatalogueLoader::LoadItems()) TB_FUZZ_CHECK(item.coin >= 0 && item.coin <= 100000);
   tb::CatalogueLoader::LoadSkills();
-  tb::CatalogueLoader::LoadBots();
+  for (const auto& [level, d] : tb::CatalogueLoader::LoadBots().data)
+    TB_FUZZ_CHECK(d.findPlayerRate >= 0 && d.findPlayerRate <= 100 && d.hpBonusRate >= -100 && d.hpBonusRate <= 1000);
   tb::CatalogueLoader::LoadCountryFlags();
   for (const tb::Sound& s : tb::AudioManager::LoadSoundTable()) {
     TB_FUZZ_CHECK(s.volume > 0 && s.volume <= 1);

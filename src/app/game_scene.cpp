@@ -38,6 +38,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "progression/profile_values.h"
 #include "screens/end_game_screen.h"
 #include "screens/end_screen_pilot.h"
 #include "screens/match_screens.h"
@@ -258,7 +259,7 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   GameUI& ui = BuildGameHud(engine);
   MatchScreens screens = BuildMatchScreens(engine, ui);
   // The match is reported once the player leaves its end screen, when all it paid is paid.
-  const bool tutorialMatch = PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1;
+  const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
   screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
     if (!ResultListener()) return;
     MatchResult result;

@@ -47,10 +47,23 @@ double RemoteConfigTimeoutSeconds(const Settings& settings) {
 
 ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services, bool fresh) {
   std::string error;
+  std::filesystem::path settingsFolder;
   if (fresh) {
     PlayerPrefs::OpenInMemory();
   } else if (DataFolder::Prepare(dataDir, folder_, error)) {
-    PlayerPrefs::Open(folder_);
+    settingsFolder = folder_;
+    lock_ = std::make_unique<DataFolderLock>(folder_);
+    if (lock_->inUse()) {
+      // Another copy plays on this profile: this one touches none of the folder's files.
+      Log::Error("tilebrawl: the profile in " + folder_.string() + " is in use by another copy of the game" +
+                 (lock_->holder().empty() ? "" : " (process " + lock_->holder() + ")") +
+                 "; this run plays on a profile in memory and saves nothing");
+      folder_.clear();
+      PlayerPrefs::OpenInMemory();
+    } else {
+      if (!lock_->held()) Log::Info("tilebrawl: " + lock_->problem() + "; playing without a hold on the folder");
+      PlayerPrefs::Open(folder_);
+    }
   } else {
     Log::Error("tilebrawl: " + error + "; this run keeps its profile in memory only");
     folder_.clear();
@@ -60,7 +73,7 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const S
   // The player's own locale decides how numbers read; C and POSIX read like the invariant one.
   if (auto format = NumberFormat::FromLocale("")) NumberFormat::SetDevice(*format);
 
-  Settings settings = folder_.empty() ? Settings() : Settings::Load(folder_);
+  Settings settings = settingsFolder.empty() ? Settings() : Settings::Load(settingsFolder);
   EmbeddedRemoteConfigDef def;
   def.dataFolder = folder_;
   def.url = settings.GetString("remoteConfigUrl", "");
@@ -77,6 +90,7 @@ ProfileStartup::~ProfileStartup() {
   services_.reset();
   remoteConfig_.reset();
   PlayerPrefs::Close();
+  lock_.reset();  // only once the profile is closed
 }
 
 }  // namespace tb

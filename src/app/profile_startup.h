@@ -12,6 +12,7 @@
 
 namespace tb {
 
+class DataFolderLock;
 class Engine;
 class EmbeddedRemoteConfig;
 class Settings;
@@ -23,7 +24,8 @@ double RemoteConfigTimeoutSeconds(const Settings& settings);
 class ProfileStartup {
  public:
   // `dataDir`: the --data-dir value, empty for the user's data folder. Never fails: without a
-  // usable folder the profile lives in memory for this run (logged). `fresh`: a new profile in
+  // usable folder, or while another copy of the game holds it, the profile lives in memory
+  // for this run (logged). `fresh`: a new profile in
   // memory whatever the folder (a self-playing run must neither touch nor depend on the
   // player's own).
   ProfileStartup(Engine& engine, std::string_view dataDir, const ServiceOptions& services = {}, bool fresh = false);
@@ -36,6 +38,7 @@ class ProfileStartup {
 
  private:
   std::filesystem::path folder_;
+  std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<EmbeddedRemoteConfig> remoteConfig_;
   std::unique_ptr<ServiceStartup> services_;
 };

@@ -6,6 +6,7 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
+#include "common/saturating.h"
 #include "fighters/char_ui.h"
 #include "fighters/character.h"
 #include "fighters/hp_effect_view.h"
@@ -199,8 +200,8 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
     // The last fighter that stunned the victim counts, whatever gave the final blow.
     Character* killer = attackedByChar.Get();
     if (killer && killer->isPlayer() && !(gm && gm->practice))
-      PlayerData::instance().SetRankPoint(PlayerData::instance().RankPoint() +
-                                           RemoteConfigController::instance().killOneBotRp);
+      PlayerData::instance().SetRankPoint(
+          SaturatingAdd(PlayerData::instance().RankPoint(), RemoteConfigController::instance().killOneBotRp, 0));
   }
   // The floating number shows the change asked for, not the one applied.
   Vector3 tip;

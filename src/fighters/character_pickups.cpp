@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/event_dispatcher.h"
+#include "common/saturating.h"
 #include "fighters/character.h"
 #include "match/game_manager.h"
 #include "match/item.h"
@@ -61,8 +62,8 @@ void Character::TakeItem(Item& item) {
   if (gm) ++gm->fightTally.pickups;
   if (isPlayer() && gm && gm->gameState == GameState::Playing && item.CoinValue != 0) {
     PlayerData& purse = PlayerData::instance();
-    purse.SetCoin(purse.Coin() + item.CoinValue);
-    gm->gameCoin += item.CoinValue;
+    purse.SetCoin(SaturatingAdd(purse.Coin(), item.CoinValue, 0));
+    gm->gameCoin = SaturatingAdd(gm->gameCoin, item.CoinValue, 0);
   }
   item.DestroyItem();
 }

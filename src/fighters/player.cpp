@@ -21,6 +21,7 @@
 #include "progression/stat_util.h"
 #include "progression/string_define.h"
 #include "progression/weapon_stat.h"
+#include "progression/profile_values.h"
 
 namespace tb {
 namespace {
@@ -36,7 +37,7 @@ void Player::Awake() {
   Character::Awake();
   SetPlayerFighter(this);
   entityType_ = EntityType::Player;
-  int n = PlayerPrefs::GetInt(StringDefine::TRIAL_HAT_ID, -1);
+  int n = ProfileValues::Get(StringDefine::TRIAL_HAT_ID);
   if (n == -1) n = HatData::CurrentPickedHatId();
   PlayHat(n);
   characterSkill = CharacterSkill::Rasengan;

@@ -24,6 +24,7 @@
 #include "platform/ui/text.h"
 #include "progression/equipment_util.h"
 #include "progression/player_data.h"
+#include "progression/profile_values.h"
 #include "progression/string_define.h"
 #include "services/ads_manager.h"
 
@@ -135,8 +136,7 @@ void GameUI::Start() {
   }
 
   // Every game scene start counts, whether or not its match is finished.
-  const int turn = PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0) + 1;
-  PlayerPrefs::SetInt(StringDefine::LAST_PLAY_TURN, turn);
+  const int turn = ProfileValues::Add(StringDefine::LAST_PLAY_TURN, 1);
   gameTime = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
   ShowClock();
   if (AdsManager::instance) AdsManager::instance->RequestBanner();

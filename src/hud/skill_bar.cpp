@@ -16,6 +16,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "progression/game_data.h"
+#include "progression/profile_values.h"
 #include "progression/string_define.h"
 #include "services/ads_manager.h"
 
@@ -43,8 +44,7 @@ void Skill_ItemView::Setup(CharacterSkill _characterSkill) {
 
 void Skill_ItemView::IncreaseAmount(int n) {
   const std::string key = StringDefine::Key(StringDefine::PLAYER_SKILL, ToInt(characterSkill));
-  amount = PlayerPrefs::GetInt(key, 0) + n;
-  PlayerPrefs::SetInt(key, amount);
+  amount = ProfileValues::Add(key, n);
   if (amountTxt) {
     amountTxt->SetText(std::to_string(amount));
     if (Transform* badge = amountTxt->transform().parent()) badge->gameObject().SetActive(amount != 0);

@@ -14,6 +14,7 @@
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/tween/tween.h"
+#include "progression/profile_values.h"
 #include "progression/string_define.h"
 
 namespace tb {
@@ -25,7 +26,7 @@ void CameraController::Awake() {
   if (!camera_) camera_ = Camera::main();
   if (!camera_) return;
   // The tutorial match looks closer.
-  if (PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1) camera_->orthographicSize = 5.5f;
+  if (ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1) camera_->orthographicSize = 5.5f;
   RefreshViewSize();
 }
 

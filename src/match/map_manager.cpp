@@ -10,6 +10,7 @@
 #include "platform/core/random.h"
 #include "platform/core/template.h"
 #include "platform/storage/player_prefs.h"
+#include "progression/profile_values.h"
 #include "progression/string_define.h"
 
 namespace tb {
@@ -37,7 +38,7 @@ void MapManager::ChooseArena() {
   engine().FindObjectsOfType<Map>(live);
   for (Map* m : live) m->gameObject().SetActive(false);
 
-  if (PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1) {
+  if (ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1) {
     if (const Template* tutorial = Template::Find("Map/MapTut")) {
       arena_ = &tutorial->Instantiate();
       return;

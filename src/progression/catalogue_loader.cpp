@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <climits>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <initializer_list>
@@ -13,11 +14,22 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/render/sprite.h"
+#include "progression/tuning_ranges.h"
 
 namespace tb {
 namespace {
 
 using Json = nlohmann::json;
+
+// The sane ranges of catalogue numbers. A value outside is reported and replaced by the
+// nearest bound, so that sums of stats, prices and rates stay far from overflowing.
+constexpr int kStatMin = -1000, kStatMax = 1000;        // atk, hp, pow of one item
+constexpr int kPriceMax = 1000000000;                   // coins; -1 and 0 have their meanings
+constexpr int kCatalogueAdsMax = 1000;                           // advertisements towards one item
+constexpr int kPickupCoinMax = 100000;                  // coins of one pickup
+using TuningRanges::kBonusMax;
+using TuningRanges::kBonusMin;
+using TuningRanges::kRateMax;
 
 void Report(std::string_view file, std::string_view entry, std::string_view problem) {
   std::string line = std::string(file) + ": ";
@@ -71,6 +83,29 @@ class Entry {
                                         : v->get<int64_t>() >= INT_MIN && v->get<int64_t>() <= INT_MAX;
     if (!fits) return RangeError(key, "a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX), *v);
     out = v->get<int>();
+    return true;
+  }
+  // Int within [lo, hi]; a value outside is reported and replaced by the nearest bound.
+  bool IntIn(const char* key, int& out, int lo, int hi, bool required = false) {
+    if (!Int(key, out, required)) return false;
+    if (out < lo || out > hi) {
+      const int bound = out < lo ? lo : hi;
+      Note(std::string("\"") + key + "\" is " + std::to_string(out) + ", outside " + std::to_string(lo) + " to " +
+           std::to_string(hi) + "; using " + std::to_string(bound));
+      out = bound;
+    }
+    return true;
+  }
+  bool FloatIn(const char* key, float& out, float lo, float hi, bool required = false) {
+    if (!Float(key, out, required)) return false;
+    if (out < lo || out > hi) {
+      const float bound = out < lo ? lo : hi;
+      char line[160];
+      std::snprintf(line, sizeof line, "\"%s\" is %g, outside %g to %g; using %g", key, double(out), double(lo),
+                    double(hi), double(bound));
+      Note(line);
+      out = bound;
+    }
     return true;
   }
   bool Float(const char* key, float& out, bool required = false) {
@@ -199,14 +234,18 @@ void ReadWardrobeItem(Entry& e, T& item, const char* kind) {
   e.Int("price", item.price);
   e.Int("ads", item.ads);
   e.Bool("trial", item.trial);
-  e.Int("atk", item.atk);
-  e.Int("hp", item.hp);
-  e.Int("pow", item.pow);
+  e.IntIn("atk", item.atk, kStatMin, kStatMax);
+  e.IntIn("hp", item.hp, kStatMin, kStatMax);
+  e.IntIn("pow", item.pow, kStatMin, kStatMax);
   e.Bool("defaultHat", item.defaultHat);
   e.Enum("condition", item.condition, "condition");
   e.Enum("otherWay", item.otherWay, "other way");
   if (item.ads < 0) e.Error("\"ads\" must not be negative");
   if (item.price < -1) e.Error("\"price\" must be -1 (owned from the start), 0 (not sold) or a price");
+  if (e.ok()) {
+    e.IntIn("ads", item.ads, 0, kCatalogueAdsMax);
+    e.IntIn("price", item.price, -1, kPriceMax);
+  }
 }
 
 }  // namespace
@@ -234,9 +273,9 @@ std::vector<ColorData> CatalogueLoader::LoadColors() {
     if (c.skinColor == SkinColor::None && e.ok()) e.Error("\"skinColor\" must name a colour, not None");
     e.Picture("sprite", c.spritePath, c.sprite);
     e.Picture("avatar", c.avatarPath, c.avatar);
-    e.Int("atk", c.atk);
-    e.Int("hp", c.hp);
-    e.Int("pow", c.pow);
+    e.IntIn("atk", c.atk, kStatMin, kStatMax);
+    e.IntIn("hp", c.hp, kStatMin, kStatMax);
+    e.IntIn("pow", c.pow, kStatMin, kStatMax);
     e.CheckFields({"skinColor", "sprite", "avatar", "atk", "hp", "pow"});
     if (!e.ok()) return;
     for (const auto& other : colors)
@@ -336,10 +375,10 @@ WeaponStats CatalogueLoader::LoadWeapons() {
     if (e.String("id", w.id, true)) e.SetLabel("weapon \"" + w.id + "\"");
     e.String("name", w.name, true);
     e.Picture("sp", w.spPath, w.sp);
-    e.Int("hp", w.hp);
-    e.Int("atk", w.atk);
-    e.Int("price", w.price);
-    e.Int("ads", w.ads);
+    e.IntIn("hp", w.hp, kStatMin, kStatMax);
+    e.IntIn("atk", w.atk, kStatMin, kStatMax);
+    e.IntIn("price", w.price, -1, kPriceMax);
+    e.IntIn("ads", w.ads, 0, kCatalogueAdsMax);
     e.Enum("otherWay", w.otherWay, "other way");
     e.Bool("defaultSword", w.defaultSword);
     e.String("idleAnim", w.idleAnim);
@@ -382,7 +421,7 @@ std::vector<ItemSprite> CatalogueLoader::LoadItems() {
     bool hasType = e.Enum("itemType", item.itemType, "item type", true);
     if (hasType) e.SetLabel("pickup " + std::string(EnumName(item.itemType)));
     e.Picture("sp", item.spPath, item.sp);
-    e.Int("coin", item.coin);
+    e.IntIn("coin", item.coin, 0, kPickupCoinMax);
     e.String("template", item.templateName, true);
     e.CheckFields({"itemType", "sp", "coin", "template"});
     if (!e.ok()) continue;
@@ -452,17 +491,17 @@ DataAIBots CatalogueLoader::LoadBots() {
     }
     Entry e(record, file, levelName);
     DataAI d;
-    e.Float("findPlayerRate", d.findPlayerRate, true);
-    e.Float("attackPlayerRate", d.attackPlayerRate);
-    e.Float("attackBotRate", d.attackBotRate, true);
-    e.Float("avoidTrapLavaRate", d.avoidTrapLavaRate, true);
-    e.Float("avoidDieLayerRate", d.avoidDieLayerRate, true);
-    e.Float("hpBonusRate", d.hpBonusRate, true);
-    e.Float("atkBonusRate", d.atkBonusRate, true);
-    e.Float("haveSkillRate", d.haveSkillRate, true);
-    e.Float("haveWeaponRate", d.haveWeaponRate, true);
-    e.Float("findWeaponRate", d.findWeaponRate, true);
-    e.Float("findHpItemRateBase", d.findHpItemRateBase, true);
+    e.FloatIn("findPlayerRate", d.findPlayerRate, 0, kRateMax, true);
+    e.FloatIn("attackPlayerRate", d.attackPlayerRate, 0, kRateMax);
+    e.FloatIn("attackBotRate", d.attackBotRate, 0, kRateMax, true);
+    e.FloatIn("avoidTrapLavaRate", d.avoidTrapLavaRate, 0, kRateMax, true);
+    e.FloatIn("avoidDieLayerRate", d.avoidDieLayerRate, 0, kRateMax, true);
+    e.FloatIn("hpBonusRate", d.hpBonusRate, kBonusMin, kBonusMax, true);
+    e.FloatIn("atkBonusRate", d.atkBonusRate, kBonusMin, kBonusMax, true);
+    e.FloatIn("haveSkillRate", d.haveSkillRate, 0, kRateMax, true);
+    e.FloatIn("haveWeaponRate", d.haveWeaponRate, 0, kRateMax, true);
+    e.FloatIn("findWeaponRate", d.findWeaponRate, 0, kRateMax, true);
+    e.FloatIn("findHpItemRateBase", d.findHpItemRateBase, 0, kRateMax, true);
     e.CheckFields({"findPlayerRate", "attackPlayerRate", "attackBotRate", "avoidTrapLavaRate", "avoidDieLayerRate",
                    "hpBonusRate", "atkBonusRate", "haveSkillRate", "haveWeaponRate", "findWeaponRate",
                    "findHpItemRateBase"});

@@ -15,6 +15,7 @@
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
 #include "platform/core/run_singleton.h"
+#include "progression/profile_values.h"
 
 namespace tb {
 
@@ -78,7 +79,7 @@ void GameData::LoadNames() {
 }
 
 void GameData::InitPlayerSkills() {
-  if (PlayerPrefs::GetInt(StringDefine::INITED_PLAYER_SKILL, 0) != 0) return;
+  if (ProfileValues::Get(StringDefine::INITED_PLAYER_SKILL) != 0) return;
   PlayerPrefs::SetInt(StringDefine::INITED_PLAYER_SKILL, 1);
   for (CharacterSkill skill : EnumValues<CharacterSkill>())
     if (skill != CharacterSkill::None) PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, ToInt(skill)), 3);

@@ -11,6 +11,7 @@
 #include "progression/owned_item.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
+#include "progression/profile_values.h"
 
 namespace tb {
 namespace {
@@ -42,11 +43,11 @@ void HatData::SetUnlocked(bool value) {
   OwnedItem::Write(StringDefine::Key(StringDefine::UNLOCKED_HAT, id), value);
 }
 
-int HatData::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id), 0); }
-void HatData::SetCurrentAd(int value) { PlayerPrefs::SetInt(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id), value); }
+int HatData::CurrentAd() const { return ProfileValues::Get(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id)); }
+void HatData::SetCurrentAd(int value) { ProfileValues::Set(StringDefine::Key(StringDefine::CURRENT_ADS_HAT, id), value); }
 
 bool HatData::Picked() {
-  int saved = PlayerPrefs::GetInt(StringDefine::PICKED_HAT, kNothingSaved);
+  int saved = ProfileValues::Get(StringDefine::PICKED_HAT);
   if (saved == kNothingSaved) {
     picked = defaultHat;
     if (defaultHat) PlayerPrefs::SetInt(StringDefine::PICKED_HAT, id);

@@ -1,11 +1,12 @@
 #include "progression/owned_item.h"
 
 #include "platform/storage/player_prefs.h"
+#include "progression/profile_values.h"
 
 namespace tb::OwnedItem {
 
 bool Read(std::string_view unlockKey, bool ownedFromStart) {
-  int value = PlayerPrefs::GetInt(unlockKey, 0);
+  int value = ProfileValues::Get(unlockKey);
   if (value == 0 && ownedFromStart) {
     PlayerPrefs::SetInt(unlockKey, 1);
     value = 1;

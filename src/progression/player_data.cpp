@@ -4,15 +4,11 @@
 
 #include "common/event_dispatcher.h"
 #include "platform/core/log.h"
-#include "platform/storage/player_prefs.h"
+#include "progression/profile_values.h"
 #include "progression/string_define.h"
 
 namespace tb {
 namespace {
-
-constexpr std::string_view kRankPointKey = "PlayerData_RankPoint";
-constexpr std::string_view kUpgradeLevelKey = "PlayerData_UpgradeLevel";
-constexpr std::string_view kLevelKey = "PlayerData_Level";
 
 std::unique_ptr<PlayerData>& PlayerDataSlot() {
   static std::unique_ptr<PlayerData> instance;
@@ -31,7 +27,7 @@ void PlayerData::ResetInstance() { PlayerDataSlot().reset(); }
 
 int PlayerData::RankPoint() {
   if (firstRp) {
-    rp = PlayerPrefs::GetInt(kRankPointKey, 0);
+    rp = ProfileValues::Get(kRankPointKey);
     firstRp = false;
   }
   if (Log::Wants(LogLevel::Debug)) Log::Debug("PlayerData_RankPoint get:" + std::to_string(rp));
@@ -39,24 +35,25 @@ int PlayerData::RankPoint() {
 }
 
 void PlayerData::SetRankPoint(int value) {
+  value = ProfileValues::RangeOf(kRankPointKey)->Mend(value);
   rp = value;
   // A later read must not reload over the value just set.
   firstRp = false;
   if (Log::Wants(LogLevel::Debug)) Log::Debug("PlayerData_RankPoint set:" + std::to_string(value));
-  PlayerPrefs::SetInt(kRankPointKey, value);
+  ProfileValues::Set(kRankPointKey, value);
 }
 
-int PlayerData::UpgradeLevel() const { return PlayerPrefs::GetInt(kUpgradeLevelKey, 1); }
-void PlayerData::SetUpgradeLevel(int value) { PlayerPrefs::SetInt(kUpgradeLevelKey, value); }
+int PlayerData::UpgradeLevel() const { return ProfileValues::Get(kUpgradeLevelKey); }
+void PlayerData::SetUpgradeLevel(int value) { ProfileValues::Set(kUpgradeLevelKey, value); }
 
-int PlayerData::Coin() const { return PlayerPrefs::GetInt(StringDefine::COIN, 0); }
+int PlayerData::Coin() const { return ProfileValues::Get(StringDefine::COIN); }
 void PlayerData::SetCoin(int value) {
-  PlayerPrefs::SetInt(StringDefine::COIN, value);
+  ProfileValues::Set(StringDefine::COIN, value);
   if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent(EventID::CoinChange, nullptr);
 }
 
-int PlayerData::Level() const { return PlayerPrefs::GetInt(kLevelKey, 1); }
-void PlayerData::SetLevel(int value) { PlayerPrefs::SetInt(kLevelKey, value); }
+int PlayerData::Level() const { return ProfileValues::Get(kLevelKey); }
+void PlayerData::SetLevel(int value) { ProfileValues::Set(kLevelKey, value); }
 
 int PlayerData::BotLevelForRankPoints(int rp) {
   if (rp <= 0) return 1;

@@ -12,6 +12,10 @@ namespace tb {
 
 class PlayerData {
  public:
+  static constexpr std::string_view kRankPointKey = "PlayerData_RankPoint";
+  static constexpr std::string_view kUpgradeLevelKey = "PlayerData_UpgradeLevel";
+  static constexpr std::string_view kLevelKey = "PlayerData_Level";
+
   // The process-wide instance, made on first use.
   static PlayerData& instance();
   // Replaces the instance with a fresh one, so the rank points are read again (tests, a

@@ -2,12 +2,15 @@
 
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <type_traits>
 
 #include "platform/core/log.h"
 #include "platform/services/number_format.h"
 #include "platform/services/remote_config_service.h"
 #include "progression/string_define.h"
+#include "progression/tuning_ranges.h"
 
 namespace tb {
 namespace {
@@ -26,6 +29,25 @@ RemoteConfigService*& ServiceSlot() {
 
 bool Known(const RemoteConfigService* service, std::string_view key) {
   return service && service->keys().contains(key);
+}
+
+// The sane ranges of the tuning values.
+using TuningRanges::kBonusMax;
+using TuningRanges::kBonusMin;
+using TuningRanges::kRateMax;
+constexpr float kScaleMax = 10;          // times every bot chance and bonus
+constexpr int kRankPointsMax = 100000;   // rank points of one payment
+constexpr int kAdGapMaxSeconds = 86400;  // a day between two interstitials
+
+template <class T>
+T InRange(std::string_view key, T value, std::type_identity_t<T> lo, std::type_identity_t<T> hi) {
+  if (value >= lo && value <= hi) return value;
+  const T bound = value < lo ? lo : hi;
+  std::ostringstream line;
+  line << "RemoteConfigController: " << key << " " << value << " is outside " << lo << " to " << hi << "; using "
+       << bound;
+  Log::Error(line.str());
+  return bound;
 }
 
 void ReportUnparsable(std::string_view key, const std::string& text) {
@@ -92,22 +114,27 @@ void RemoteConfigController::FetchComplete() {
 }
 
 void RemoteConfigController::ReadFields() {
-  enemyScaleAI = GetFloat(RC::ENEMY_SCALE_AI, 1);
-  findPlayerRateBase = GetFloat(RC::FIND_PLAYER_RATE_BASE, 10);
-  attackBotRateBase = GetFloat(RC::ATTACK_BOT_RATE_BASE, 10);
-  avoidTrapLavaRateBase = GetFloat(RC::AVOID_TRAP_LAVA_RATE_BASE, 10);
-  avoidDieLayerRateBase = GetFloat(RC::AVOID_DIE_LAYER_RATE_BASE, 10);
-  hpBonusRateBase = GetFloat(RC::HP_BONUS_RATE_BASE, 0);
-  atkBonusRateBase = GetFloat(RC::ATK_BONUS_RATE_BASE, 0);
-  haveSkillRateBase = GetFloat(RC::HAVE_SKILL_RATE_BASE, 0);
-  haveWeaponRateBase = GetFloat(RC::HAVE_WEAPON_RATE_BASE, 0);
-  findWeaponRateBase = GetFloat(RC::FIND_WEAPON_RATE_BASE, 0);
-  findHpItemRateBase = GetFloat(RC::FIND_HP_ITEM_RATE_BASE, 0);
-  killOneBotRp = GetInt(RC::KILL_ONE_BOT_RP, 50);
-  winMatchRp = GetInt(RC::WIN_MATCH_RP, 100);
-  winStreakRp = GetInt(RC::WIN_STREAK_RP, 100);
-  timePlayToShowAd = GetInt(RC::TimePlayToShowAd, 100);
-  timePlayToShowAdRecuce = GetInt(RC::TimePlayToShowAdRecuce, 100);
+  // Each value within its sane range (docs/settings.md), so that the bots' chances, the rank
+  // points and the ad pacing built from them stay far from overflowing.
+  enemyScaleAI = InRange(RC::ENEMY_SCALE_AI, GetFloat(RC::ENEMY_SCALE_AI, 1), 0, kScaleMax);
+  findPlayerRateBase = InRange(RC::FIND_PLAYER_RATE_BASE, GetFloat(RC::FIND_PLAYER_RATE_BASE, 10), 0, kRateMax);
+  attackBotRateBase = InRange(RC::ATTACK_BOT_RATE_BASE, GetFloat(RC::ATTACK_BOT_RATE_BASE, 10), 0, kRateMax);
+  avoidTrapLavaRateBase =
+      InRange(RC::AVOID_TRAP_LAVA_RATE_BASE, GetFloat(RC::AVOID_TRAP_LAVA_RATE_BASE, 10), 0, kRateMax);
+  avoidDieLayerRateBase =
+      InRange(RC::AVOID_DIE_LAYER_RATE_BASE, GetFloat(RC::AVOID_DIE_LAYER_RATE_BASE, 10), 0, kRateMax);
+  hpBonusRateBase = InRange(RC::HP_BONUS_RATE_BASE, GetFloat(RC::HP_BONUS_RATE_BASE, 0), kBonusMin, kBonusMax);
+  atkBonusRateBase = InRange(RC::ATK_BONUS_RATE_BASE, GetFloat(RC::ATK_BONUS_RATE_BASE, 0), kBonusMin, kBonusMax);
+  haveSkillRateBase = InRange(RC::HAVE_SKILL_RATE_BASE, GetFloat(RC::HAVE_SKILL_RATE_BASE, 0), 0, kRateMax);
+  haveWeaponRateBase = InRange(RC::HAVE_WEAPON_RATE_BASE, GetFloat(RC::HAVE_WEAPON_RATE_BASE, 0), 0, kRateMax);
+  findWeaponRateBase = InRange(RC::FIND_WEAPON_RATE_BASE, GetFloat(RC::FIND_WEAPON_RATE_BASE, 0), 0, kRateMax);
+  findHpItemRateBase = InRange(RC::FIND_HP_ITEM_RATE_BASE, GetFloat(RC::FIND_HP_ITEM_RATE_BASE, 0), 0, kRateMax);
+  killOneBotRp = InRange(RC::KILL_ONE_BOT_RP, GetInt(RC::KILL_ONE_BOT_RP, 50), 0, kRankPointsMax);
+  winMatchRp = InRange(RC::WIN_MATCH_RP, GetInt(RC::WIN_MATCH_RP, 100), 0, kRankPointsMax);
+  winStreakRp = InRange(RC::WIN_STREAK_RP, GetInt(RC::WIN_STREAK_RP, 100), 0, kRankPointsMax);
+  timePlayToShowAd = InRange(RC::TimePlayToShowAd, GetInt(RC::TimePlayToShowAd, 100), 0, kAdGapMaxSeconds);
+  timePlayToShowAdRecuce =
+      InRange(RC::TimePlayToShowAdRecuce, GetInt(RC::TimePlayToShowAdRecuce, 100), 0, kAdGapMaxSeconds);
   showInterOnGameComplete = GetBool(RC::ShowInterOnGameComplete, true);
 }
 

@@ -11,6 +11,7 @@
 #include "progression/hat_data.h"
 #include "progression/owned_item.h"
 #include "progression/string_define.h"
+#include "progression/profile_values.h"
 
 namespace tb {
 namespace {
@@ -53,9 +54,9 @@ void SkinData::SetUnlocked(bool value) {
   OwnedItem::Write(StringDefine::Key(StringDefine::UNLOCKED_SKIN, id), value);
 }
 
-int SkinData::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_SKIN, id), 0); }
+int SkinData::CurrentAd() const { return ProfileValues::Get(StringDefine::Key(StringDefine::CURRENT_ADS_SKIN, id)); }
 void SkinData::SetCurrentAd(int value) {
-  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::CURRENT_ADS_SKIN, id), value);
+  ProfileValues::Set(StringDefine::Key(StringDefine::CURRENT_ADS_SKIN, id), value);
 }
 
 bool SkinData::Picked() {

@@ -1,5 +1,6 @@
 #include "progression/stat_util.h"
 
+#include "common/saturating.h"
 #include "progression/color_data.h"
 #include "progression/game_data.h"
 #include "progression/hat_data.h"
@@ -53,8 +54,8 @@ std::string CurrentWeaponId() { return GameData::instance ? GameData::instance->
 
 }  // namespace
 
-int StatUtil::GetHpBase(int level) { return ColourStats().hp + 5 * level - 5; }
-int StatUtil::GetAtkBase(int level) { return ColourStats().atk + level - 1; }
+int StatUtil::GetHpBase(int level) { return SaturatingAdd(ColourStats().hp, SaturatingMul(5, level) - 5LL); }
+int StatUtil::GetAtkBase(int level) { return SaturatingAdd(ColourStats().atk, level - 1LL); }
 
 int StatUtil::EquipmentHp(int skinId, int hatId, std::string_view weaponId) {
   return Equipment(skinId, hatId, weaponId).hp;

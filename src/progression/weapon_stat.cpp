@@ -7,6 +7,7 @@
 #include "progression/owned_item.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
+#include "progression/profile_values.h"
 
 namespace tb {
 
@@ -20,9 +21,9 @@ void WeaponStat::SetUnlocked(bool value) {
   OwnedItem::Write(StringDefine::Key(StringDefine::UNLOCKED_WEAPON, id), value);
 }
 
-int WeaponStat::CurrentAd() const { return PlayerPrefs::GetInt(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id), 0); }
+int WeaponStat::CurrentAd() const { return ProfileValues::Get(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id)); }
 void WeaponStat::SetCurrentAd(int value) {
-  PlayerPrefs::SetInt(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id), value);
+  ProfileValues::Set(StringDefine::Key(StringDefine::CURRENT_ADS_WEAPON, id), value);
 }
 
 bool WeaponStat::Picked() {

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "common/event_dispatcher.h"
+#include "common/saturating.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/ui/text.h"
@@ -14,9 +15,9 @@ namespace tb {
 
 bool CoinView::AddCoin(int coin) {
   PlayerData& purse = PlayerData::instance();
-  const long long balance = purse.Coin();
+  const int balance = purse.Coin();
   if (coin < 0 && balance < -static_cast<long long>(coin)) return false;
-  purse.SetCoin(static_cast<int>(std::clamp<long long>(balance + coin, INT_MIN, INT_MAX)));  // posts CoinChange
+  purse.SetCoin(SaturatingAdd(balance, coin, 0));  // posts CoinChange
   return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "common/config.h"
 #include "common/object_pool.h"
+#include "common/saturating.h"
 #include "fighters/character.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
@@ -23,6 +24,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "progression/player_data.h"
+#include "progression/profile_values.h"
 #include "services/analytics_manager.h"
 #include "progression/remote_config_controller.h"
 #include "progression/string_define.h"
@@ -66,7 +68,7 @@ bool WinnerTint(const std::string& colorName, Color& out) {
 
 // The match's coins: counted for the match and put in the purse.
 void PayMatchCoins(GameManager* gm, int coins) {
-  if (gm) gm->gameCoin += coins;
+  if (gm) gm->gameCoin = SaturatingAdd(gm->gameCoin, coins, 0);
   CoinView::AddCoin(coins);
 }
 
@@ -118,11 +120,11 @@ Routine EndGameScreen::Result() {
   ShowWidget(noThanksBtn, false);
   if (chestBtn) chestBtn->SetInteractable(false);
 
-  const int chestPoints = PlayerPrefs::GetInt(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST, 0);
+  const int chestPoints = ProfileValues::Get(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST);
   ShowChestProgress(chestPoints);
   SetChestTint(kChestNotReady);
 
-  PlayerPrefs::SetInt(StringDefine::PLAYED_MATCH_AMOUNT, PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) + 1);
+  ProfileValues::Add(StringDefine::PLAYED_MATCH_AMOUNT, 1);
 
   const Character* winner = nullptr;
   int survivors = 0;
@@ -147,7 +149,7 @@ Routine EndGameScreen::Result() {
     if (isWin) {
       PlayerData& data = PlayerData::instance();
       const int level = data.Level();
-      data.SetLevel(level + 1);
+      data.SetLevel(SaturatingAdd(level, 1));
       if (analytics) analytics->LogWin(level);
       const int ticks = gameUI ? gameUI->GetGameTime() : 0;
       const int coins = ticks > 0 ? kCoinsPerStartedSecond * ((ticks + 9) / 10) : 0;
@@ -215,9 +217,9 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
   PlayerData& data = PlayerData::instance();
   const RemoteConfigController& remote = RemoteConfigController::instance();
   // A loss or a draw clears every rank point.
-  data.SetRankPoint(isWin ? data.RankPoint() + remote.winMatchRp : 0);
+  data.SetRankPoint(isWin ? SaturatingAdd(data.RankPoint(), remote.winMatchRp, 0) : 0);
   if (Config::WinContinuos >= kWinStreakBonusFrom)
-    data.SetRankPoint(data.RankPoint() + remote.winStreakRp * (Config::WinContinuos / kWinStreakStep));
+    data.SetRankPoint(SaturatingAdd(data.RankPoint(), SaturatingMul(remote.winStreakRp, Config::WinContinuos / kWinStreakStep), 0));
 
   GameManager* gm = GameManager::instance;
   const int gameCoin = gm ? gm->gameCoin : 0;
@@ -267,7 +269,7 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
 }
 
 void EndGameScreen::AddChestPoint() {
-  const int points = PlayerPrefs::GetInt(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST, 0) + Config::winChestPoint;
+  const int points = SaturatingAdd(ProfileValues::Get(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST), Config::winChestPoint);
   PlayerPrefs::SetInt(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST, points);
   ShowChestProgress(points);
   if (processToChestTxt) {
@@ -289,7 +291,7 @@ void EndGameScreen::AddChestPoint() {
       .SetEase(Ease::InOutSine)
       .SetTarget(chestBtn->gameObject())
       .OnComplete([this] {
-        ShowChestProgress(PlayerPrefs::GetInt(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST, 0));
+        ShowChestProgress(ProfileValues::Get(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST));
         ShowWidget(chestBtn, false);
         SetActiveIf(hideWhenClickChestBtn, false);
         if (chestCanvas) {

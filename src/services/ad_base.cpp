@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "common/config.h"
+#include "common/saturating.h"
 #include "match/audio_manager.h"
 #include "platform/core/date_time.h"
 #include "platform/core/time.h"
@@ -30,7 +31,8 @@ bool AdBase::CheckTime(int /*level*/, bool isWin) {
   const RemoteConfigController& remote = RemoteConfigController::instance();
   if (remote.showInterOnGameComplete && isWin) return true;
   const double elapsed = (Time::Clock().Now() - Config::showIntersAdLastime).TotalSeconds();
-  const int interval = remote.timePlayToShowAd + remote.timePlayToShowAdRecuce * std::min(Config::totalSuccess, 2);
+  const int interval =
+      SaturatingAdd(remote.timePlayToShowAd, SaturatingMul(remote.timePlayToShowAdRecuce, std::clamp(Config::totalSuccess, 0, 2)));
   return elapsed >= interval;
 }
 

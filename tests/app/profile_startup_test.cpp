@@ -9,6 +9,7 @@
 #include "platform/core/log.h"
 #include "platform/services/embedded_remote_config.h"
 #include "platform/services/number_format.h"
+#include "platform/storage/data_folder.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/settings.h"
 #include "progression/remote_config_controller.h"
@@ -96,6 +97,40 @@ TEST(ProfileStartupTest, HeldProfileValuesReachTheFileWithinAFewFrames) {
   sqlite3_close_v2(other);
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   RemoteConfigController::ResetInstance();
+}
+
+// Two copies of the game on one folder would each add to a counter read before the other's
+// write, losing increments: the second plays on a profile in memory and says so.
+TEST(ProfileStartupTest, ASecondRunOnAFolderInUsePlaysInMemoryAndLeavesTheProfileAlone) {
+  test::TempDir dir;
+  PlayerPrefs::Open(dir.path());
+  PlayerPrefs::SetInt("PlayedMatchAmount", 5);
+  PlayerPrefs::Close();
+  RemoteConfigController::ResetInstance();
+  {
+    DataFolderLock firstRun(dir.path());
+    ASSERT_TRUE(firstRun.held());
+    LogCapture log;
+    Engine engine;
+    ProfileStartup startup(engine, dir.path().string());
+    EXPECT_TRUE(PlayerPrefs::path().empty());
+    EXPECT_TRUE(startup.dataFolder().empty());
+    EXPECT_EQ(log.CountContaining("is in use by another copy of the game"), 1);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayedMatchAmount", 1), 1);
+    PlayerPrefs::SetInt("PlayedMatchAmount", 2);
+  }
+  // Once the first run is over, the next one holds the folder and sees the saved value.
+  {
+    LogCapture log;
+    Engine engine;
+    ProfileStartup startup(engine, dir.path().string());
+    EXPECT_EQ(PlayerPrefs::path(), dir / "prefs.db");
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayedMatchAmount", 1), 5);
+    EXPECT_TRUE(DataFolderLock(dir.path()).inUse());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  }
+  RemoteConfigController::ResetInstance();
+  NumberFormat::SetDevice(NumberFormat::Invariant());
 }
 
 // The tuning's transfer limit from settings.json: never unlimited, never out of range.

@@ -104,6 +104,40 @@ TEST_F(CatalogueValidationTest, AFaultyRecordIsLeftOutAndTheFirstOfTwoDuplicates
   EXPECT_NE(data.GetWeapon("gun"), nullptr);
 }
 
+// Numbers up to the largest int would overflow the sums of stats, prices and rates, and a
+// pickup worth -1,000,000 coins would be taken: each is reported and its nearest bound used.
+TEST_F(CatalogueValidationTest, ANumberOutsideItsRangeIsReportedAndItsNearestBoundKept) {
+  std::string bots = test::TinyCatalogue().at("data/bots.json");
+  bots.replace(bots.find("\"findPlayerRate\": 1,"), 20, "\"findPlayerRate\": 1000,");
+  bots.replace(bots.find("\"hpBonusRate\": -10,"), 20, "\"hpBonusRate\": -500,");
+  WriteCatalogue({
+      {"data/items.json", R"([{"itemType": "Coin", "sp": "p.png", "coin": -1000000, "template": "Items/Coin"},
+                              {"itemType": "Apple", "sp": "p.png", "coin": 2147483647, "template": "Items/Apple"}])"},
+      {"data/Hat/more.json", R"({"id": 9, "name": "Fez", "atk": 2147483647, "hp": -2147483648, "ads": 5000,
+                                 "price": 2147483647, "icon": "p.png"})"},
+      {"data/bots.json", bots},
+  });
+  GameData& data = MakeGameData();
+  const char* const lines[] = {
+      "data/items.json: pickup Coin: \"coin\" is -1000000, outside 0 to 100000; using 0",
+      "data/items.json: pickup Apple: \"coin\" is 2147483647, outside 0 to 100000; using 100000",
+      "data/Hat/more.json: hat 9 \"Fez\": \"atk\" is 2147483647, outside -1000 to 1000; using 1000",
+      "\"hp\" is -2147483648, outside -1000 to 1000; using -1000",
+      "\"ads\" is 5000, outside 0 to 1000; using 1000",
+      "\"price\" is 2147483647, outside -1 to 1000000000; using 1000000000",
+      "data/bots.json: Level1: \"findPlayerRate\" is 1000, outside 0 to 100; using 100",
+      "data/bots.json: Level1: \"hpBonusRate\" is -500, outside -100 to 1000; using -100",
+  };
+  for (const char* line : lines) EXPECT_EQ(log.CountContaining(line), 1) << line;
+  EXPECT_EQ(log.Count(LogLevel::Error), static_cast<int>(std::size(lines)));
+  EXPECT_EQ(data.GetItemInfo(ItemType::Coin)->coin, 0);
+  const HatData* fez = HatData::GetHatByName(9);
+  ASSERT_NE(fez, nullptr);  // kept, mended
+  EXPECT_EQ(fez->atk, 1000);
+  EXPECT_EQ(fez->hp, -1000);
+  EXPECT_EQ(data.GetDatAI(BotAIType::Level1)->findPlayerRate, 100);
+}
+
 // The pinned weapon table the skeleton art and the match are built against.
 TEST(ShippedDataTest, PassesTheCheckAndHoldsTheWholeWardrobe) {
   auto previous = Resources::Root();

@@ -51,13 +51,17 @@ TEST_F(PlayerDataTest, RankPointsAreReadFromTheProfileOnceAndWrittenThrough) {
   EXPECT_EQ(p.RankPoint(), 300);
   EXPECT_EQ(log.CountContaining("PlayerData_RankPoint get:300"), 2);
 
-  p.SetRankPoint(-40);  // no clamping
-  EXPECT_EQ(PlayerPrefs::GetInt("PlayerData_RankPoint"), -40);
-  EXPECT_EQ(log.CountContaining("PlayerData_RankPoint set:-40"), 1);
-  EXPECT_EQ(p.RankPoint(), -40);
+  p.SetRankPoint(740);
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerData_RankPoint"), 740);
+  EXPECT_EQ(log.CountContaining("PlayerData_RankPoint set:740"), 1);
+  EXPECT_EQ(p.RankPoint(), 740);
+  p.SetRankPoint(-40);  // below the range: its bound
+  EXPECT_EQ(PlayerPrefs::GetInt("PlayerData_RankPoint"), 0);
+  EXPECT_EQ(log.CountContaining("PlayerData_RankPoint set:0"), 1);
 
+  p.SetRankPoint(740);
   PlayerData::ResetInstance();  // the next run
-  EXPECT_EQ(PlayerData::instance().RankPoint(), -40);
+  EXPECT_EQ(PlayerData::instance().RankPoint(), 740);
 }
 
 TEST_F(PlayerDataTest, OnlyARiseInAttackOrHealthWipesRankPoints) {

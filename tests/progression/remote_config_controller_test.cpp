@@ -127,6 +127,27 @@ TEST_F(RemoteConfigControllerTest, ValuesThatDoNotParseBecomeZeroOrFalse) {
   EXPECT_EQ(log.Count(LogLevel::Error), 4);  // each named once
 }
 
+// Values up to the largest int would overflow the rank points, the bots' stats and the ad
+// pacing built from them: each is held to its range, with one line.
+TEST_F(RemoteConfigControllerTest, ValuesOutsideTheirRangeTakeTheNearestBound) {
+  UseFile(R"({"enemyScaleAI": "1e30", "findPlayerRateBase": "-5", "hpBonusRateBase": "-400",
+              "atkBonusRateBase": "5000", "killOneBotRp": "2147483647", "winMatchRp": "-100",
+              "winStreakRp": "2147483647", "timePlayToShowAd": "2147483647", "timePlayToShowAdRecuce": "-1"})");
+  auto& rc = StartUp();
+  EXPECT_EQ(rc.enemyScaleAI, 10);
+  EXPECT_EQ(rc.findPlayerRateBase, 0);
+  EXPECT_EQ(rc.hpBonusRateBase, -100);
+  EXPECT_EQ(rc.atkBonusRateBase, 1000);
+  EXPECT_EQ(rc.killOneBotRp, 100000);
+  EXPECT_EQ(rc.winMatchRp, 0);
+  EXPECT_EQ(rc.winStreakRp, 100000);
+  EXPECT_EQ(rc.timePlayToShowAd, 86400);
+  EXPECT_EQ(rc.timePlayToShowAdRecuce, 0);
+  EXPECT_EQ(rc.attackBotRateBase, 10);  // in range: as fetched
+  EXPECT_EQ(log.Count(LogLevel::Error), 9);
+  EXPECT_EQ(log.CountContaining("RemoteConfigController: killOneBotRp 2147483647 is outside 0 to 100000; using 100000"), 1);
+}
+
 TEST_F(RemoteConfigControllerTest, DecimalsAreReadWithTheDevicesSeparator) {
   struct Case {
     NumberFormat device;

@@ -4,11 +4,13 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <system_error>
 #include <unordered_map>
 #include <utility>
@@ -50,9 +52,31 @@ void BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
   sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
 
-// A stored value: an integer, a text, or something else (a real, a blob) that no typed read
-// accepts.
-using Value = std::variant<std::monostate, sqlite3_int64, std::string>;
+// The bytes of a stored blob.
+struct Blob {
+  std::string bytes;
+  bool operator==(const Blob&) const = default;
+};
+
+// A stored value: an integer or a text, or something no typed read accepts (a real, a blob,
+// null) but that is kept as it is when it is set aside.
+using Value = std::variant<std::monostate, sqlite3_int64, std::string, double, Blob>;
+
+// A stored value as a message shows it.
+std::string Describe(const Value& value) {
+  if (const auto* n = std::get_if<sqlite3_int64>(&value)) return std::to_string(*n);
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    constexpr size_t kShown = 40;
+    return "the text \"" + (text->size() > kShown ? text->substr(0, kShown) + "..." : *text) + "\"";
+  }
+  if (const auto* real = std::get_if<double>(&value)) {
+    char shown[40];
+    std::snprintf(shown, sizeof shown, "%.17g", *real);
+    return std::string("the number ") + shown;
+  }
+  if (const auto* blob = std::get_if<Blob>(&value)) return "a blob of " + std::to_string(blob->bytes.size()) + " bytes";
+  return "null";
+}
 
 // "file:" address of `file` for SQLite's URI parameters, with every unsafe byte escaped.
 std::string FileUri(const fs::path& file, const char* query) {
@@ -123,6 +147,15 @@ class Store {
           found = Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(get_, 0)),
                                     static_cast<size_t>(sqlite3_column_bytes(get_, 0))));
           break;
+        case SQLITE_FLOAT:
+          found = Value(sqlite3_column_double(get_, 0));
+          break;
+        case SQLITE_BLOB: {
+          const void* bytes = sqlite3_column_blob(get_, 0);
+          const int size = sqlite3_column_bytes(get_, 0);
+          found = Value(Blob{bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(size)) : ""});
+          break;
+        }
         default:
           found = Value();
       }
@@ -143,7 +176,8 @@ class Store {
     }
     held_.insert_or_assign(std::string(key), std::move(value));
     if (readOnly_) return false;
-    return WriteHeld(0, "\"" + std::string(key) + "\"");
+    // Stored even when other held values were refused.
+    return WriteHeld(0, "\"" + std::string(key) + "\"") || !held_.contains(key);
   }
 
   // Writes everything held in one transaction. True when nothing is held afterwards or the
@@ -161,6 +195,21 @@ class Store {
     }
     std::string why = rc == SQLITE_OK ? "" : sqlite3_errmsg(db_);  // before a rollback clears it
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+    // A rule of the table that refuses one value must not keep every other change out: each
+    // goes on its own, and only the refused ones stay held.
+    if ((rc & 0xff) == SQLITE_CONSTRAINT && held_.size() > 1) {
+      rc = SQLITE_OK;
+      for (auto it = held_.begin(); it != held_.end();) {
+        const int one = Upsert(it->first, it->second);
+        if (one == SQLITE_OK) {
+          it = held_.erase(it);
+          continue;
+        }
+        why = sqlite3_errmsg(db_);
+        rc = one;
+        ++it;
+      }
+    }
     sqlite3_busy_timeout(db_, kReadWaitMs);
 
     if (rc == SQLITE_OK) {
@@ -170,6 +219,7 @@ class Store {
       state_ = WriteState::Ok;
       return true;
     }
+    lastFailure_ = why;
     if (IsBusy(rc)) {
       if (state_ != WriteState::Busy)
         Log::Info("PlayerPrefs: " + file_ + " is in use by another process; holding changes in memory until it is free");
@@ -182,6 +232,11 @@ class Store {
     state_ = WriteState::Failing;
     return false;
   }
+
+  // Why the held values are not in the file: another process holds it (busy), or the last
+  // write failed for its own reason (a full disk, a constraint of the table).
+  bool busy() const { return state_ == WriteState::Busy; }
+  const std::string& lastFailure() const { return lastFailure_; }
 
   // "a", "b" and "c": the held keys for a message.
   std::string HeldKeys() const {
@@ -219,11 +274,12 @@ class Store {
       error = "journal mode " + mode + " instead of wal";
       return SQLITE_CANTOPEN;
     }
-    if ((rc = QuickCheck(error)) != SQLITE_OK) return rc;
+    if ((rc = IntegrityCheck(error)) != SQLITE_OK) return rc;
     const char* syncSql = sync == PrefsSync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
     if ((rc = Exec(syncSql)) != SQLITE_OK) return Fail(rc, error);
     if ((rc = Exec(kSchema)) != SQLITE_OK) return Fail(rc, error);
     if ((rc = CheckShape(error)) != SQLITE_OK) return rc;
+    if ((rc = CheckUniqueKeys(error)) != SQLITE_OK) return rc;
     if ((rc = PrepareAll(error)) != SQLITE_OK) return rc;
     rc = ProbeWrites(error);
     sqlite3_busy_timeout(db_, kReadWaitMs);
@@ -260,22 +316,35 @@ class Store {
   }
 
   int CheckReadOnly(std::string& error) {
-    int rc = QuickCheck(error);
+    int rc = IntegrityCheck(error);
     if (rc == SQLITE_OK) rc = CheckShape(error);
+    if (rc == SQLITE_OK) rc = CheckUniqueKeys(error);
     if (rc == SQLITE_OK) rc = PrepareAll(error);
     sqlite3_busy_timeout(db_, kReadWaitMs);
     return rc;
   }
 
-  int QuickCheck(std::string& error) {
+  // The full check, not the quick one: a profile is small, and an index that lost a row
+  // passes the quick check while every later write of that key adds a second row.
+  int IntegrityCheck(std::string& error) {
     std::string check;
-    int rc = QueryText("PRAGMA quick_check", check);
+    int rc = QueryText("PRAGMA integrity_check(1)", check);
     if (rc != SQLITE_OK) return Fail(rc, error);
     if (check != "ok") {
       error = "integrity check: " + check;
       return SQLITE_CORRUPT;
     }
     return SQLITE_OK;
+  }
+
+  // Two rows for one key: which one a read finds depends on the query plan.
+  int CheckUniqueKeys(std::string& error) {
+    std::string key;
+    int rc = QueryText("SELECT key FROM prefs NOT INDEXED GROUP BY key HAVING count(*) > 1 LIMIT 1", key);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    if (rc != SQLITE_OK) return Fail(rc, error);
+    error = "the key \"" + key + "\" is stored twice";
+    return SQLITE_CORRUPT;
   }
 
   // The table must keep text keys unique and values as written: an integer key column
@@ -351,6 +420,9 @@ class Store {
     BindText(set_, 1, key);
     if (const auto* number = std::get_if<sqlite3_int64>(&value)) sqlite3_bind_int64(set_, 2, *number);
     if (const auto* text = std::get_if<std::string>(&value)) BindText(set_, 2, *text);
+    if (const auto* real = std::get_if<double>(&value)) sqlite3_bind_double(set_, 2, *real);
+    if (const auto* blob = std::get_if<Blob>(&value))
+      sqlite3_bind_blob(set_, 2, blob->bytes.data(), static_cast<int>(blob->bytes.size()), SQLITE_STATIC);
     int rc = sqlite3_step(set_);
     sqlite3_reset(set_);
     sqlite3_clear_bindings(set_);
@@ -386,6 +458,7 @@ class Store {
   std::string file_;
   bool readOnly_ = false;
   WriteState state_ = WriteState::Ok;
+  std::string lastFailure_;
   // Values not in the store file yet, newest per key; reads look here first.
   std::map<std::string, Value, std::less<>> held_;
 };
@@ -403,6 +476,8 @@ struct State {
   // and so does a commit by another process (the file's data version moves).
   std::unordered_map<std::string, std::optional<int64_t>, KeyHash, std::equal_to<>> ints;
   int64_t intsVersion = -1;
+  // Keys whose stored value was reported as unusable this run (once each, until written).
+  std::set<std::string, std::less<>> reported;
 };
 
 State& S() {
@@ -455,6 +530,20 @@ bool MoveAside(const fs::path& file, fs::path& movedTo, std::string& error) {
   return true;
 }
 
+// SQLite keeps its log and index beside the store; something other than a file in their place
+// (a folder named "prefs.db-wal") keeps every write out. Empty when nothing is in the way.
+std::string CompanionInTheWay(const fs::path& file) {
+  for (const char* suffix : {"-wal", "-shm"}) {
+    fs::path companion = file.string() + suffix;
+    std::error_code ec;
+    fs::file_status status = fs::symlink_status(companion, ec);
+    if (ec || !fs::exists(status) || fs::is_regular_file(status)) continue;
+    return companion.string() + (fs::is_directory(status) ? " is a folder" : " is not a regular file") +
+           ", where SQLite keeps the store's " + (suffix[1] == 'w' ? "log" : "index") + "; move it away";
+  }
+  return {};
+}
+
 }  // namespace
 
 bool PlayerPrefs::Open(const fs::path& folder, PrefsSync sync) {
@@ -481,14 +570,18 @@ bool PlayerPrefs::Open(const fs::path& folder, PrefsSync sync) {
       error += "; cannot move it aside: " + moveError;
     }
   }
+  const std::string inTheWay = CompanionInTheWay(file);
   if (rc != SQLITE_OK) {
-    Log::Error("PlayerPrefs: cannot open " + file.string() + " (" + error +
+    Log::Error("PlayerPrefs: cannot open " + file.string() + " (" + (inTheWay.empty() ? error : inTheWay) +
                "); this run keeps its profile in memory only");
     s.store = OpenMemoryStore();
     s.path.clear();
     return false;
   }
-  if (store->readOnly())
+  if (store->readOnly() && !inTheWay.empty())
+    Log::Error("PlayerPrefs: cannot write " + file.string() + ": " + inTheWay +
+               "; this run reads the saved profile and keeps its changes in memory only");
+  else if (store->readOnly())
     Log::Error("PlayerPrefs: " + file.string() +
                " is read-only (the file, its folder or its -shm file); this run reads the saved profile and keeps "
                "its changes in memory only");
@@ -507,19 +600,38 @@ void PlayerPrefs::Close() {
   // A read-only profile said at Open that its changes stay in memory.
   if (s.store && !s.store->readOnly() && s.store->heldCount() > 0) {
     s.store->WriteHeld(kCloseWaitMs, "the held changes");
-    if (s.store->heldCount() > 0)
-      Log::Error("PlayerPrefs: another process kept " + s.path.string() + " past the wait; these changes were not stored: " +
-                 s.store->HeldKeys());
+    if (s.store->heldCount() > 0) {
+      const std::string why = s.store->busy() ? "another process kept " + s.path.string() + " past the wait"
+                                              : "cannot write " + s.path.string() + " (" + s.store->lastFailure() + ")";
+      Log::Error("PlayerPrefs: " + why + "; these changes were not stored: " + s.store->HeldKeys());
+    }
   }
   s.store.reset();
   s.path.clear();
   s.ints.clear();
   s.intsVersion = -1;
+  s.reported.clear();
 }
 
 bool PlayerPrefs::isOpen() { return S().store != nullptr; }
 const fs::path& PlayerPrefs::path() { return S().path; }
 bool PlayerPrefs::readOnly() { return S().store && S().store->readOnly(); }
+
+namespace {
+
+// A stored value the read cannot use is damage: said once per key and run, and kept aside so
+// that the next write of the key does not lose it.
+void ReportUnusable(std::string_view key, const Value& stored, const std::string& wanted, const std::string& used) {
+  if (!PlayerPrefs::FirstReport(key)) return;
+  const std::string aside = PlayerPrefs::KeepAside(key);
+  Log::Error("PlayerPrefs: \"" + std::string(key) + "\" holds " + Describe(stored) + ", not " + wanted +
+             "; using " + used +
+             (!aside.empty()             ? "; the old value is kept as \"" + aside + "\""
+              : PlayerPrefs::readOnly() ? " (the read-only profile keeps it as it is)"
+                                        : " (the old value could not be copied aside)"));
+}
+
+}  // namespace
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   Store& store = Current();
@@ -533,6 +645,9 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     std::optional<int64_t> stored;
     std::optional<Value> v = store.Find(key);
     if (const auto* number = v ? std::get_if<sqlite3_int64>(&*v) : nullptr) stored = *number;
+    const bool fits = stored && *stored >= INT_MIN && *stored <= INT_MAX;
+    if (v && !fits) ReportUnusable(key, *v, "a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX),
+                                   std::to_string(defaultValue));
     it = ints.emplace(std::string(key), stored).first;
   }
   const std::optional<int64_t>& v = it->second;
@@ -542,12 +657,31 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   std::optional<Value> v = Current().Find(key);
   const auto* text = v ? std::get_if<std::string>(&*v) : nullptr;
+  if (v && !text) ReportUnusable(key, *v, "a text", "\"" + std::string(defaultValue) + "\"");
   return text ? *text : std::string(defaultValue);
+}
+
+std::string PlayerPrefs::KeepAside(std::string_view key) {
+  constexpr int kCopies = 10;
+  Store& store = Current();
+  std::optional<Value> value = store.Find(key);
+  if (!value) return {};
+  // The same damage found again in a later run is kept once.
+  const std::string base = std::string(key) + std::string(kAsideSuffix);
+  for (int n = 1; n <= kCopies; ++n) {
+    std::string slot = n == 1 ? base : base + "-" + std::to_string(n);
+    std::optional<Value> there = store.Find(slot);
+    if (there && *there == *value) return slot;
+    if (there) continue;
+    return store.Set(slot, *value) ? slot : std::string();
+  }
+  return {};
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) { return Current().Find(key).has_value(); }
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
+  Forgive(key);
   bool ok = Current().Set(key, Value(sqlite3_int64{value}));
   // Written: the cached read takes the new value in place (no node freed and made again,
   // so a stock counted down in a match allocates nothing). Otherwise it reads the store again.
@@ -560,9 +694,23 @@ bool PlayerPrefs::SetInt(std::string_view key, int value) {
 }
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
+  Forgive(key);
   bool ok = Current().Set(key, Value(std::string(value)));
   ForgetInt(key);
   return ok;
+}
+
+bool PlayerPrefs::FirstReport(std::string_view key) {
+  auto& reported = S().reported;
+  if (reported.contains(key)) return false;
+  reported.emplace(key);
+  return true;
+}
+
+void PlayerPrefs::Forgive(std::string_view key) {
+  auto& reported = S().reported;
+  if (reported.empty()) return;  // the usual case: nothing to look up
+  if (auto it = reported.find(key); it != reported.end()) reported.erase(it);
 }
 
 void PlayerPrefs::ForgetInt(std::string_view key) {

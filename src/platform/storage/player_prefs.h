@@ -18,11 +18,12 @@
 // no query.
 //
 // Values are typed: a key holds either an integer or a string. A read of the other type
-// returns the caller's default (the store never converts), HasKey is true for either type,
-// and a write of the other type replaces the value and its type.
+// returns the caller's default (the store never converts) and reports the value as damage,
+// once, keeping it aside; HasKey is true for either type, and a write of the other type
+// replaces the value and its type.
 //
-// A store file that is damaged (not a valid database, fails the quick check, or its prefs
-// table has another shape) is moved aside next to itself ("prefs.db.broken-YYYYMMDD-HHMMSS"),
+// A store file that is damaged (not a valid database, fails the integrity check, holds a key
+// twice, or its prefs table has another shape) is moved aside next to itself ("prefs.db.broken-YYYYMMDD-HHMMSS"),
 // one error line says so, and a fresh store takes its place. A profile that cannot be read
 // at all, or a folder where nothing can be written and no profile exists, gives an
 // in-memory store for the run. Using the store before Open gives an in-memory store as well.
@@ -59,6 +60,8 @@ class PlayerPrefs {
   // True when the profile file is read-only for this run.
   static bool readOnly();
 
+  // A stored value of the other type (or an integer beyond 32 bits) is damage: one error line
+  // per key and run, the old value kept aside (KeepAside), and the default returned.
   static int GetInt(std::string_view key, int defaultValue = 0);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
   static bool HasKey(std::string_view key);
@@ -69,6 +72,17 @@ class PlayerPrefs {
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
 
+  // What a copy made by KeepAside adds to the key's name.
+  static constexpr std::string_view kAsideSuffix = ".damaged";
+  // Copies the stored value of `key`, as it stands, to "<key>.damaged" (then "-2" to "-10"
+  // for other values), before the game overwrites a value it cannot use. The copy's key, or
+  // empty when nothing is stored or the copy stays in memory (a read-only profile).
+  static std::string KeepAside(std::string_view key);
+
+  // True the first time it is asked for `key` since the store was opened or the key last
+  // written: damage found in a stored value is said once per run, however often it is read.
+  static bool FirstReport(std::string_view key);
+
   // Tries to write the held values, waiting up to `waitMs` for the write lock (0: one try,
   // never blocks). True when nothing is held afterwards.
   static bool Flush(int waitMs = 0);
@@ -77,6 +91,7 @@ class PlayerPrefs {
 
  private:
   static void ForgetInt(std::string_view key);
+  static void Forgive(std::string_view key);
 };
 
 }  // namespace tb

@@ -1,7 +1,11 @@
 #include "platform/storage/data_folder.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <optional>
@@ -58,6 +62,58 @@ TEST(DataFolderTest, PrepareCreatesTheFolderOrSaysWhy) {
   std::ofstream(dir / "file") << "x";
   EXPECT_FALSE(DataFolder::Prepare((dir / "file").string(), folder, error));
   EXPECT_NE(error.find("cannot create"), std::string::npos);
+}
+
+// One run at a time per folder; the hold goes with its owner, a killed process included.
+TEST(DataFolderTest, OneRunHoldsAFolderAtATimeUntilItEndsOrIsKilled) {
+  test::TempDir dir;
+  {
+    DataFolderLock first(dir.path());
+    ASSERT_TRUE(first.held()) << first.problem();
+    DataFolderLock second(dir.path());
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.inUse());
+    EXPECT_EQ(second.holder(), std::to_string(getpid()));
+    test::TempDir other;
+    EXPECT_TRUE(DataFolderLock(other.path()).held());  // another folder is free
+  }
+  EXPECT_TRUE(DataFolderLock(dir.path()).held());
+
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    DataFolderLock mine(dir.path());
+    char c = mine.held() ? 'y' : 'n';
+    if (write(ready[1], &c, 1) != 1) _exit(2);
+    pause();
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  EXPECT_TRUE(DataFolderLock(dir.path()).inUse());
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  EXPECT_TRUE(DataFolderLock(dir.path()).held());
+  close(ready[0]);
+  close(ready[1]);
+}
+
+TEST(DataFolderTest, ALockFileThatIsNotAFileIsAProblemNotAHold) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir / "tilebrawl.lock");
+  DataFolderLock lock(dir.path());
+  EXPECT_FALSE(lock.held());
+  EXPECT_FALSE(lock.inUse());
+  EXPECT_FALSE(lock.problem().empty());
+
+  test::TempDir fifo;
+  ASSERT_EQ(mkfifo((fifo / "tilebrawl.lock").c_str(), 0644), 0);
+  DataFolderLock never(fifo.path());  // must not block
+  EXPECT_FALSE(never.held());
+  EXPECT_NE(never.problem().find("not a regular file"), std::string::npos);
 }
 
 }  // namespace

@@ -440,7 +440,7 @@ TEST_F(PlayerPrefsTest, WritesWhileAnotherProcessHoldsTheStoreAreHeldAndLandLate
     ASSERT_EQ(reader.Read("n" + std::to_string(i)), "integer:" + std::to_string(i));
     ASSERT_EQ(reader.Read("s" + std::to_string(i)), "text:v" + std::to_string(i));
   }
-  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);  // only the integer read of the text "s7"
 }
 
 // A write refused for another reason than a lock (here a trigger added behind the game's
