@@ -48,6 +48,8 @@ inline Gradient PlaneOf(float f0, float f1, float f2, Vector2 e1, Vector2 e2, fl
 
 void SoftwareRaster::SetTarget(const RasterTarget& target) {
   target_ = target;
+  // A quad's columns are clipped to the target: this never grows in a frame.
+  if (columns_.size() < static_cast<size_t>(std::max(0, target.width))) columns_.resize(static_cast<size_t>(target.width));
   opaque_ = target.aShift >= 0 ? 255u << target.aShift : 0u;
   SetClip(nullptr);
 }
@@ -217,21 +219,26 @@ void SoftwareRaster::AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& 
   const Color32 tint = q.tint;
   const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   const RasterTarget& t = target_;
+  // The texel column of each pixel column is the same on every row: found once.
+  const int span = x1 - x0;
+  if (columns_.size() < static_cast<size_t>(span)) columns_.resize(static_cast<size_t>(span));
+  int* cols = columns_.data();
+  int64_t fu = ustart;
+  for (int i = 0; i < span; ++i, fu += ustep) cols[i] = std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
   for (int y = y0; y < y1; ++y) {
     const float v = q.v0 + (y + 0.5f - c[0].y) / h * (q.v1 - q.v0);
     const int ty = std::clamp(static_cast<int>(v * th), 0, th - 1);
     const Color32* row = texels + ty * tw;
     uint32_t* p = t.pixels + y * t.pitch + x0;
-    int64_t fu = ustart;
     if (white) {
-      for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
-        const Color32 k = row[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)];
+      for (int i = 0; i < span; ++i, ++p) {
+        const Color32 k = row[cols[i]];
         if (k.a) BlendPacked(p, Pack(k.r, k.g, k.b), k.a);
       }
       continue;
     }
-    for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
-      const Color32 k = row[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)];
+    for (int i = 0; i < span; ++i, ++p) {
+      const Color32 k = row[cols[i]];
       const uint32_t a = Mul255(k.a, tint.a);
       if (a) BlendPacked(p, Pack(Mul255(k.r, tint.r), Mul255(k.g, tint.g), Mul255(k.b, tint.b)), a);
     }

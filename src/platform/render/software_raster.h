@@ -81,6 +81,7 @@ class SoftwareRaster {
 
   RasterTarget target_;
   Stretched stretched_;
+  std::vector<int> columns_;  // texel column per pixel column of the quad being filled
   bool clearPending_ = false;
   Color32 clearColor_;
   uint32_t opaque_ = 0;  // the alpha byte at 255, when the target has one
