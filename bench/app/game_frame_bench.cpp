@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 #include <utility>
 
 #include "app/game_scene.h"
@@ -26,6 +27,8 @@
 #include "platform/render/render_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/tween/tween_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
 #include "support/alloc_counter.h"
@@ -117,6 +120,56 @@ void BM_GameMatchFrame(benchmark::State& state) {
   state.counters["steady_allocations"] = static_cast<double>(steadyAllocations);
 }
 BENCHMARK(BM_GameMatchFrame)->Unit(benchmark::kMicrosecond);
+
+// The layout of the match HUD's canvases as a frame asks for it, in a running match: with
+// nothing changed (the last layout stands) and with one widget moved every frame (the tree is
+// laid out again). Reports the widgets and the layouts made per frame.
+void BM_HudLayout(benchmark::State& state) {
+  Resources::SetRoot(TILEBRAWL_ASSET_DIR);
+  Log::SetConsoleEnabled(false);
+  const bool change = state.range(0) != 0;
+  auto match = std::make_unique<HeadlessMatch>();
+  if (!match->Next()) {
+    state.SkipWithError("the match did not start with four fighters");
+    Log::SetConsoleEnabled(true);
+    return;
+  }
+  std::vector<Canvas*> canvases;
+  match->engine->FindObjectsOfType(canvases);
+  std::erase_if(canvases, [](Canvas* c) { return c->renderMode != CanvasRenderMode::ScreenSpace || c->parentCanvas(); });
+  Transform* moved = nullptr;
+  int widgets = 0;
+  for (Canvas* c : canvases) {
+    std::vector<RectTransform*> rects;
+    c->gameObject().GetComponentsInChildren(rects);
+    widgets += static_cast<int>(rects.size());
+    if (!moved && c->transform().childCount() > 0) moved = c->transform().GetChild(0);
+  }
+  if (!moved) {
+    state.SkipWithError("no HUD canvas");
+    Log::SetConsoleEnabled(true);
+    return;
+  }
+  for (Canvas* c : canvases) c->UpdateLayout();
+  int64_t passesBefore = 0;
+  for (Canvas* c : canvases) passesBefore += c->layoutPasses();
+  const Vector3 home = moved->localPosition();
+  long long frames = 0;
+  for (auto _ : state) {
+    if (change) moved->SetLocalPosition({home.x + static_cast<float>(frames % 2), home.y, home.z});
+    for (Canvas* c : canvases) c->UpdateLayout();
+    ++frames;
+  }
+  moved->SetLocalPosition(home);
+  int64_t passes = -passesBefore;
+  for (Canvas* c : canvases) passes += c->layoutPasses();
+  state.counters["canvases"] = static_cast<double>(canvases.size());
+  state.counters["widgets"] = widgets;
+  state.counters["layouts_per_frame"] = frames ? static_cast<double>(passes) / static_cast<double>(frames) : 0;
+  match.reset();
+  Log::SetConsoleEnabled(true);
+}
+BENCHMARK(BM_HudLayout)->ArgName("changed")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tb

@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "match/game_manager.h"
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/core/log.h"
 #include "platform/services/embedded_remote_config.h"
 #include "platform/services/http_client.h"
@@ -17,18 +19,36 @@
 namespace tb {
 namespace {
 
-// Writes the profile values held while another copy of the game had the store, a few times a
-// second; a frame with nothing held costs one check.
+// While a match is in play its profile writes (the skill stock, picked-up coins) are held and
+// written every few seconds, and all at once when the match is decided: a frame of the fight
+// touches no file. Otherwise it writes the values held while another copy of the game had the
+// store, a few times a second. A frame with nothing held costs one check.
 class HeldPrefsFlushSystem final : public EngineSystem {
  public:
   void OnFrameEnd() override {
-    if (PlayerPrefs::pendingCount() == 0 || PlayerPrefs::readOnly()) return;
+    const bool playing = GameManager::instance && GameManager::instance->gameState == GameState::Playing;
+    if (playing != PlayerPrefs::holdingWrites()) PlayerPrefs::HoldWrites(playing);  // ending: written now
+    if (PlayerPrefs::pendingCount() == 0 || PlayerPrefs::readOnly()) {
+      heldSince_ = -1;
+      return;
+    }
+    if (playing) {
+      const double now = Time::UnscaledTime();
+      if (heldSince_ < 0) heldSince_ = now;
+      if (now - heldSince_ < kMatchHoldSeconds) return;
+      heldSince_ = -1;
+      PlayerPrefs::Flush();
+      return;
+    }
     if (++frames_ % kEveryFrames == 0) PlayerPrefs::Flush();
   }
+  ~HeldPrefsFlushSystem() override { PlayerPrefs::HoldWrites(false); }
 
  private:
   static constexpr int kEveryFrames = 15;
+  static constexpr double kMatchHoldSeconds = 3;
   int frames_ = 0;
+  double heldSince_ = -1;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/engine.h"
@@ -233,12 +234,20 @@ void HouseAdPanel::LateUpdate() {
     if (!service_->showing()) return;
   }
   const int seconds = static_cast<int>(std::ceil(s->remaining));
-  countdown->SetText(s->finished ? "0" : std::to_string(seconds));
+  // Written into small buffers: the countdown changes every second of the ad and the frame
+  // must not allocate for it (the labels keep their own room).
+  char line[48];
+  int n = std::snprintf(line, sizeof line, "%d", s->finished ? 0 : seconds);
+  countdown->SetText(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, int(sizeof line) - 1))));
   ring->fillAmount = s->duration > 0 ? s->remaining / s->duration : 0;
-  if (s->format == HouseAdFormat::Rewarded)
+  if (s->format == HouseAdFormat::Rewarded) {
     status->SetText(s->finished ? "Reward earned!" : "Watch to the end for your reward");
-  else
-    status->SetText(s->finished ? "Thanks for watching!" : "Back to the game in " + std::to_string(seconds) + "s");
+  } else if (s->finished) {
+    status->SetText("Thanks for watching!");
+  } else {
+    n = std::snprintf(line, sizeof line, "Back to the game in %ds", seconds);
+    status->SetText(std::string_view(line, static_cast<size_t>(std::clamp(n, 0, int(sizeof line) - 1))));
+  }
 }
 
 }  // namespace tb

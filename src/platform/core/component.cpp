@@ -5,7 +5,9 @@
 
 namespace tb {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (owner_) owner_->StructureChanged();
+}
 
 void LogCallbackException(const Component& c, const char* what, const char* message) {
   Log::Exception(std::string(what) + " of '" + c.name() + "': " + message);

@@ -11,7 +11,9 @@
 //   OnDestroy  once, at the end of the frame Destroy was called in.
 // Physics callbacks are delivered by the physics layer after each step.
 
+#include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,10 @@ void LogCallbackException(const Component& c, const char* what, const char* mess
 
 class Component : public Object {
  public:
+  // Bits of the per-frame callbacks, one pass each.
+  static constexpr uint8_t kFixedUpdateCall = 1, kUpdateCall = 2, kLateUpdateCall = 4;
+  static constexpr uint8_t kAllFrameCalls = kFixedUpdateCall | kUpdateCall | kLateUpdateCall;
+
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
@@ -80,6 +86,9 @@ class Component : public Object {
   friend class Engine;
 
   GameObject* owner_ = nullptr;
+  // The per-frame callbacks this component's class overrides (set by AddComponent): the
+  // engine's passes visit only those, so a widget or a collider costs no call per frame.
+  uint8_t frameCalls_ = kAllFrameCalls;
   bool enabled_ = true;
   bool awoken_ = false;
   bool live_ = false;
@@ -88,6 +97,30 @@ class Component : public Object {
   bool destroyed_ = false;  // OnDestroy has run
   size_t engineIndex_ = 0;
 };
+
+// The per-frame callbacks T overrides, found at compile time: `&T::Update` names
+// Component's own function unless T or a class between overrides it. A member T hides or
+// makes private counts as overridden (the pass then calls it, as before).
+template <class T>
+constexpr uint8_t FrameCallsOf() {
+  uint8_t calls = 0;
+  if constexpr (requires { &T::FixedUpdate; }) {
+    if (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) calls |= Component::kFixedUpdateCall;
+  } else {
+    calls |= Component::kFixedUpdateCall;
+  }
+  if constexpr (requires { &T::Update; }) {
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) calls |= Component::kUpdateCall;
+  } else {
+    calls |= Component::kUpdateCall;
+  }
+  if constexpr (requires { &T::LateUpdate; }) {
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) calls |= Component::kLateUpdateCall;
+  } else {
+    calls |= Component::kLateUpdateCall;
+  }
+  return calls;
+}
 
 // Runs a component callback; an exception escaping it becomes one exception line naming
 // the callback and the object, and the caller goes on.

@@ -38,7 +38,9 @@ Engine::Engine(EngineDef def)
   Random::InitState(def.seed);
   objects_.reserve(256);
   components_.reserve(1024);
-  liveFlags_.reserve(1024);
+  fixedFlags_.reserve(1024);
+  updateFlags_.reserve(1024);
+  lateFlags_.reserve(1024);
 }
 
 Engine::~Engine() {
@@ -102,6 +104,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     obj.sceneId_ = p.sceneId_;
     obj.transform_.parent_ = parent;
     parent->children_.push_back(&obj.transform_);
+    p.StructureChanged();
     obj.activeInHierarchy_ = p.activeInHierarchy_;
   } else {
     obj.sceneId_ = scenes_.activeScene().id;
@@ -117,7 +120,9 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
 void Engine::RegisterComponent(Component& c) {
   c.engineIndex_ = components_.size();
   components_.push_back(&c);
-  liveFlags_.push_back(0);
+  fixedFlags_.push_back(0);
+  updateFlags_.push_back(0);
+  lateFlags_.push_back(0);
 }
 
 void Engine::RootAdded(GameObject& object) {
@@ -173,8 +178,15 @@ void Engine::Activate(Component& c) {
   if (!c.started_) pendingStart_.push_back(&c);
 }
 
+void Engine::SetFlags(size_t i, const Component& c, bool live) {
+  fixedFlags_[i] = live && (c.frameCalls_ & Component::kFixedUpdateCall);
+  updateFlags_[i] = live && (c.frameCalls_ & Component::kUpdateCall);
+  lateFlags_[i] = live && (c.frameCalls_ & Component::kLateUpdateCall);
+}
+
 void Engine::SetLiveFlag(const Component& c, bool live) {
-  if (c.engineIndex_ < liveFlags_.size() && components_[c.engineIndex_] == &c) liveFlags_[c.engineIndex_] = live ? 1 : 0;
+  c.owner_->StructureChanged();
+  if (c.engineIndex_ < components_.size() && components_[c.engineIndex_] == &c) SetFlags(c.engineIndex_, c, live);
 }
 
 void Engine::Deactivate(Component& c) {
@@ -237,7 +249,7 @@ void Engine::DestroyComponentNow(Component& c) {
     CallGuarded(c, "OnDestroy", [&] { c.OnDestroy(); });
   }
   components_[c.engineIndex_] = nullptr;
-  liveFlags_[c.engineIndex_] = 0;
+  SetFlags(c.engineIndex_, c, false);
   componentsDirty_ = true;
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
@@ -282,7 +294,7 @@ void Engine::DestroyNow(GameObject& object) {
     RootRemoved(*o);
     for (auto& c : o->components_) {
       components_[c->engineIndex_] = nullptr;
-      liveFlags_[c->engineIndex_] = 0;
+      SetFlags(c->engineIndex_, *c, false);
     }
     objects_[o->engineIndex_].reset();
   }
@@ -305,10 +317,12 @@ void Engine::ProcessDestroys() {
   }
   if (componentsDirty_) {
     std::erase(components_, nullptr);
-    liveFlags_.resize(components_.size());
+    fixedFlags_.resize(components_.size());
+    updateFlags_.resize(components_.size());
+    lateFlags_.resize(components_.size());
     for (size_t i = 0; i < components_.size(); ++i) {
       components_[i]->engineIndex_ = i;
-      liveFlags_[i] = components_[i]->live_ ? 1 : 0;
+      SetFlags(i, *components_[i], components_[i]->live_);
     }
     componentsDirty_ = false;
   }
@@ -357,12 +371,12 @@ void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject
 // ---- the frame ------------------------------------------------------------------------
 
 template <class F>
-void Engine::ForLive(F&& call) {
+void Engine::ForLive(const std::vector<uint8_t>& flags, F&& call) {
   const size_t n = components_.size();  // made during the pass: not started yet anyway
   for (size_t i = 0; i < n; ++i) {
-    // The flags are dense: the pooled, switched-off objects of a match cost no visit, and a
-    // run of them is skipped at memchr's pace. Index, not pointer: a call may grow the list.
-    const auto* from = liveFlags_.data() + i;
+    // The pooled, switched-off objects of a match and the components without this callback
+    // cost no visit. Index, not pointer: a call may grow the list.
+    const auto* from = flags.data() + i;
     const void* next = std::memchr(from, 1, n - i);
     if (!next) break;
     i += static_cast<size_t>(static_cast<const uint8_t*>(next) - from);
@@ -412,7 +426,7 @@ void Engine::Frame(float realDelta) {
   while (stepDue() && steps < maxFixedSteps_) {
     t.delta = fixedDelta_;
     t.inFixed = true;
-    ForLive([](Component& c) { CallGuarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
+    ForLive(fixedFlags_, [](Component& c) { CallGuarded(c, "FixedUpdate", [&] { c.FixedUpdate(); }); });
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFixedStep(fixedDelta_);
     t.inFixed = false;
     fixedAccumulator_ -= fixedDelta_;
@@ -423,11 +437,11 @@ void Engine::Frame(float realDelta) {
   t.delta = delta;
 
   RunStartPass();
-  ForLive([](Component& c) { CallGuarded(c, "Update", [&] { c.Update(); }); });
+  ForLive(updateFlags_, [](Component& c) { CallGuarded(c, "Update", [&] { c.Update(); }); });
   routines_->Tick(delta, t.unscaledDelta, t.frame);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnAnimate(delta);
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnTween(delta, t.unscaledDelta);
-  ForLive([](Component& c) { CallGuarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
+  ForLive(lateFlags_, [](Component& c) { CallGuarded(c, "LateUpdate", [&] { c.LateUpdate(); }); });
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
 
   if (!delayedDestroys_.empty()) {

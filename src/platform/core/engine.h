@@ -170,7 +170,8 @@ class Engine {
   void DeactivateTree(GameObject& root);
   void UpdateHierarchyState(GameObject& object, bool parentActive);
   void RunStartPass();
-  template <class F> void ForLive(F&& call);
+  template <class F> void ForLive(const std::vector<uint8_t>& flags, F&& call);
+  void SetFlags(size_t index, const Component& c, bool live);
   void ProcessDestroys();
   void SetLiveFlag(const Component& c, bool live);
   void DestroyNow(GameObject& object);
@@ -194,7 +195,9 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, children included
   std::vector<GameObject*> roots_;                      // top-level order
   std::vector<Component*> components_;                  // creation order; null = removed
-  std::vector<uint8_t> liveFlags_;                      // per entry of components_: live_
+  // Per entry of components_ and per frame pass: live_ and the class overrides that pass's
+  // callback. Dense, so a pass skips what it need not call at memchr's pace.
+  std::vector<uint8_t> fixedFlags_, updateFlags_, lateFlags_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Ref<Component>> startScratch_;
   std::vector<GameObject*> constructed_;                // made during the construction

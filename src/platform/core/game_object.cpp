@@ -10,12 +10,14 @@ namespace tb {
 GameObject::GameObject(Engine& engine, std::string name)
     : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { StructureChanged(); }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
   Transform* parent = transform_.parent();
+  StructureChanged();
+  if (parent) parent->gameObject().StructureChanged();
   bool parentActive = parent ? parent->gameObject().activeInHierarchy_ : true;
   bool was = activeInHierarchy_;
   engine_->UpdateHierarchyState(*this, parentActive);
@@ -32,10 +34,13 @@ const SceneInfo& GameObject::scene() const {
   return s ? *s : none;
 }
 
+void GameObject::SetFrameCalls(Component& component, uint8_t calls) { component.frameCalls_ = calls; }
+
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  StructureChanged();
   engine_->RegisterComponent(c);
   if (!pending_ && !destroying_ && activeInHierarchy_) engine_->Activate(c);
 }

@@ -3,6 +3,7 @@
 // Transform and its components. Created by the Engine (CreateObject, Template::Instantiate,
 // scene builders) and owned by it; Destroy takes effect at the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@ namespace tb {
 class Component;
 class Engine;
 struct SceneInfo;
+template <class T> constexpr uint8_t FrameCallsOf();
 
 class GameObject final : public Object {
  public:
@@ -52,6 +54,7 @@ class GameObject final : public Object {
     static_assert(std::is_base_of_v<Component, T>);
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *owned;
+    SetFrameCalls(ref, FrameCallsOf<T>());
     Attach(std::move(owned));
     return ref;
   }
@@ -63,6 +66,11 @@ class GameObject final : public Object {
   template <class T> T* GetComponentInParent() const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // A cache above (a widget canvas's layout) reads this object's children, components and
+  // activity: from now on a change to any of them moves structureVersion() on.
+  void WatchStructure() { watched_ = true; }
+  static uint64_t structureVersion() { return structureVersion_; }
+
  private:
   friend class Engine;
   friend class Transform;
@@ -70,9 +78,13 @@ class GameObject final : public Object {
   GameObject(Engine& engine, std::string name);
 
   void Attach(std::unique_ptr<Component> component);
+  static void SetFrameCalls(Component& component, uint8_t calls);
   void OnParentChanged();
   void SetRootOrder(int index);
   template <class T, class F> bool VisitChildren(bool includeInactive, F&& f) const;
+  void StructureChanged() const {
+    if (watched_) ++structureVersion_;
+  }
 
   Engine* engine_;
   std::string name_;
@@ -82,6 +94,8 @@ class GameObject final : public Object {
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
   bool pending_ = false;  // made during a construction that has not ended yet
+  bool watched_ = false;
+  static inline uint64_t structureVersion_ = 0;
   int sceneId_ = 0;
   size_t engineIndex_ = 0;
   Transform transform_;

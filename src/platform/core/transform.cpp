@@ -79,6 +79,8 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  owner_->StructureChanged();
+  parent_->owner_->StructureChanged();
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   parent_ = nullptr;
@@ -92,7 +94,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   Vector3 worldScale = lossyScale();
   DetachFromParent();
   parent_ = newParent;
-  if (newParent) newParent->children_.push_back(this);
+  if (newParent) {
+    newParent->children_.push_back(this);
+    newParent->owner_->StructureChanged();
+  }
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -139,6 +144,7 @@ void Transform::SetSiblingIndex(int index) {
     owner_->SetRootOrder(index);
     return;
   }
+  parent_->owner_->StructureChanged();
   auto& sib = parent_->children_;
   sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   index = std::clamp(index, 0, static_cast<int>(sib.size()));

@@ -176,7 +176,7 @@ void SdlRenderBackend::BeginFrame(Color c) {
   Color32 k = Color32::From(c);
   direct_ = software_ && AttachRaster();
   if (direct_) {
-    raster_.Clear(k);
+    raster_.ClearBeforeDrawing(k);
     return;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -425,6 +425,7 @@ void SdlRenderBackend::SetClip(const RectInt* clip) {
 }
 
 void SdlRenderBackend::EndFrame() {
+  if (direct_) raster_.FinishFrame();
   SDL_RenderPresent(renderer_);
   ++frame_;
   evict_.clear();
@@ -439,6 +440,7 @@ void SdlRenderBackend::EndFrame() {
 }
 
 bool SdlRenderBackend::ReadPixels(Bitmap& out) {
+  if (direct_) raster_.FinishFrame();
   RefreshSize();
   Vector2Int size = size_;
   if (out.width() != size.x || out.height() != size.y) out = Bitmap(size.x, size.y);

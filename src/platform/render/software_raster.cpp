@@ -48,6 +48,8 @@ inline Gradient PlaneOf(float f0, float f1, float f2, Vector2 e1, Vector2 e2, fl
 
 void SoftwareRaster::SetTarget(const RasterTarget& target) {
   target_ = target;
+  // A quad's columns are clipped to the target: this never grows in a frame.
+  if (columns_.size() < static_cast<size_t>(std::max(0, target.width))) columns_.resize(static_cast<size_t>(target.width));
   opaque_ = target.aShift >= 0 ? 255u << target.aShift : 0u;
   SetClip(nullptr);
 }
@@ -73,8 +75,22 @@ void SoftwareRaster::Clear(Color32 c) {
   for (int y = clipY0_ + 1; y < clipY1_; ++y) std::memcpy(t.pixels + y * t.pitch + clipX0_, first, n * sizeof(uint32_t));
 }
 
+void SoftwareRaster::ClearBeforeDrawing(Color32 c) {
+  clearPending_ = hasTarget();
+  clearColor_ = c;
+}
+
+void SoftwareRaster::ClearNow() {
+  clearPending_ = false;
+  const int x0 = clipX0_, y0 = clipY0_, x1 = clipX1_, y1 = clipY1_;
+  clipX0_ = 0, clipY0_ = 0, clipX1_ = target_.width, clipY1_ = target_.height;
+  Clear(clearColor_);
+  clipX0_ = x0, clipY0_ = y0, clipX1_ = x1, clipY1_ = y1;
+}
+
 void SoftwareRaster::DrawTriangles(const Vertex* v, int vertexCount, const int* idx, int indexCount,
                                    const Bitmap* texture) {
+  FlushClear();
   if (!hasTarget() || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
   if (texture && texture->empty()) return;
   for (int i = 0; i + 2 < indexCount; i += 3) {
@@ -169,6 +185,7 @@ void SoftwareRaster::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& 
 }
 
 void SoftwareRaster::DrawQuad(const Bitmap& texture, const TexturedQuad& q) {
+  FlushClear();
   if (!hasTarget() || texture.empty() || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
   const Vector2* c = q.corners;
   constexpr float kEps = 1e-3f;
@@ -202,21 +219,26 @@ void SoftwareRaster::AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& 
   const Color32 tint = q.tint;
   const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
   const RasterTarget& t = target_;
+  // The texel column of each pixel column is the same on every row: found once.
+  const int span = x1 - x0;
+  if (columns_.size() < static_cast<size_t>(span)) columns_.resize(static_cast<size_t>(span));
+  int* cols = columns_.data();
+  int64_t fu = ustart;
+  for (int i = 0; i < span; ++i, fu += ustep) cols[i] = std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
   for (int y = y0; y < y1; ++y) {
     const float v = q.v0 + (y + 0.5f - c[0].y) / h * (q.v1 - q.v0);
     const int ty = std::clamp(static_cast<int>(v * th), 0, th - 1);
     const Color32* row = texels + ty * tw;
     uint32_t* p = t.pixels + y * t.pitch + x0;
-    int64_t fu = ustart;
     if (white) {
-      for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
-        const Color32 k = row[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)];
+      for (int i = 0; i < span; ++i, ++p) {
+        const Color32 k = row[cols[i]];
         if (k.a) BlendPacked(p, Pack(k.r, k.g, k.b), k.a);
       }
       continue;
     }
-    for (int x = x0; x < x1; ++x, ++p, fu += ustep) {
-      const Color32 k = row[std::clamp(static_cast<int>(fu >> 16), 0, tw - 1)];
+    for (int i = 0; i < span; ++i, ++p) {
+      const Color32 k = row[cols[i]];
       const uint32_t a = Mul255(k.a, tint.a);
       if (a) BlendPacked(p, Pack(Mul255(k.r, tint.r), Mul255(k.g, tint.g), Mul255(k.b, tint.b)), a);
     }
@@ -237,9 +259,14 @@ void SoftwareRaster::DrawSmoothPicture(const Bitmap& texture, uint64_t content, 
   if (x0 >= x1 || y0 >= y1) return;
   Stretched& s = stretched_;
   const uint32_t layout = static_cast<uint32_t>(target_.rShift | target_.gShift << 8 | target_.bShift << 16);
+  // A camera that follows the fighters moves the picture by fractions of a pixel in float
+  // noise: the stretch is kept for moves below a pixel and sizes within a small fraction of
+  // one, and made again only when the picture really changes place or size.
+  constexpr float kSizeSlack = 1.0f / 64;
   const bool same = s.content == content && s.x0 == x0 && s.y0 == y0 && s.x1 == x1 && s.y1 == y1 && s.u0 == q.u0 &&
-                    s.v0 == q.v0 && s.u1 == q.u1 && s.v1 == q.v1 && s.left == c[0].x && s.top == c[0].y &&
-                    s.width == w && s.height == h && s.tint == q.tint && s.layout == layout && !s.pixels.empty();
+                    s.v0 == q.v0 && s.u1 == q.u1 && s.v1 == q.v1 && std::fabs(s.left - c[0].x) < 1 &&
+                    std::fabs(s.top - c[0].y) < 1 && std::fabs(s.width - w) < kSizeSlack &&
+                    std::fabs(s.height - h) < kSizeSlack && s.tint == q.tint && s.layout == layout && !s.pixels.empty();
   if (!same) {
     s.content = content, s.x0 = x0, s.y0 = y0, s.x1 = x1, s.y1 = y1;
     s.u0 = q.u0, s.v0 = q.v0, s.u1 = q.u1, s.v1 = q.v1, s.left = c[0].x, s.top = c[0].y, s.width = w, s.height = h;
@@ -283,6 +310,9 @@ void SoftwareRaster::DrawSmoothPicture(const Bitmap& texture, uint64_t content, 
   const int cx0 = std::max(x0, clipX0_), cx1 = std::min(x1, clipX1_);
   const int cy0 = std::max(y0, clipY0_), cy1 = std::min(y1, clipY1_);
   if (cx0 >= cx1 || cy0 >= cy1) return;
+  // Covering the whole target, the picture replaces the frame's clear.
+  if (clearPending_ && !(cx0 == 0 && cy0 == 0 && cx1 == target_.width && cy1 == target_.height)) ClearNow();
+  clearPending_ = false;
   const int stride = x1 - x0;
   for (int y = cy0; y < cy1; ++y) {
     const uint32_t* from = s.pixels.data() + static_cast<size_t>(y - y0) * stride + (cx0 - x0);

@@ -39,6 +39,11 @@ class SoftwareRaster {
 
   // Every pixel of the clip set to the colour (opaque).
   void Clear(Color32 color);
+  // The whole target cleared to the colour before the first thing drawn on it, or never
+  // when that is an opaque picture covering the whole target (a sky). FinishFrame clears a
+  // frame that drew nothing.
+  void ClearBeforeDrawing(Color32 color);
+  void FinishFrame() { FlushClear(); }
   // Triangles, three indices each; vertex colours are interpolated across a triangle and
   // multiply the texel when a texture is given (uv 0..1, top-left origin).
   void DrawTriangles(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
@@ -51,6 +56,10 @@ class SoftwareRaster {
   void DrawSmoothPicture(const Bitmap& texture, uint64_t content, const TexturedQuad& quad);
 
  private:
+  void FlushClear() {
+    if (clearPending_) ClearNow();
+  }
+  void ClearNow();
   void Triangle(const Vertex& a, const Vertex& b, const Vertex& c, const Bitmap* texture);
   void AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& quad);
   // A colour in the target's layout, opaque.
@@ -72,6 +81,9 @@ class SoftwareRaster {
 
   RasterTarget target_;
   Stretched stretched_;
+  std::vector<int> columns_;  // texel column per pixel column of the quad being filled
+  bool clearPending_ = false;
+  Color32 clearColor_;
   uint32_t opaque_ = 0;  // the alpha byte at 255, when the target has one
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;  // half-open
 };

@@ -164,8 +164,13 @@ class Store {
     return found;
   }
 
-  // Holds `value`, then writes everything held without waiting for another process.
-  bool Set(std::string_view key, Value value) {
+  // Holds `value`, then writes everything held without waiting for another process (or
+  // only holds it while the game holds writes).
+  bool Set(std::string_view key, Value value, bool holdOnly) {
+    if (holdOnly && !readOnly_) {
+      held_.insert_or_assign(std::string(key), std::move(value));
+      return true;
+    }
     // Nothing waiting: straight to the file, with no copy of the key (a value written in the
     // middle of a match allocates nothing of ours). A failure goes the held way below.
     if (held_.empty() && !readOnly_ && state_ == WriteState::Ok) {
@@ -478,6 +483,7 @@ struct State {
   int64_t intsVersion = -1;
   // Keys whose stored value was reported as unusable this run (once each, until written).
   std::set<std::string, std::less<>> reported;
+  bool holding = false;
 };
 
 State& S() {
@@ -611,6 +617,7 @@ void PlayerPrefs::Close() {
   s.ints.clear();
   s.intsVersion = -1;
   s.reported.clear();
+  s.holding = false;
 }
 
 bool PlayerPrefs::isOpen() { return S().store != nullptr; }
@@ -673,7 +680,7 @@ std::string PlayerPrefs::KeepAside(std::string_view key) {
     std::optional<Value> there = store.Find(slot);
     if (there && *there == *value) return slot;
     if (there) continue;
-    return store.Set(slot, *value) ? slot : std::string();
+    return store.Set(slot, *value, false) ? slot : std::string();
   }
   return {};
 }
@@ -682,7 +689,11 @@ bool PlayerPrefs::HasKey(std::string_view key) { return Current().Find(key).has_
 
 bool PlayerPrefs::SetInt(std::string_view key, int value) {
   Forgive(key);
-  bool ok = Current().Set(key, Value(sqlite3_int64{value}));
+  Store& store = Current();
+  // The value it already has (a stock set to itself): nothing to write.
+  if (store.DataVersion() == S().intsVersion)
+    if (auto it = S().ints.find(key); it != S().ints.end() && it->second && *it->second == value) return true;
+  bool ok = store.Set(key, Value(sqlite3_int64{value}), S().holding);
   // Written: the cached read takes the new value in place (no node freed and made again,
   // so a stock counted down in a match allocates nothing). Otherwise it reads the store again.
   auto& ints = S().ints;
@@ -695,7 +706,7 @@ bool PlayerPrefs::SetInt(std::string_view key, int value) {
 
 bool PlayerPrefs::SetString(std::string_view key, std::string_view value) {
   Forgive(key);
-  bool ok = Current().Set(key, Value(std::string(value)));
+  bool ok = Current().Set(key, Value(std::string(value)), S().holding);
   ForgetInt(key);
   return ok;
 }
@@ -724,6 +735,13 @@ bool PlayerPrefs::Flush(int waitMs) {
   if (s.store->heldCount() > 0) s.store->WriteHeld(waitMs, "the held changes");
   return s.store->heldCount() == 0;
 }
+
+void PlayerPrefs::HoldWrites(bool hold) {
+  S().holding = hold;
+  if (!hold) Flush();
+}
+
+bool PlayerPrefs::holdingWrites() { return S().holding; }
 
 size_t PlayerPrefs::pendingCount() { return S().store ? S().store->heldCount() : 0; }
 

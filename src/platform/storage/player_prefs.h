@@ -89,6 +89,13 @@ class PlayerPrefs {
   // Values held in memory, not yet in the store file.
   static size_t pendingCount();
 
+  // While on, writes are held in memory (every read sees them at once) and reach the file
+  // with Flush, in one transaction, or when holding ends: a match writes its stock and coins
+  // every few seconds instead of at each change. A killed process loses at most what was
+  // held since the last Flush, never a store that was written.
+  static void HoldWrites(bool hold);
+  static bool holdingWrites();
+
  private:
   static void ForgetInt(std::string_view key);
   static void Forgive(std::string_view key);

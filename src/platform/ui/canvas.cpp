@@ -54,73 +54,193 @@ bool GroupsAllowInteraction(const Component& widget) {
   return true;
 }
 
-void Canvas::Walk(Transform& node, const Rect& parentRect, const Matrix2D& parentToCanvas, WalkState st,
-                  DrawContext* dc, const Matrix2D& canvasToPixels) {
+void Canvas::AddNode(Transform& node, int parent) {
   GameObject& go = node.gameObject();
-  auto* layout = go.GetComponent<LayoutGroup>();
-  if (layout && layout->enabled()) layout->Fit();
-  Rect rect = parentRect;
-  Matrix2D toCanvas = parentToCanvas * node.LocalMatrix();
-  if (auto* rt = go.GetComponent<RectTransform>()) {
-    rect = rt->RectIn(parentRect);
-    toCanvas = parentToCanvas * rt->LocalMatrixIn(parentRect);
-  }
-  if (auto* group = go.GetComponent<CanvasGroup>()) {
-    st.alpha *= group->alpha;
-    st.raycasts = st.raycasts && group->blocksRaycasts;
-  }
-  if (layout && layout->enabled()) layout->Arrange(rect);
-
+  go.WatchStructure();
+  Node n{&node, nullptr, nullptr, 0, nullptr, false, parent, 0, static_cast<uint32_t>(graphics_.size()), 0};
   for (const auto& c : go.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->isActiveAndEnabled()) continue;
-    if (dc && st.alpha > 0) {
-      dc->SetView(canvasToPixels);
-      dc->SetModel(toCanvas);
-      g->DrawGraphic(*dc, rect, st.alpha);
-    }
-    // A widget scaled to nothing (a button about to grow in) cannot be hit.
-    if (g->raycastTarget && st.raycasts && std::fabs(toCanvas.Determinant()) > 1e-9f)
-      hits_.push_back({g, toCanvas.Inverse(), rect, st.clip, st.clipped});
-  }
-
-  const bool mask = go.GetComponent<RectMask>() != nullptr;
-  if (mask) {
-    Vector2 a = toCanvas.Apply({rect.x, rect.y}), b = toCanvas.Apply({rect.xMax(), rect.yMax()});
-    Rect own{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
-    if (st.clipped) {
-      float x0 = std::max(own.x, st.clip.x), y0 = std::max(own.y, st.clip.y);
-      float x1 = std::min(own.xMax(), st.clip.xMax()), y1 = std::min(own.yMax(), st.clip.yMax());
-      own = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-    }
-    st.clip = own;
-    st.clipped = true;
-    if (dc) {
-      dc->SetView(canvasToPixels);
-      dc->PushClip(own);
+    Component* comp = c.get();
+    if (auto* g = dynamic_cast<Graphic*>(comp)) {
+      graphics_.push_back(g);
+      ++n.graphicCount;
+    } else if (auto* rt = dynamic_cast<RectTransform*>(comp)) {
+      if (!n.rect) n.rect = rt;
+    } else if (auto* layout = dynamic_cast<LayoutGroup*>(comp)) {
+      if (!n.layout) {
+        n.layout = layout;
+        n.layoutKind = dynamic_cast<HorizontalLayoutGroup*>(layout) ? 1
+                       : dynamic_cast<VerticalLayoutGroup*>(layout) ? 2
+                       : dynamic_cast<GridLayoutGroup*>(layout)     ? 3
+                                                                    : 0;
+      }
+    } else if (auto* group = dynamic_cast<CanvasGroup*>(comp)) {
+      if (!n.group) n.group = group;
+    } else if (dynamic_cast<RectMask*>(comp)) {
+      n.mask = true;
     }
   }
+  const int self = static_cast<int>(nodes_.size());
+  nodes_.push_back(n);
   for (int i = 0; i < node.childCount(); ++i) {
     Transform* child = node.GetChild(i);
-    if (child->gameObject().activeSelf()) Walk(*child, rect, toCanvas, st, dc, canvasToPixels);
+    // Inactive children are watched too: switching one on changes the tree.
+    child->gameObject().WatchStructure();
+    if (child->gameObject().activeSelf()) AddNode(*child, self);
   }
-  if (mask && dc) dc->PopClip();
+  nodes_[self].end = static_cast<uint32_t>(nodes_.size());
 }
 
-void Canvas::UpdateLayout() {
-  hits_.clear();
-  if (parentCanvas()) return;
-  Rect root = rootRect();
-  WalkState st{1, true, false, {}};
-  for (int i = 0; i < transform().childCount(); ++i) {
-    Transform* child = transform().GetChild(i);
-    if (child->gameObject().activeSelf()) Walk(*child, root, {}, st, nullptr, {});
-  }
+void Canvas::Rebuild() {
+  nodes_.clear();
+  graphics_.clear();
+  gameObject().WatchStructure();
+  nested_ = parentCanvas() != nullptr;
+  // A canvas that joins another later is seen by its parent's watch on the new child.
+  for (const Transform* t = transform().parent(); t; t = t->parent()) t->gameObject().WatchStructure();
+  if (!nested_)
+    for (int i = 0; i < transform().childCount(); ++i) {
+      Transform* child = transform().GetChild(i);
+      child->gameObject().WatchStructure();
+      if (child->gameObject().activeSelf()) AddNode(*child, -1);
+    }
+  builtVersion_ = GameObject::structureVersion();
+  placed_.resize(nodes_.size());
+  inputs_.resize(nodes_.size());
+  graphicInputs_.resize(graphics_.size());
+  settled_ = false;
 }
+
+Canvas::NodeInputs Canvas::InputsOf(const Node& n) const {
+  NodeInputs in;
+  const Transform& t = *n.transform;
+  in.position = t.localPosition();
+  in.scale = t.localScale();
+  in.rotation = t.localRotation();
+  if (n.rect) {
+    in.anchorMin = n.rect->anchorMin;
+    in.anchorMax = n.rect->anchorMax;
+    in.pivot = n.rect->pivot;
+    in.sizeDelta = n.rect->sizeDelta;
+  }
+  if (n.group) {
+    in.alpha = n.group->alpha;
+    in.blocksRaycasts = n.group->blocksRaycasts;
+  }
+  if (n.layout) {
+    const LayoutGroup& l = *n.layout;
+    in.layoutOn = l.enabled();
+    in.padding = l.padding;
+    in.alignment = static_cast<int>(l.childAlignment);
+    in.fitWidth = l.fitWidth;
+    in.fitHeight = l.fitHeight;
+    if (n.layoutKind == 1) in.spacing = {static_cast<const HorizontalLayoutGroup&>(l).spacing, 0};
+    if (n.layoutKind == 2) in.spacing = {static_cast<const VerticalLayoutGroup&>(l).spacing, 0};
+    if (n.layoutKind == 3) {
+      const auto& grid = static_cast<const GridLayoutGroup&>(l);
+      in.cellSize = grid.cellSize;
+      in.spacing = grid.spacing;
+      in.constraint = static_cast<int>(grid.constraint);
+      in.constraintCount = grid.constraintCount;
+    }
+  }
+  return in;
+}
+
+Canvas::CanvasInputs Canvas::CanvasInputsNow() const {
+  CanvasInputs in;
+  in.screenW = Screen::width();
+  in.screenH = Screen::height();
+  in.mode = renderMode;
+  in.reference = referenceResolution;
+  in.match = matchWidthOrHeight;
+  if (renderMode == CanvasRenderMode::WorldSpace)
+    if (auto* rt = GetComponent<RectTransform>()) {
+      in.ownPivot = rt->pivot;
+      in.ownSize = rt->sizeDelta;
+    }
+  return in;
+}
+
+bool Canvas::Changed() const {
+  if (!settled_ || !(CanvasInputsNow() == canvasInputs_)) return true;
+  for (size_t i = 0; i < nodes_.size(); ++i)
+    if (!(InputsOf(nodes_[i]) == inputs_[i])) return true;
+  for (size_t i = 0; i < graphics_.size(); ++i)
+    if (graphicInputs_[i] != uint8_t(graphics_[i]->raycastTarget)) return true;
+  return false;
+}
+
+void Canvas::Layout() {
+  ++layoutPasses_;
+  hits_.clear();
+  for (size_t i = 0; i < nodes_.size(); ++i) inputs_[i] = InputsOf(nodes_[i]);
+  const Rect root = rootRect();
+  const WalkState rootState{1, renderMode == CanvasRenderMode::ScreenSpace, false, {}};
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& n = nodes_[i];
+    const Rect& parentRect = n.parent < 0 ? root : placed_[n.parent].rect;
+    const Matrix2D parentToCanvas = n.parent < 0 ? Matrix2D{} : placed_[n.parent].toCanvas;
+    WalkState st = n.parent < 0 ? rootState : placed_[n.parent].children;
+    const bool layoutOn = n.layout && n.layout->enabled();
+    if (layoutOn) n.layout->Fit();
+    Placed& p = placed_[i];
+    if (n.rect) {
+      p.rect = n.rect->RectIn(parentRect);
+      p.toCanvas = parentToCanvas * n.rect->LocalMatrixIn(parentRect);
+    } else {
+      p.rect = parentRect;
+      p.toCanvas = parentToCanvas * n.transform->LocalMatrix();
+    }
+    if (n.group) {
+      st.alpha *= n.group->alpha;
+      st.raycasts = st.raycasts && n.group->blocksRaycasts;
+    }
+    if (layoutOn) n.layout->Arrange(p.rect);
+    p.own = st;
+    const bool invertible = std::fabs(p.toCanvas.Determinant()) > 1e-9f;
+    for (uint32_t k = n.firstGraphic; k < n.firstGraphic + n.graphicCount; ++k) {
+      Graphic* g = graphics_[k];
+      graphicInputs_[k] = g->raycastTarget;
+      if (!g->isActiveAndEnabled()) continue;
+      // A widget scaled to nothing (a button about to grow in) cannot be hit.
+      if (g->raycastTarget && st.raycasts && invertible) hits_.push_back({g, p.toCanvas.Inverse(), p.rect, st.clip, st.clipped});
+    }
+    if (n.mask) {
+      Vector2 a = p.toCanvas.Apply({p.rect.x, p.rect.y}), b = p.toCanvas.Apply({p.rect.xMax(), p.rect.yMax()});
+      Rect own{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+      if (st.clipped) {
+        float x0 = std::max(own.x, st.clip.x), y0 = std::max(own.y, st.clip.y);
+        float x1 = std::min(own.xMax(), st.clip.xMax()), y1 = std::min(own.yMax(), st.clip.yMax());
+        own = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+      }
+      st.clip = own;
+      st.clipped = true;
+    }
+    p.children = st;
+  }
+  canvasInputs_ = CanvasInputsNow();
+  // What the layout itself moved (children placed by a group, a fitted size) is read again
+  // next time: the layout runs until a pass changes nothing, as laying out every frame would.
+  bool moved = false;
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    NodeInputs after = InputsOf(nodes_[i]);
+    if (after == inputs_[i]) continue;
+    moved = true;
+    inputs_[i] = after;
+  }
+  settled_ = !moved;
+}
+
+void Canvas::EnsureLayout() {
+  if (builtVersion_ != GameObject::structureVersion()) Rebuild();
+  if (Changed()) Layout();
+}
+
+void Canvas::UpdateLayout() { EnsureLayout(); }
 
 void Canvas::Draw(DrawContext& dc) {
-  hits_.clear();
-  if (parentCanvas()) return;  // drawn as part of the canvas above
+  EnsureLayout();
+  if (nested_) return;  // drawn as part of the canvas above
   Matrix2D toPixels;
   if (renderMode == CanvasRenderMode::WorldSpace) {
     toPixels = dc.view() * transform().LocalToWorld();
@@ -128,11 +248,37 @@ void Canvas::Draw(DrawContext& dc) {
     float s = scaleFactor();
     toPixels = {s, 0, 0, -s, 0, float(dc.outputSize().y)};
   }
-  Rect root = rootRect();
-  WalkState st{1, renderMode == CanvasRenderMode::ScreenSpace, false, {}};
-  for (int i = 0; i < transform().childCount(); ++i) {
-    Transform* child = transform().GetChild(i);
-    if (child->gameObject().activeSelf()) Walk(*child, root, {}, st, &dc, toPixels);
+  // Masks open in draw order and close at the end of their subtree.
+  uint32_t maskEnds[32];
+  int open = 0;
+  for (uint32_t i = 0; i < nodes_.size(); ++i) {
+    while (open > 0 && maskEnds[open - 1] <= i) {
+      dc.PopClip();
+      --open;
+    }
+    const Node& n = nodes_[i];
+    const Placed& p = placed_[i];
+    if (p.own.alpha > 0)
+      for (uint32_t k = n.firstGraphic; k < n.firstGraphic + n.graphicCount; ++k) {
+        Graphic* g = graphics_[k];
+        if (!g->isActiveAndEnabled()) continue;
+        dc.SetView(toPixels);
+        dc.SetModel(p.toCanvas);
+        g->DrawGraphic(dc, p.rect, p.own.alpha);
+      }
+    if (n.mask) {
+      dc.SetView(toPixels);
+      dc.PushClip(p.children.clip);
+      if (open < 32) {
+        maskEnds[open++] = n.end;
+      } else {
+        dc.PopClip();  // deeper than any screen needs: drawn unclipped rather than unbalanced
+      }
+    }
+  }
+  while (open > 0) {
+    dc.PopClip();
+    --open;
   }
 }
 

@@ -6,18 +6,26 @@
 // "UI" layer, in sortingOrder. In world space it is a rectangle (its RectTransform's size)
 // placed by its Transform among the world drawables.
 //
-// Each frame the canvas lays out its tree (layout groups first), draws it, and remembers the
-// hit targets in draw order for the widget system's top-down hit testing.
+// The canvas lays out its tree (layout groups first) only when something the layout reads
+// has changed since the last time: an object, component or activity change in the tree, or a
+// moved widget, anchor, size, group alpha or layout setting. It then remembers where each
+// widget went and the hit targets in draw order for the widget system's top-down hit
+// testing; a frame with nothing changed draws from that and hits against it.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 #include "platform/render/drawable.h"
+#include "platform/ui/layout_group.h"
 
 namespace tb {
 
+class CanvasGroup;
 class Graphic;
+class LayoutGroup;
+class RectTransform;
 class Transform;
 
 enum class CanvasRenderMode { ScreenSpace, WorldSpace };
@@ -49,8 +57,11 @@ class Canvas final : public Drawable {
     Rect clip;  // canvas space; hits outside a mask above the graphic miss
     bool clipped = false;
   };
-  // Lays the tree out and collects its hit targets in draw order (no drawing).
+  // Lays the tree out when it changed and collects its hit targets in draw order (no
+  // drawing).
   void UpdateLayout();
+  // How many times the tree was laid out (tests, benchmarks).
+  int64_t layoutPasses() const { return layoutPasses_; }
   const std::vector<HitTarget>& hitTargets() const { return hits_; }
   // The topmost hit graphic at a canvas point, or null.
   Graphic* Raycast(Vector2 canvasPoint) const;
@@ -62,8 +73,66 @@ class Canvas final : public Drawable {
     bool clipped;
     Rect clip;
   };
-  void Walk(Transform& node, const Rect& parentRect, const Matrix2D& parentToCanvas, WalkState state,
-            DrawContext* dc, const Matrix2D& canvasToPixels);
+  // What the layout of one node reads; a node whose inputs still match needs no new layout.
+  struct NodeInputs {
+    Vector3 position, scale;
+    float rotation = 0;
+    Vector2 anchorMin, anchorMax, pivot, sizeDelta;
+    float alpha = 1;
+    bool blocksRaycasts = true;
+    bool layoutOn = false;
+    Padding padding;
+    int alignment = 0;
+    bool fitWidth = false, fitHeight = false;
+    Vector2 cellSize, spacing;
+    int constraint = 0, constraintCount = 0;
+    bool operator==(const NodeInputs&) const = default;
+  };
+  // One active node of the tree, in draw order, with its components found once.
+  struct Node {
+    Transform* transform;
+    RectTransform* rect;
+    LayoutGroup* layout;
+    int layoutKind;  // 0 none, 1 horizontal, 2 vertical, 3 grid
+    CanvasGroup* group;
+    bool mask;
+    int parent;       // index of the parent node, -1 under the canvas
+    uint32_t end;     // one past the last node of this subtree
+    uint32_t firstGraphic, graphicCount;
+  };
+  // Where the layout put a node.
+  struct Placed {
+    Rect rect;
+    Matrix2D toCanvas;
+    WalkState own;       // its graphics: alpha, raycasts, clip
+    WalkState children;  // its children's (a mask clips them, not the node itself)
+  };
+  struct CanvasInputs {
+    int screenW = 0, screenH = 0;
+    CanvasRenderMode mode = CanvasRenderMode::ScreenSpace;
+    Vector2 reference, ownPivot, ownSize;
+    float match = 0;
+    bool operator==(const CanvasInputs&) const = default;
+  };
+  void Rebuild();
+  void AddNode(Transform& node, int parent);
+  NodeInputs InputsOf(const Node& node) const;
+  CanvasInputs CanvasInputsNow() const;
+  // True when something the layout reads moved since the last layout.
+  bool Changed() const;
+  void Layout();
+  void EnsureLayout();
+
+  std::vector<Node> nodes_;
+  std::vector<Graphic*> graphics_;
+  std::vector<Placed> placed_;
+  std::vector<NodeInputs> inputs_;
+  std::vector<uint8_t> graphicInputs_;  // raycastTarget per graphic
+  CanvasInputs canvasInputs_;
+  uint64_t builtVersion_ = ~uint64_t{0};
+  bool settled_ = false;  // the last layout changed nothing it reads
+  bool nested_ = false;   // under another canvas: drawn as part of that one
+  int64_t layoutPasses_ = 0;
   std::vector<HitTarget> hits_;
 };
 

@@ -14,6 +14,7 @@ class RectTransform;
 
 struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
+  bool operator==(const Padding&) const = default;
 };
 
 class LayoutGroup : public Component {

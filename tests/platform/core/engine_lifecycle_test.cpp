@@ -310,5 +310,47 @@ TEST_F(EngineTest, StaleRefAfterDestroyAndSlotReuse) {
   EXPECT_NE(b.GetInstanceID(), id);
 }
 
+// A pass calls only the classes that override its callback, found through the whole chain:
+// a grandchild inherits its parent's override, a private override still counts.
+struct OnlyLate : Component {
+  void LateUpdate() override { calls.push_back("late"); }
+};
+struct InheritsLate final : OnlyLate {};
+class HiddenUpdate final : public Component {
+  void Update() override { calls.push_back("hidden"); }
+};
+static_assert(FrameCallsOf<Component>() == 0);
+static_assert(FrameCallsOf<OnlyLate>() == Component::kLateUpdateCall);
+static_assert(FrameCallsOf<InheritsLate>() == Component::kLateUpdateCall);
+static_assert(FrameCallsOf<Probe>() == Component::kAllFrameCalls);
+static_assert((FrameCallsOf<HiddenUpdate>() & Component::kUpdateCall) != 0);
+
+TEST_F(EngineTest, PassesCallOverridersInCreationOrderAcrossComings) {
+  GameObject& a = engine.CreateObject("a");
+  a.AddComponent<InheritsLate>();
+  GameObject& b = engine.CreateObject("b");
+  b.AddComponent<HiddenUpdate>();
+  auto& probe = b.AddComponent<Probe>("P");
+  probe.logFrames = true;
+  calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"P.Start", "P.FixedUpdate", "hidden", "P.Update", "late", "P.LateUpdate"}));
+
+  // Off and on again: the flags follow the activity, the order stays that of creation.
+  a.SetActive(false);
+  calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"P.FixedUpdate", "hidden", "P.Update", "P.LateUpdate"}));
+  a.SetActive(true);
+  engine.Destroy(b.GetComponent<HiddenUpdate>()->gameObject());
+  calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"P.FixedUpdate", "hidden", "P.Update", "late", "P.LateUpdate",
+                                             "P.OnDisable", "P.OnDestroy"}));
+  calls.clear();
+  engine.Frame(0.02f);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
 }  // namespace
 }  // namespace tb

@@ -141,6 +141,41 @@ TEST(SoftwareRaster, BigPicturesStretchSmoothlyAndAreRedoneWhenThePictureChanges
   EXPECT_TRUE(RasterNear(t.At(15, 0), {0, 0, 0, 255}));
 }
 
+// A sky that moves by a fraction of a pixel is not stretched again; a real move or a new size
+// is. A sky covering the target stands in for the frame's clear; anything else gets it.
+TEST(SoftwareRaster, SkyKeepsItsStretchBelowAPixelAndReplacesTheClear) {
+  Bitmap pic(2, 1);
+  pic.Set(0, 0, {0, 0, 0, 255});
+  pic.Set(1, 0, {255, 255, 255, 255});
+  auto quad = [](float left, float width) {
+    TexturedQuad q;
+    q.corners[0] = {left, 0}, q.corners[1] = {left + width, 0}, q.corners[2] = {left + width, 2},
+    q.corners[3] = {left, 2};
+    return q;
+  };
+  RasterFixture t(16, 2);
+  t.raster.DrawSmoothPicture(pic, 1, quad(0, 16));
+  const Color32 ramp = t.At(6, 0);
+  t.raster.DrawSmoothPicture(pic, 1, quad(0.3f, 16));  // float noise of a following camera
+  EXPECT_EQ(t.At(6, 0), ramp);
+  t.raster.DrawSmoothPicture(pic, 1, quad(-4, 24));  // zoomed: a new stretch
+  EXPECT_NE(t.At(6, 0), ramp);
+
+  const Color32 blue{0, 0, 255, 255};
+  t.raster.ClearBeforeDrawing(blue);
+  t.raster.DrawSmoothPicture(pic, 1, quad(-4, 24));
+  t.raster.FinishFrame();
+  EXPECT_NE(t.At(0, 0), blue) << "the sky covers it all: no clear";
+  t.raster.ClearBeforeDrawing(blue);
+  t.raster.DrawSmoothPicture(pic, 1, quad(4, 8));  // covers the middle only
+  t.raster.FinishFrame();
+  EXPECT_EQ(t.At(0, 0), blue);
+  EXPECT_EQ(t.At(15, 1), blue);
+  t.raster.ClearBeforeDrawing({0, 255, 0, 255});
+  t.raster.FinishFrame();  // nothing drawn at all
+  EXPECT_EQ(t.At(8, 0), (Color32{0, 255, 0, 255}));
+}
+
 TEST(SoftwareRaster, ChannelsGoWhereTheTargetKeepsThem) {
   // R G B A in byte order, and one without alpha (its top byte left alone).
   std::vector<uint32_t> px(4, 0);

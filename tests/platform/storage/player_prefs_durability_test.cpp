@@ -1,5 +1,7 @@
 // A child process writes a stream of values and is killed at a random moment, many times in
-// a row on the same store; every value it reported as written must be there afterwards.
+// a row on the same store; every value it reported as written must be there afterwards. With
+// writes held (as during a match) it reports at each Flush: a kill loses at most the steps
+// held since, and a batch is there whole or not at all.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,18 +19,26 @@ namespace {
 
 std::string TextFor(int i) { return "value-" + std::to_string(i) + std::string(static_cast<size_t>(i % 50), '#'); }
 
-// Runs in the child: writes from `first` on until killed, reporting each finished step.
-[[noreturn]] void WriteForever(const std::filesystem::path& folder, int first, int reportFd) {
+constexpr int kHeldBatch = 5;
+
+// Runs in the child: writes from `first` on until killed, reporting each step on disk.
+[[noreturn]] void WriteForever(const std::filesystem::path& folder, int first, int reportFd, bool hold) {
   if (!PlayerPrefs::Open(folder)) _exit(2);
+  PlayerPrefs::HoldWrites(hold);
   for (int i = first;; ++i) {
     if (!PlayerPrefs::SetInt("n" + std::to_string(i), i)) _exit(3);
     if (!PlayerPrefs::SetString("s" + std::to_string(i), TextFor(i))) _exit(3);
     if (!PlayerPrefs::SetInt("last", i)) _exit(3);
+    if (hold && (i - first + 1) % kHeldBatch != 0) continue;
+    if (hold && (!PlayerPrefs::Flush() || PlayerPrefs::pendingCount() != 0)) _exit(5);
     if (write(reportFd, &i, sizeof i) != sizeof i) _exit(4);
   }
 }
 
-TEST(PlayerPrefsDurabilityTest, KilledWritersLeaveEveryReportedValueInAReadableStore) {
+class PlayerPrefsDurabilityTest : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PlayerPrefsDurabilityTest, KilledWritersLeaveEveryReportedValueInAReadableStore) {
+  const bool hold = GetParam();
   test::TempDir dir;
   std::mt19937 rng(12345);
   int committed = 0;  // highest step the children reported
@@ -41,7 +51,7 @@ TEST(PlayerPrefsDurabilityTest, KilledWritersLeaveEveryReportedValueInAReadableS
     if (child == 0) {
       close(fds[0]);
       Log::SetConsoleEnabled(false);
-      WriteForever(dir.path(), committed + 1, fds[1]);
+      WriteForever(dir.path(), committed + 1, fds[1], hold);
     }
     close(fds[1]);
 
@@ -67,14 +77,24 @@ TEST(PlayerPrefsDurabilityTest, KilledWritersLeaveEveryReportedValueInAReadableS
       ASSERT_EQ(PlayerPrefs::GetInt("n" + std::to_string(i), -1), i) << "round " << round;
       ASSERT_EQ(PlayerPrefs::GetString("s" + std::to_string(i)), TextFor(i)) << "round " << round;
     }
-    // The step in flight when the kill came is either wholly there or not begun.
+    // The step (or held batch) in flight when the kill came is either wholly there or not
+    // begun; held steps after the last Flush are lost, never more.
     int last = PlayerPrefs::GetInt("last", 0);
-    ASSERT_TRUE(last == committed || last == committed + 1) << "last " << last << " committed " << committed;
+    const int inFlight = hold ? kHeldBatch : 1;
+    ASSERT_TRUE(last == committed || last == committed + inFlight) << "last " << last << " committed " << committed;
+    for (int i = committed + 1; i <= last; ++i)
+      ASSERT_EQ(PlayerPrefs::GetString("s" + std::to_string(i)), TextFor(i)) << "round " << round;
+    if (hold) {
+      ASSERT_EQ(PlayerPrefs::GetInt("n" + std::to_string(last + 1), -1), -1) << "a held step is on disk unflushed";
+    }
     committed = last;
     PlayerPrefs::Close();
   }
   EXPECT_GE(committed, kRounds);
 }
+
+INSTANTIATE_TEST_SUITE_P(WrittenAtOnceOrHeld, PlayerPrefsDurabilityTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Held" : "AtOnce"; });
 
 }  // namespace
 }  // namespace tb

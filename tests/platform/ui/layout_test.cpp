@@ -1,5 +1,10 @@
 #include "ui_fixture.h"
 
+#include <functional>
+#include <string_view>
+
+#include "platform/ui/canvas_group.h"
+#include "platform/ui/image.h"
 #include "platform/ui/layout_group.h"
 
 namespace tb {
@@ -86,6 +91,69 @@ TEST_F(LayoutTest, AnchorsFollowTheEdgesOfWiderScreens) {
   EXPECT_EQ(CanvasRect(full), (Rect{10, 0, 1540, 720}));
   corner.SetHeight(50);
   EXPECT_FLOAT_EQ(corner.rect().h, 50);
+  Screen::SetSize(1280, 720);
+}
+
+// The canvas lays out again only when something the layout reads changed, and then the
+// placement and the hit targets are those of the change; a still frame costs no layout.
+TEST_F(LayoutTest, LaysOutOnlyWhatChangedAndHitsTheLastLayout) {
+  RectTransform& panel = Panel();
+  auto& row = panel.gameObject().AddComponent<HorizontalLayoutGroup>();
+  auto& group = panel.gameObject().AddComponent<CanvasGroup>();
+  Image& a = Ui::CreateImage(panel.transform(), "a", Ui::kCenter, {0, 0}, {100, 50});
+  Image& b = Ui::CreateImage(panel.transform(), "b", Ui::kCenter, {0, 0}, {50, 80});
+  RectTransform& ra = a.rectTransform();
+  RectTransform& rb = b.rectTransform();
+  Frame();
+  Frame();
+  const int64_t settled = canvas->layoutPasses();
+  Frame();
+  Frame();
+  EXPECT_EQ(canvas->layoutPasses(), settled) << "nothing changed";
+  EXPECT_EQ(ui.Raycast({150, 480}), &a);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vector2 probe;       // a screen point, then what it must hit
+    Graphic* expected;
+  };
+  GameObject* added = nullptr;
+  const Case cases[] = {
+      {"spacing", [&] { row.spacing = 30; }, {250, 430}, &b},
+      {"size written", [&] { ra.sizeDelta = {200, 50}; }, {280, 480}, &a},
+      {"hidden child", [&] { a.gameObject().SetActive(false); }, {120, 480}, &b},
+      {"shown again", [&] { a.gameObject().SetActive(true); }, {120, 480}, &a},
+      {"panel moved", [&] { panel.transform().SetLocalPosition({300, 100, 0}); }, {320, 480}, &a},
+      {"no raycasts", [&] { a.raycastTarget = false; }, {320, 480}, nullptr},
+      {"group blocks", [&] { a.raycastTarget = true; group.blocksRaycasts = false; }, {320, 480}, nullptr},
+      {"group lets through", [&] { group.blocksRaycasts = true; }, {320, 480}, &a},
+      {"child added first",
+       [&] {
+         added = &Ui::CreateImage(panel.transform(), "new", Ui::kCenter, {0, 0}, {40, 40}).gameObject();
+         added->transform().SetAsFirstSibling();
+       },
+       {320, 480}, nullptr},
+      {"child destroyed", [&] { engine.Destroy(*added); }, {320, 480}, &a},
+      {"screen wider", [&] { Screen::SetSize(1560, 720); }, {320, 480}, &a},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t before = canvas->layoutPasses();
+    c.change();
+    Frame();
+    Frame();  // a destroy takes effect at the end of its frame
+    EXPECT_GT(canvas->layoutPasses(), before);
+    if (c.expected || std::string_view(c.what) != "child added first")
+      EXPECT_EQ(ui.Raycast(c.probe), c.expected);
+    else
+      EXPECT_EQ(ui.Raycast(c.probe), added->GetComponent<Image>());
+    Frame();
+    const int64_t after = canvas->layoutPasses();
+    Frame();
+    EXPECT_EQ(canvas->layoutPasses(), after) << "settled again";
+  }
+  EXPECT_EQ(CanvasRect(rb).x, 300 + 200 + 30);
   Screen::SetSize(1280, 720);
 }
 
