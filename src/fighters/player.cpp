@@ -60,8 +60,7 @@ void Player::InitInfo(const std::string& _skinName, const std::string& _charName
   hp = StatUtil::GetCurHp();
   currentHp = hp;
   currentAtk = StatUtil::GetCurAtk();
-  if (GameData::instance)
-    if (WeaponStat* weapon = GameData::instance->GetCurSwordStat()) hasItemType = weapon->itemType;
+  if (WeaponStat* weapon = EquipmentUtil::GetCurrentPlayerWeapon()) hasItemType = weapon->itemType;
   Play(idle_anim(), true);
 }
 
