@@ -259,6 +259,7 @@ void ChangeSkinPopupView::BuildList(TabType type) {
         v->btn->onClick.RemoveAllListeners();
         v->btn->onClick.AddListener([this, v] {
           wardrobe_popup::Click();
+          if (navigator) navigator->Focus(v->btn);
           ColorItemViewClicked(*v);
         });
         colorItemViews.push_back(v);
@@ -280,6 +281,7 @@ void ChangeSkinPopupView::BuildList(TabType type) {
         v->btn->onClick.RemoveAllListeners();
         v->btn->onClick.AddListener([this, v] {
           wardrobe_popup::Click();
+          if (navigator) navigator->Focus(v->btn);
           HatItemViewClicked(*v);
         });
         hatItemViews.push_back(v);
@@ -302,6 +304,7 @@ void ChangeSkinPopupView::BuildList(TabType type) {
         v->btn->onClick.RemoveAllListeners();
         v->btn->onClick.AddListener([this, v] {
           wardrobe_popup::Click();
+          if (navigator) navigator->Focus(v->btn);
           SkinItemViewClicked(*v);
         });
         skinItemViews.push_back(v);
@@ -325,6 +328,7 @@ void ChangeSkinPopupView::BuildList(TabType type) {
         v->btn->onClick.RemoveAllListeners();
         v->btn->onClick.AddListener([this, v] {
           wardrobe_popup::Click();
+          if (navigator) navigator->Focus(v->btn);
           SwordItemViewClicked(*v);
         });
         swordItemViews.push_back(v);

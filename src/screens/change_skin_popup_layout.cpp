@@ -132,11 +132,11 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
 
   // The stage.
   Pane(p, "Stage", {-285, -28}, {330, 560});
-  Image& spot = Ui::CreateImage(p, "Spot", Ui::kCenter, {-285, -78}, {230, 46}, Color{1, 1, 1, 0.1f});
-  spot.cornerRadius = 23;
+  Image& spot = Ui::CreateImage(p, "Spot", Ui::kCenter, {-285, -62}, {200, 34}, Color{1, 1, 1, 0.1f});
+  spot.cornerRadius = 17;
   spot.raycastTarget = false;
-  Text& itemName = Label(p, "ItemName", Ui::kCenter, {-285, 212}, {310, 52}, "", 34, kGold);
-  RectTransform& stage = Ui::CreateRect(p, "Preview", Ui::kCenter, {-285, 30}, {300, 300});
+  Text& itemName = Label(p, "ItemName", Ui::kCenter, {-285, 214}, {310, 52}, "", 34, kGold);
+  RectTransform& stage = Ui::CreateRect(p, "Preview", Ui::kCenter, {-285, 44}, {300, 300});
   SkeletonGraphic& fighter = stage.gameObject().AddComponent<SkeletonGraphic>();
   fighter.skeletonPath = "skeletons/fighter.json";
   fighter.initialSkin = "Red";
@@ -151,7 +151,7 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   hat.SetUnscaledTime(true);
 
   // Totals.
-  Image& totals = Ui::CreateImage(p, "Totals", Ui::kCenter, {-285, -132}, {290, 58}, Color{0, 0, 0, 0.35f});
+  Image& totals = Ui::CreateImage(p, "Totals", Ui::kCenter, {-285, -118}, {290, 58}, Color{0, 0, 0, 0.35f});
   totals.cornerRadius = 29;
   totals.raycastTarget = false;
   Icon(totals.transform(), "HpIcon", {-115, 0}, 38, "sprites/screens/heart.png");
@@ -160,19 +160,19 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   Icon(totals.transform(), "AtkIcon", {30, 0}, 38, "sprites/screens/attack.png");
   Text& atk = Label(totals.transform(), "Atk", Ui::kCenter, {90, 0}, {84, 50}, "0", 34);
   atk.alignment = TextAnchor::MiddleLeft;
-  Label(p, "TotalsHint", Ui::kCenter, {-285, -176}, {300, 30}, "Health and attack with it", 20,
+  Label(p, "TotalsHint", Ui::kCenter, {-285, -160}, {300, 28}, "Health and attack with it", 20,
         Color{0.78f, 0.83f, 0.93f, 1});
 
-  // Actions: at most two at a time, side by side, or one in the middle.
-  const Vector2 left{-367, -240}, right{-203, -240}, middle{-285, -240};
-  const Vector2 half{156, 74}, whole{260, 74};
-  Button& selectBtn = PillButton(p, "SelectBtn", middle, whole, kGreen, nullptr, "Select", 34);
-  Button& selectedBtn = PillButton(p, "SelectedBtn", middle, whole, kSlate, "sprites/screens/check.png", "Selected", 32);
-  Button& priceBtn = PillButton(p, "PriceBtn", left, half, kAmber, "sprites/items/coin.png", "0", 28);
-  Button& adsBtn = PillButton(p, "AdsBtn", right, half, kBlue, "sprites/screens/video.png", "Ads (0/0)", 22);
-  Button& adsBtn2 = PillButton(p, "AdsBtn2", left, half, kBlue, "sprites/screens/video.png", "Ads (0/0)", 22);
-  Button& trialBtn = PillButton(p, "TrialBtn", right, half, kPurple, "sprites/screens/video.png", "Try 1 match", 20);
-  Button& trialBtn2 = PillButton(p, "TrialBtn2", middle, whole, kPurple, "sprites/screens/video.png", "Try 1 match", 30);
+  // Actions: at most two at a time, one above the other.
+  const Vector2 top{-285, -214}, bottom{-285, -280};
+  const Vector2 size{280, 58};
+  Button& selectBtn = PillButton(p, "SelectBtn", top, size, kGreen, nullptr, "Select", 32);
+  Button& selectedBtn = PillButton(p, "SelectedBtn", top, size, kSlate, "sprites/screens/check.png", "Selected", 30);
+  Button& priceBtn = PillButton(p, "PriceBtn", top, size, kAmber, "sprites/items/coin.png", "0", 32);
+  Button& adsBtn = PillButton(p, "AdsBtn", bottom, size, kBlue, "sprites/screens/video.png", "Ads (0/0)", 28);
+  Button& adsBtn2 = PillButton(p, "AdsBtn2", top, size, kBlue, "sprites/screens/video.png", "Ads (0/0)", 28);
+  Button& trialBtn = PillButton(p, "TrialBtn", bottom, size, kPurple, "sprites/screens/video.png", "Try for 1 match", 26);
+  Button& trialBtn2 = PillButton(p, "TrialBtn2", top, size, kPurple, "sprites/screens/video.png", "Try for 1 match", 26);
   for (Button* b : {&selectBtn, &selectedBtn, &priceBtn, &adsBtn, &adsBtn2, &trialBtn, &trialBtn2})
     b->gameObject().SetActive(false);
 

@@ -85,7 +85,10 @@ LuckySpinPopupView& BuildTree(Transform& root) {
   glow.gameObject().AddComponent<Spinner>().degreesPerSecond = 40;
   view.celebration = &glow.gameObject();
   view.resultSpinItemview = &Slot(p, "Result", kRingCentre, 170);
-  view.resultSpinItemview->Setup({"", ItemRewardType::Coin, "", 0, LuckySpinType::Common});
+  // Before the first spin the middle shows the wheel itself.
+  view.resultSpinItemview->picture->sprite = Sprites::Load("sprites/screens/wheel.png");
+  view.resultSpinItemview->frame->color = kGold;
+  view.resultSpinItemview->amount->gameObject().SetActive(false);
 
   // The odds: what the next spin gives, tier by tier, on the ring as it stands.
   Pane(p, "OddsPane", {305, 96}, {300, 300});
@@ -101,7 +104,7 @@ LuckySpinPopupView& BuildTree(Transform& root) {
                                   Color::FromRgb(tiers[t].rgb));
     chip.cornerRadius = 13;
     chip.raycastTarget = false;
-    Text& name = Label(p, std::string("Tier") + tiers[t].name, Ui::kCenter, {268, y}, {150, 40}, tiers[t].name, 25);
+    Text& name = Label(p, std::string("Tier") + tiers[t].name, Ui::kCenter, {282, y}, {160, 40}, tiers[t].name, 25);
     name.alignment = TextAnchor::MiddleLeft;
     Text& pct = Label(p, std::string("Odds") + tiers[t].name, Ui::kCenter, {400, y}, {90, 40}, "0%", 26, kGold);
     pct.alignment = TextAnchor::MiddleRight;

@@ -418,13 +418,13 @@ Routine LuckySpinPopupView::SpinAnimation(int winner, int laps) {
   for (int lap = 0; lap < laps; ++lap)
     for (int i = 0; i < count; ++i) {
       Visit(i);
-      // The last lap slows down over its second half.
-      co_await WaitSeconds(lap == laps - 1 && i > count / 2 ? kSlowLapStep : kLapStep);
+      co_await WaitSeconds(kLapStep);
     }
   for (int i = 0; i <= winner; ++i) {
     Visit(i);
     // Slower and slower towards the stop.
-    co_await WaitSeconds(kRunOutStep + 0.15f * static_cast<float>(i) / static_cast<float>(std::max(1, winner)));
+    const float k = static_cast<float>(i + 1) / static_cast<float>(winner + 1);
+    co_await WaitSeconds(kRunOutFirstStep + (kRunOutLastStep - kRunOutFirstStep) * k * k);
   }
   currentIndex = winner;
   if (resultSpinItemview) resultSpinItemview->Setup(prize);

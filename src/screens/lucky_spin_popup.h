@@ -100,8 +100,9 @@ class LuckySpinPopupView final : public Component, public LuckySpinPopup {
  public:
   static constexpr float kRunUpStep = 0.1f;
   static constexpr float kLapStep = 0.05f;
-  static constexpr float kSlowLapStep = 0.1f;
-  static constexpr float kRunOutStep = 0.2f;
+  // The run-out to the prize slows from the first step to the last.
+  static constexpr float kRunOutFirstStep = 0.07f;
+  static constexpr float kRunOutLastStep = 0.32f;
 
   LuckySpinItems data;
   std::vector<LuckySpinItemView*> container;  // the ring, in order

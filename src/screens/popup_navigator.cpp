@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
@@ -58,14 +59,20 @@ void PopupNavigator::Awake() {
 }
 
 void PopupNavigator::OnEnable() {
+  Input::HoldKeysForUi(true);
   lastAxisX_ = lastAxisY_ = 0;
   if (frame) frame->gameObject().SetActive(false);
   keyboardUsed_ = false;
 }
 
+void PopupNavigator::OnDisable() { Input::HoldKeysForUi(false); }
+
 void PopupNavigator::Focus(Button* button) { focused_ = button; }
 
 void PopupNavigator::Collect(std::vector<Button*>& out) const {
+  // Where the buttons are now: a list rebuilt this frame has not been laid out yet.
+  if (auto* rect = GetComponent<RectTransform>())
+    if (Canvas* canvas = rect->canvas()) canvas->UpdateLayout();
   out.clear();
   for (int i = 0; i < transform().childCount(); ++i) popup_navigation::Walk(*transform().GetChild(i), out);
 }

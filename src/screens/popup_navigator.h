@@ -5,6 +5,9 @@
 // gold frame shows the focus; it appears with the first key press, so a touch player never
 // sees it. A focused entry inside a scroll list is scrolled into view.
 //
+// While it is up it holds the keys (Input::HoldKeysForUi), so the fighter behind a popup
+// opened in a match does not walk off with the arrows.
+//
 // The buttons are found each frame under the popup (active and interactable ones with a
 // face), so lists that are rebuilt need no bookkeeping.
 
@@ -35,6 +38,7 @@ class PopupNavigator final : public Component {
 
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
   void LateUpdate() override;
 

@@ -23,6 +23,7 @@
 #include "platform/core/random.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -95,6 +96,7 @@ std::string Label(const Button* b) {
 class Rig {
  public:
   Rig() {
+    input = &fx.engine.AddSystem<InputSystem>();
     CharacterData::CharacterWin.clear();
     RemoteConfigController::ResetInstance();
     fx.AddGround(-14, 14);
@@ -132,7 +134,15 @@ class Rig {
   }
   ManualClock& clock() { return *fx.engine.manualClock(); }
 
+  void Press(KeyCode key, int frames = 1) {
+    input->InjectKey(key, true);
+    fx.Step(frames);
+    input->InjectKey(key, false);
+    fx.Step();
+  }
+
   test::FightFixture fx;
+  InputSystem* input = nullptr;
   Player* player = nullptr;
   std::vector<Character*> bots;
   ScriptedNetwork network;
@@ -164,6 +174,24 @@ TEST_F(WardrobeTest, TheHudButtonsOpenTheWardrobeOnItsFirstTabAndTheSpin) {
   EXPECT_FALSE(Shown(wardrobe));
   OpenSpin();
   EXPECT_TRUE(Shown(spin));
+}
+
+TEST_F(WardrobeTest, KeysSteerTheWardrobeAndNotTheFighterBehindIt) {
+  ui->changeSkinBtn->Press();
+  fx.Step();
+  const float x = player->transform().position().x;
+  Press(KeyCode::RightArrow, 10);  // shows the focus on the worn colour
+  Press(KeyCode::RightArrow, 10);  // and moves it to the next one
+  EXPECT_NEAR(player->transform().position().x, x, 0.01f);
+  Press(KeyCode::Return);
+  ASSERT_NE(wardrobe->currentColorItemView, nullptr);
+  EXPECT_EQ(wardrobe->currentColorItemView, wardrobe->colorItemViews[1]);
+  EXPECT_TRUE(Shown(wardrobe->selectBtn));
+  Press(KeyCode::Escape);
+  EXPECT_FALSE(Shown(wardrobe));
+
+  Press(KeyCode::RightArrow, 20);  // the keys are the fighter's again
+  EXPECT_GT(player->transform().position().x, x + 0.2f);
 }
 
 TEST_F(WardrobeTest, BuyingTakesThePriceOnlyWhenThePurseHoldsItAndEquipsNothing) {
