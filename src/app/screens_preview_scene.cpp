@@ -113,6 +113,9 @@ class PopupPreview final : public Component {
  public:
   Popup popup = Popup::Wardrobe;
   TabType tab = TabType::Color;
+  // The item put under the cursor on that tab ("" keeps the worn one).
+  ItemRewardType itemKind = ItemRewardType::None;
+  std::string item;
   bool spinAtOnce = false;
   ChangeSkinPopupView* wardrobe = nullptr;
   LuckySpinPopupView* spin = nullptr;
@@ -144,7 +147,10 @@ class PopupPreview final : public Component {
     if (popup == Popup::Wardrobe) {
       wardrobe->gameObject().SetActive(true);
       wardrobe->Show(SkinColor::None);
-      if (tab != TabType::Color) wardrobe->TabSelect(tab);
+      if (!item.empty())
+        wardrobe->ShowItem(itemKind, item);
+      else if (tab != TabType::Color)
+        wardrobe->TabSelect(tab);
     } else {
       spin->gameObject().SetActive(true);
     }
@@ -152,7 +158,8 @@ class PopupPreview final : public Component {
   int frames_ = 0;
 };
 
-void BuildPopupPreview(Engine& engine, Popup popup, TabType tab, bool spinAtOnce) {
+void BuildPopupPreview(Engine& engine, Popup popup, TabType tab, ItemRewardType kind, const std::string& item,
+                       bool spinAtOnce) {
   BuildArenaShell(engine);
   engine.Construct([&] {
     Canvas& canvas = Ui::CreateCanvas(engine, "PreviewPopups", 25);
@@ -160,6 +167,8 @@ void BuildPopupPreview(Engine& engine, Popup popup, TabType tab, bool spinAtOnce
     auto& preview = engine.CreateObject("PopupPreview").AddComponent<PopupPreview>();
     preview.popup = popup;
     preview.tab = tab;
+    preview.itemKind = kind;
+    preview.item = item;
     preview.spinAtOnce = spinAtOnce;
     if (popup == Popup::Wardrobe) {
       preview.wardrobe = &BuildChangeSkinPopup(canvas.transform());
@@ -174,19 +183,24 @@ void BuildPopupPreview(Engine& engine, Popup popup, TabType tab, bool spinAtOnce
 }  // namespace
 
 void RegisterScreensPreviewScenes(Engine& engine, int arena) {
+  // Each wardrobe tab opens on an item for sale, as a house ad's "GET IT" would.
   const struct {
     const char* name;
     Popup popup;
     TabType tab;
+    ItemRewardType kind;
+    const char* item;
     bool spinAtOnce;
-  } popups[] = {{"wardrobe", Popup::Wardrobe, TabType::Color, false},
-                {"wardrobe-hats", Popup::Wardrobe, TabType::Hat, false},
-                {"wardrobe-sets", Popup::Wardrobe, TabType::Set, false},
-                {"wardrobe-weapons", Popup::Wardrobe, TabType::Sword, false},
-                {"spin", Popup::Spin, TabType::Color, false},
-                {"spin-turning", Popup::Spin, TabType::Color, true}};
+  } popups[] = {{"wardrobe", Popup::Wardrobe, TabType::Color, ItemRewardType::None, "", false},
+                {"wardrobe-hats", Popup::Wardrobe, TabType::Hat, ItemRewardType::Hat, "5", false},
+                {"wardrobe-sets", Popup::Wardrobe, TabType::Set, ItemRewardType::Skin, "Samurai", false},
+                {"wardrobe-weapons", Popup::Wardrobe, TabType::Sword, ItemRewardType::Weapon, "fire_sword", false},
+                {"spin", Popup::Spin, TabType::Color, ItemRewardType::None, "", false},
+                {"spin-turning", Popup::Spin, TabType::Color, ItemRewardType::None, "", true}};
   for (const auto& p : popups)
-    engine.scenes().Register(p.name, [p](Engine& e) { BuildPopupPreview(e, p.popup, p.tab, p.spinAtOnce); });
+    engine.scenes().Register(p.name, [p](Engine& e) {
+      BuildPopupPreview(e, p.popup, p.tab, p.kind, p.item, p.spinAtOnce);
+    });
 
   const struct {
     const char* name;
