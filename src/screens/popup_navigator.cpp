@@ -13,6 +13,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_factory.h"
 
 namespace tb {
@@ -86,21 +87,39 @@ void PopupNavigator::Update() {
   const int dy = ay != lastAxisY_ ? ay : 0;
   lastAxisX_ = ax;
   lastAxisY_ = ay;
+  const bool tab = Input::GetKeyDown(KeyCode::Tab);
+  const bool submit = Input::GetButtonDown("Submit");
+  const bool back = Input::GetButtonDown("Cancel");
+  if (!tab && dx == 0 && dy == 0 && !submit && !back) return;
+  // Another popup over this one (the reward, an advertisement) has the keys.
+  if (Covered()) return;
 
-  if (Input::GetKeyDown(KeyCode::Tab)) {
+  if (tab) {
     keyboardUsed_ = true;
     Step(shift ? -1 : 1);
   } else if (dx != 0 || dy != 0) {
     const bool first = !keyboardUsed_;
     keyboardUsed_ = true;
     if (!first || !focused_) Move(dx, dy);
-  } else if (Input::GetButtonDown("Submit")) {
+  } else if (submit) {
     keyboardUsed_ = true;
     Button* b = focused_.Get();
     if (b && b->gameObject().activeInHierarchy() && b->IsInteractable()) b->Press();
-  } else if (Input::GetButtonDown("Cancel")) {
+  } else if (back) {
     if (cancel && cancel->gameObject().activeInHierarchy()) cancel->Press();
   }
+}
+
+bool PopupNavigator::Covered() const {
+  UiSystem* ui = UiSystem::Current();
+  auto* rect = GetComponent<RectTransform>();
+  if (!ui || !rect) return false;
+  // What a touch in the middle of this popup would hit: ours, or someone else's. HandlerAt
+  // gathers the canvases as they stand now; Raycast then names the graphic on top.
+  const Vector2 centre = rect->ScreenCenter();
+  ui->HandlerAt(centre);
+  Graphic* top = ui->Raycast(centre);
+  return top && !top->transform().IsChildOf(transform());
 }
 
 void PopupNavigator::Step(int by) {

@@ -3,7 +3,9 @@
 // popup's buttons in tree order, the arrows and the d-pad move to the nearest button in that
 // direction, Return / pad A presses the focused one and Escape / pad B presses `cancel`. A
 // gold frame shows the focus; it appears with the first key press, so a touch player never
-// sees it. A focused entry inside a scroll list is scrolled into view.
+// sees it. A focused entry inside a scroll list is scrolled into view. Keys go to the
+// topmost popup only: while another covers this one (the reward popup, an advertisement),
+// this one leaves them alone.
 //
 // While it is up it holds the keys (Input::HoldKeysForUi), so the fighter behind a popup
 // opened in a match does not walk off with the arrows.
@@ -44,6 +46,7 @@ class PopupNavigator final : public Component {
 
  private:
   void Collect(std::vector<Button*>& out) const;
+  bool Covered() const;
   void Move(int dx, int dy);
   void Step(int by);
   void Reveal(Button& button);

@@ -27,6 +27,7 @@
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "progression/game_data.h"
 #include "progression/hat_data.h"
 #include "progression/player_data.h"
@@ -41,6 +42,7 @@
 #include "screens/item_reward_data.h"
 #include "screens/lucky_spin_popup.h"
 #include "screens/match_screens.h"
+#include "screens/reward_popup_view.h"
 #include "screens/wardrobe_item_views.h"
 #include "services/ad_base.h"
 #include "services/ads_manager.h"
@@ -97,6 +99,7 @@ class Rig {
  public:
   Rig() {
     input = &fx.engine.AddSystem<InputSystem>();
+    fx.engine.AddSystem<UiSystem>();  // what a touch would reach: which popup is on top
     CharacterData::CharacterWin.clear();
     RemoteConfigController::ResetInstance();
     fx.AddGround(-14, 14);
@@ -474,6 +477,19 @@ TEST_F(LuckySpinTest, TheGoldSpinTurnsOnlyWhenItsCoinsArePaid) {
   ASSERT_TRUE(spin->spinning());
   const int won = spin->prize.itemRewardType == ItemRewardType::Coin ? spin->prize.amount : 0;
   EXPECT_EQ(Coins(), won);  // 3000 lower plus a coin prize, given at once
+}
+
+TEST_F(LuckySpinTest, ReturnOnThePrizeCollectsItAndDoesNotSpinAgain) {
+  OpenSpin();
+  Press(KeyCode::Return);  // the focus starts on the spin button
+  ASSERT_TRUE(spin->spinning());
+  ASSERT_TRUE(fx.StepUntil([&] { return !spin->spinning(); }, 1000));
+  ASSERT_TRUE(Shown(screens.rewardPopup));
+  Press(KeyCode::Return);
+  EXPECT_FALSE(Shown(screens.rewardPopup));
+  EXPECT_FALSE(spin->spinning());
+  EXPECT_EQ(network.shown, 0);  // no advertisement asked for a second spin
+  EXPECT_TRUE(Shown(spin));
 }
 
 TEST_F(LuckySpinTest, ClosingWhileTheWheelTurnsAnnouncesThePrizeOnce) {
