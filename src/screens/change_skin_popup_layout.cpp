@@ -32,8 +32,10 @@ namespace wardrobe_layout {
 using namespace PopupWidgets;
 
 constexpr Vector2 kCell{100, 116};
-constexpr Vector2 kPanelSize{940, 660};
-constexpr float kPreviewUnits = 118;
+// Below the banner strip, which stays over every screen along the top right.
+constexpr Vector2 kPanelSize{940, 620};
+constexpr Vector2 kPanelAt{0, -40};
+constexpr float kPreviewUnits = 106;
 
 // One entry: the card (its button), the picture, the lock, the tick and the bonus row.
 template <class View>
@@ -121,28 +123,28 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   popup.Stretch();
   Transform& r = popup.transform();
   Blocker(r, "Dim", 0.72f);
-  Image& panel = Panel(r, "Panel", {0, 0}, kPanelSize);
+  Image& panel = Panel(r, "Panel", kPanelAt, kPanelSize);
   Transform& p = panel.transform();
 
   // Header.
-  Text& title = Label(p, "Title", Ui::kCenter, {-300, 290}, {320, 64}, "Wardrobe", 46, kGold);
+  Text& title = Label(p, "Title", Ui::kCenter, {-300, 268}, {320, 64}, "Wardrobe", 46, kGold);
   title.alignment = TextAnchor::MiddleLeft;
-  CoinCounter(p, {255, 292});
-  Button& close = CloseButton(p, {418, 292});
+  CoinCounter(p, {255, 270});
+  Button& close = CloseButton(p, {418, 270});
 
   // The stage.
-  Pane(p, "Stage", {-285, -28}, {330, 560});
-  Image& spot = Ui::CreateImage(p, "Spot", Ui::kCenter, {-285, -62}, {200, 34}, Color{1, 1, 1, 0.1f});
+  Pane(p, "Stage", {-285, -40}, {330, 516});
+  Image& spot = Ui::CreateImage(p, "Spot", Ui::kCenter, {-285, -84}, {190, 32}, Color{1, 1, 1, 0.1f});
   spot.cornerRadius = 17;
   spot.raycastTarget = false;
-  Text& itemName = Label(p, "ItemName", Ui::kCenter, {-285, 214}, {310, 52}, "", 34, kGold);
-  RectTransform& stage = Ui::CreateRect(p, "Preview", Ui::kCenter, {-285, 44}, {300, 300});
+  Text& itemName = Label(p, "ItemName", Ui::kCenter, {-285, 194}, {310, 52}, "", 34, kGold);
+  RectTransform& stage = Ui::CreateRect(p, "Preview", Ui::kCenter, {-285, 12}, {300, 300});
   SkeletonGraphic& fighter = stage.gameObject().AddComponent<SkeletonGraphic>();
   fighter.skeletonPath = "skeletons/fighter.json";
   fighter.initialSkin = "Red";
   fighter.initialAnimation = "idle";
   fighter.unitsToCanvas = kPreviewUnits;
-  fighter.offset = {0, -108};
+  fighter.offset = {0, -96};
   fighter.SetUnscaledTime(true);
   RectTransform& hatRect = Ui::CreateRect(p, "HatPreview", Ui::kCenter, {-285, 30}, {10, 10});
   SkeletonGraphic& hat = hatRect.gameObject().AddComponent<SkeletonGraphic>();
@@ -151,7 +153,7 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   hat.SetUnscaledTime(true);
 
   // Totals.
-  Image& totals = Ui::CreateImage(p, "Totals", Ui::kCenter, {-285, -118}, {290, 58}, Color{0, 0, 0, 0.35f});
+  Image& totals = Ui::CreateImage(p, "Totals", Ui::kCenter, {-285, -130}, {290, 58}, Color{0, 0, 0, 0.35f});
   totals.cornerRadius = 29;
   totals.raycastTarget = false;
   Icon(totals.transform(), "HpIcon", {-115, 0}, 38, "sprites/screens/heart.png");
@@ -160,12 +162,12 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   Icon(totals.transform(), "AtkIcon", {30, 0}, 38, "sprites/screens/attack.png");
   Text& atk = Label(totals.transform(), "Atk", Ui::kCenter, {90, 0}, {84, 50}, "0", 34);
   atk.alignment = TextAnchor::MiddleLeft;
-  Label(p, "TotalsHint", Ui::kCenter, {-285, -160}, {300, 28}, "Health and attack with it", 20,
+  Label(p, "TotalsHint", Ui::kCenter, {-285, -170}, {300, 28}, "Health and attack with it", 20,
         Color{0.78f, 0.83f, 0.93f, 1});
 
   // Actions: at most two at a time, one above the other.
-  const Vector2 top{-285, -214}, bottom{-285, -280};
-  const Vector2 size{280, 58};
+  const Vector2 top{-285, -214}, bottom{-285, -268};
+  const Vector2 size{280, 50};
   Button& selectBtn = PillButton(p, "SelectBtn", top, size, kGreen, nullptr, "Select", 32);
   Button& selectedBtn = PillButton(p, "SelectedBtn", top, size, kSlate, "sprites/screens/check.png", "Selected", 30);
   Button& priceBtn = PillButton(p, "PriceBtn", top, size, kAmber, "sprites/items/coin.png", "0", 32);
@@ -177,7 +179,7 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
     b->gameObject().SetActive(false);
 
   // Tabs and lists.
-  Pane(p, "Shelf", {175, -28}, {570, 560});
+  Pane(p, "Shelf", {175, -40}, {570, 516});
   ChangeSkinPopupView& view = popup.gameObject().AddComponent<ChangeSkinPopupView>();
   const struct {
     TabType type;
@@ -190,13 +192,13 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   auto& nav = popup.gameObject().AddComponent<PopupNavigator>();
   float x = -23;
   for (const auto& t : tabs) {
-    Image& face = Ui::CreateImage(p, std::string("Tab") + t.label, Ui::kCenter, {x, 210}, {130, 56},
+    Image& face = Ui::CreateImage(p, std::string("Tab") + t.label, Ui::kCenter, {x, 186}, {130, 52},
                                   Color::FromRgb(0x334155));
     face.cornerRadius = 18;
     Button& b = face.gameObject().AddComponent<Button>();
     b.targetGraphic = &face;
     Label(face.transform(), "Label", Ui::kCenter, {0, 0}, {126, 50}, t.label, 26);
-    ScrollRect& list = EntryGrid(p, std::string("List") + t.label, {175, -60}, {560, 480}, *t.container);
+    ScrollRect& list = EntryGrid(p, std::string("List") + t.label, {175, -66}, {560, 444}, *t.container);
     list.gameObject().SetActive(false);
     nav.scrollLists.push_back(&list);
     view.tabBtns.push_back({t.type, &b, &list.gameObject()});

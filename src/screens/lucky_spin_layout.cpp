@@ -25,9 +25,9 @@ namespace lucky_spin_layout {
 
 using namespace PopupWidgets;
 
-constexpr Vector2 kRingCentre{-175, -22};
-constexpr float kRingRadius = 228;
-constexpr float kSlot = 96;
+constexpr Vector2 kRingCentre{-175, -36};
+constexpr float kRingRadius = 200;
+constexpr float kSlot = 90;
 
 LuckySpinItemView& Slot(Transform& parent, std::string name, Vector2 at, float size) {
   Image& frame = Ui::CreateImage(parent, std::move(name), Ui::kCenter, at, {size, size}, Color::FromRgb(0x94A3B8));
@@ -52,19 +52,20 @@ LuckySpinPopupView& BuildTree(Transform& root) {
   popup.Stretch();
   Transform& r = popup.transform();
   Blocker(r, "Dim", 0.72f);
-  Image& panel = Panel(r, "Panel", {0, 0}, {940, 660});
+  // Below the banner strip, which stays over every screen along the top right.
+  Image& panel = Panel(r, "Panel", {0, -40}, {940, 620});
   Transform& p = panel.transform();
   LuckySpinPopupView& view = popup.gameObject().AddComponent<LuckySpinPopupView>();
 
-  Text& title = Label(p, "Title", Ui::kCenter, {-300, 290}, {320, 64}, "Lucky Spin", 46, kGold);
+  Text& title = Label(p, "Title", Ui::kCenter, {-300, 268}, {320, 64}, "Lucky Spin", 46, kGold);
   title.alignment = TextAnchor::MiddleLeft;
-  CoinCounter(p, {255, 292});
-  Button& close = CloseButton(p, {418, 292});
+  CoinCounter(p, {255, 270});
+  Button& close = CloseButton(p, {418, 270});
 
   // The ring: a disc, the highlight under the slots, the slots, the large view in the middle.
-  Image& disc = Ui::CreateImage(p, "Disc", Ui::kCenter, kRingCentre, {2 * kRingRadius + 130, 2 * kRingRadius + 130},
+  Image& disc = Ui::CreateImage(p, "Disc", Ui::kCenter, kRingCentre, {2 * kRingRadius + 116, 2 * kRingRadius + 116},
                                 kPane);
-  disc.cornerRadius = kRingRadius + 65;
+  disc.cornerRadius = kRingRadius + 58;
   disc.raycastTarget = false;
   Image& rim = Ui::CreateImage(p, "Rim", Ui::kCenter, kRingCentre, {2 * kRingRadius - 80, 2 * kRingRadius - 80},
                                Color{1, 1, 1, 0.05f});
@@ -91,15 +92,15 @@ LuckySpinPopupView& BuildTree(Transform& root) {
   view.resultSpinItemview->amount->gameObject().SetActive(false);
 
   // The odds: what the next spin gives, tier by tier, on the ring as it stands.
-  Pane(p, "OddsPane", {305, 96}, {300, 300});
-  Label(p, "OddsTitle", Ui::kCenter, {305, 220}, {280, 40}, "Chances this spin", 26, Color{0.86f, 0.9f, 1, 1});
+  Pane(p, "OddsPane", {305, 74}, {300, 270});
+  Label(p, "OddsTitle", Ui::kCenter, {305, 184}, {280, 40}, "Chances this spin", 26, Color{0.86f, 0.9f, 1, 1});
   const struct {
     const char* name;
     uint32_t rgb;
   } tiers[kLuckySpinTiers] = {{"Common", 0x94A3B8}, {"Rare", 0x3B82F6}, {"Super Rare", 0xA855F7},
                               {"Master", 0xF59E0B}, {"Legend", 0xEF4444}};
   for (int t = 0; t < kLuckySpinTiers; ++t) {
-    const float y = 168 - 46.0f * static_cast<float>(t);
+    const float y = 138 - 42.0f * static_cast<float>(t);
     Image& chip = Ui::CreateImage(p, std::string("Chip") + tiers[t].name, Ui::kCenter, {180, y}, {26, 26},
                                   Color::FromRgb(tiers[t].rgb));
     chip.cornerRadius = 13;
@@ -112,17 +113,17 @@ LuckySpinPopupView& BuildTree(Transform& root) {
   }
 
   // The ways to spin.
-  Image& spinFace = Ui::CreateImage(p, "SpinBtn", Ui::kCenter, {305, -112}, {300, 92}, kGreen);
-  spinFace.cornerRadius = 46;
+  Image& spinFace = Ui::CreateImage(p, "SpinBtn", Ui::kCenter, {305, -110}, {300, 88}, kGreen);
+  spinFace.cornerRadius = 44;
   Button& spin = spinFace.gameObject().AddComponent<Button>();
   spin.targetGraphic = &spinFace;
-  RectTransform& adMarker = Ui::CreateRect(spinFace.transform(), "AdMarker", Ui::kCenter, {0, 0}, {300, 92});
+  RectTransform& adMarker = Ui::CreateRect(spinFace.transform(), "AdMarker", Ui::kCenter, {0, 0}, {300, 88});
   Icon(adMarker.transform(), "Video", {-84, 0}, 54, "sprites/screens/video.png");
   Label(adMarker.transform(), "Label", Ui::kCenter, {26, 0}, {190, 80}, "Spin", 42);
   RectTransform& freeMarker = Ui::CreateRect(spinFace.transform(), "FreeMarker", Ui::kCenter, {0, 0}, {300, 92});
   Label(freeMarker.transform(), "Label", Ui::kCenter, {0, 0}, {280, 80}, "Free spin!", 42);
-  Button& gold = PillButton(p, "SpinGoldBtn", {305, -214}, {300, 84}, kAmber, "sprites/items/coin.png", "Spin  3.000", 34);
-  Button& refresh = PillButton(p, "RefreshBtn", {305, -300}, {300, 60}, kSlate, nullptr, "New prizes", 28);
+  Button& gold = PillButton(p, "SpinGoldBtn", {305, -196}, {300, 70}, kAmber, "sprites/items/coin.png", "Spin  3.000", 34);
+  Button& refresh = PillButton(p, "RefreshBtn", {305, -266}, {300, 48}, kSlate, nullptr, "New prizes", 28);
 
   view.spin = &spin;
   view.spinGoldBtn = &gold;

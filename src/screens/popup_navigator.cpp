@@ -82,9 +82,16 @@ void PopupNavigator::Update() {
   const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
   const int ax = Input::GetAxisRaw("Horizontal") > 0.5f ? 1 : Input::GetAxisRaw("Horizontal") < -0.5f ? -1 : 0;
   const int ay = Input::GetAxisRaw("Vertical") > 0.5f ? 1 : Input::GetAxisRaw("Vertical") < -0.5f ? -1 : 0;
-  // A move per push, not per frame held.
-  const int dx = ax != lastAxisX_ ? ax : 0;
-  const int dy = ay != lastAxisY_ ? ay : 0;
+  // A move per push, not per frame held: a key's press (even one released within the same
+  // frame), or a stick or d-pad leaving the middle.
+  auto pushed = [](KeyCode a, KeyCode b) { return Input::GetKeyDown(a) || Input::GetKeyDown(b); };
+  int dx = ax != lastAxisX_ ? ax : 0;
+  int dy = ay != lastAxisY_ ? ay : 0;
+  if (pushed(KeyCode::RightArrow, KeyCode::D)) dx = 1;
+  if (pushed(KeyCode::LeftArrow, KeyCode::A)) dx = -1;
+  if (pushed(KeyCode::UpArrow, KeyCode::W)) dy = 1;
+  if (pushed(KeyCode::DownArrow, KeyCode::S)) dy = -1;
+  if (dx != 0) dy = 0;
   lastAxisX_ = ax;
   lastAxisY_ = ay;
   const bool tab = Input::GetKeyDown(KeyCode::Tab);
