@@ -8,6 +8,7 @@
 #include "common/object_pool.h"
 #include "match/audio_manager.h"
 #include "match/camera_controller.h"
+#include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -681,7 +682,10 @@ bool WardrobeAdLink::Open(ChangeSkinPopupView& wardrobe, std::string_view item) 
     known = ec == std::errc() && end == name.data() + name.size() && HatData::GetHatByName(id);
   }
   if (!known) return false;
+  // Once a match is decided its end screen has the stage; the wardrobe waits for the next.
+  if (GameManager::instance && GameManager::instance->gameState == GameState::End) return false;
   if (CameraController::instance) CameraController::instance->mPause = true;
+  wardrobe.transform().SetAsLastSibling();  // over the lucky spin, should that be up
   wardrobe.gameObject().SetActive(true);
   wardrobe.ShowItem(*kind, name);
   return true;

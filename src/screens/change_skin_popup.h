@@ -148,7 +148,7 @@ class WardrobeAdLink final : public Component {
   ChangeSkinPopupView* wardrobe = nullptr;
 
   // Shows the wardrobe on `item` ("Skin:Samurai", "Hat:7", "Weapon:fire_sword"); false,
-  // with nothing shown, for an item the wardrobe does not sell.
+  // with nothing shown, for an item the wardrobe does not sell or once the match is over.
   static bool Open(ChangeSkinPopupView& wardrobe, std::string_view item);
 
   void OnEnable() override;

@@ -347,6 +347,12 @@ TEST_F(WardrobeTest, AHouseAdsGetItOpensTheWardrobeOnThePromotedItem) {
     EXPECT_FALSE(WardrobeAdLink::Open(*wardrobe, item)) << item;
     EXPECT_FALSE(Shown(wardrobe)) << item;
   }
+  // Once the match is decided the end screen keeps the stage.
+  for (auto* b : bots) b->Die(true, false);
+  fx.Step();
+  ASSERT_EQ(fx.game->gameState, GameState::End);
+  EXPECT_FALSE(WardrobeAdLink::Open(*wardrobe, "Weapon:fire_sword"));
+  EXPECT_FALSE(Shown(wardrobe));
 }
 
 // ---- the lucky spin --------------------------------------------------------------------------
