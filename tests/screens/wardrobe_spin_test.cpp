@@ -20,6 +20,7 @@
 #include "platform/core/date_time.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/template.h"
 #include "platform/core/time.h"
@@ -426,6 +427,23 @@ TEST(LuckySpinRules, ATierOffersItsItemsNotOwnedFirstThenTheirWorthInCoins) {
   ASSERT_EQ(dealt.size(), 1u);
   EXPECT_EQ(dealt[0].itemRewardType, ItemRewardType::Hat);
   EXPECT_EQ(LuckySpin::RandomTier(rare, 3).size(), 1u);  // only the coins were left
+}
+
+TEST(LuckySpinRules, ATableEntryOfAnUnknownKindOrTierIsLeftOutAndABrokenTableIsEmpty) {
+  LogCapture log;
+  const LuckySpinItems table = LuckySpinItems::FromJson(R"({
+    "a": {"itemRewardType": "Coin", "amount": 100, "luckySpinType": "Common"},
+    "b": {"itemRewardType": "Gem", "amount": 100, "luckySpinType": "Common"},
+    "c": {"itemRewardType": "Hat", "name": "3", "amount": 600, "luckySpinType": "Mythic"},
+    "d": {"itemRewardType": "Hat", "name": "3", "amount": 600, "luckySpinType": "Rare"}
+  })", "test");
+  ASSERT_EQ(table.data.size(), 2u);
+  EXPECT_EQ(table.data[0].id, "a");  // stored order
+  EXPECT_EQ(table.data[1].id, "d");
+  EXPECT_EQ(table.data[1].luckySpinType, LuckySpinType::Rare);
+  EXPECT_EQ(log.CountContaining("left out"), 2);
+  EXPECT_TRUE(LuckySpinItems::FromJson("{ not json", "test").data.empty());
+  EXPECT_TRUE(LuckySpinItems::FromJson("[1, 2]", "test").data.empty());
 }
 
 TEST(LuckySpinRules, TheShippedTableFillsARingFromEveryTier) {
