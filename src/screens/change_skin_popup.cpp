@@ -68,8 +68,8 @@ std::vector<T*> OwnedOrder(std::vector<T>& all) {
 }
 
 bool OwnedFromStart(int price) { return price == -1; }
-}  // namespace wardrobe_popup
 
+}  // namespace wardrobe_popup
 
 // ---- lifetime --------------------------------------------------------------------------------
 
@@ -247,7 +247,10 @@ void ChangeSkinPopupView::BuildList(TabType type) {
         if (c->Selected()) remembered = v;
       }
       if (selectRect) PopupWidgets::SetShown(&selectRect->gameObject(), false);
-      if (remembered) ColorItemViewClicked(*remembered);
+      if (remembered)
+        ColorItemViewClicked(*remembered);
+      else
+        NothingUnderCursor();  // a set is worn
       hatToLoad = HatData::CurrentPickedHatId();
       break;
     }

@@ -280,6 +280,13 @@ TEST_F(WardrobeTest, SelectingChangesThePlayersFighterAtOnce) {
   EXPECT_EQ(player->skinName, "Pirate");
   EXPECT_EQ(PlayerPrefs::GetString(StringDefine::CURRENT_SKIN, ""), "Pirate");
 
+  // With a set worn no colour is in use: the colour tab offers nothing until one is picked.
+  wardrobe->TabSelect(TabType::Color);
+  EXPECT_EQ(wardrobe->currentColorItemView, nullptr);
+  for (Button* b : {wardrobe->selectBtn, wardrobe->selectedBtn, wardrobe->priceBtn, wardrobe->adsBtn,
+                    wardrobe->adsBtn2, wardrobe->trialBtn, wardrobe->trialBtn2})
+    EXPECT_FALSE(Shown(b)) << b->gameObject().name();
+
   wardrobe->ShowItem(ItemRewardType::Hat, "3");
   wardrobe->SelectBtnClicked();
   EXPECT_EQ(HatData::CurrentPickedHatId(), 3);
