@@ -138,6 +138,12 @@ class Rig {
   }
   ManualClock& clock() { return *fx.engine.manualClock(); }
 
+  void PressPad(GamepadButton button, int frames = 3) {
+    input->InjectGamepadButton(0, button, true);
+    fx.Step(frames);
+    input->InjectGamepadButton(0, button, false);
+    fx.Step();
+  }
   void Press(KeyCode key, int frames = 1) {
     input->InjectKey(key, true);
     fx.Step(frames);
@@ -196,6 +202,19 @@ TEST_F(WardrobeTest, KeysSteerTheWardrobeAndNotTheFighterBehindIt) {
 
   Press(KeyCode::RightArrow, 20);  // the keys are the fighter's again
   EXPECT_GT(player->transform().position().x, x + 0.2f);
+}
+
+TEST_F(WardrobeTest, ThePadsDpadAAndBDoWhatTheKeysDo) {
+  ui->changeSkinBtn->Press();
+  fx.Step();
+  PressPad(GamepadButton::DpadRight);  // shows the focus
+  PressPad(GamepadButton::DpadRight);
+  PressPad(GamepadButton::DpadRight);
+  PressPad(GamepadButton::South);
+  ASSERT_NE(wardrobe->currentColorItemView, nullptr);
+  EXPECT_EQ(wardrobe->currentColorItemView, wardrobe->colorItemViews[2]);
+  PressPad(GamepadButton::East);
+  EXPECT_FALSE(Shown(wardrobe));
 }
 
 TEST_F(WardrobeTest, BuyingTakesThePriceOnlyWhenThePurseHoldsItAndEquipsNothing) {
