@@ -114,8 +114,13 @@ LuckySpinItems LuckySpinItems::FromJson(std::string_view text, std::string_view 
     if (!e.is_object()) continue;
     LuckySpinInfo info;
     info.id = key;
-    const auto kind = EnumFromName<ItemRewardType>(e.value("itemRewardType", std::string()));
-    const std::string tierName = e.value("luckySpinType", std::string());
+    // A field of the wrong type reads as missing (value() would throw on it).
+    auto text = [&e](const char* key) {
+      auto it = e.find(key);
+      return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
+    };
+    const auto kind = EnumFromName<ItemRewardType>(text("itemRewardType"));
+    const std::string tierName = text("luckySpinType");
     const std::array<const char*, kLuckySpinTiers> tiers = {"Common", "Rare", "SuperRare", "Master", "Legend"};
     int tier = -1;
     for (int i = 0; i < kLuckySpinTiers; ++i)
@@ -126,7 +131,7 @@ LuckySpinItems LuckySpinItems::FromJson(std::string_view text, std::string_view 
     }
     info.itemRewardType = *kind;
     info.luckySpinType = static_cast<LuckySpinType>(tier);
-    if (e.contains("name") && e["name"].is_string()) info.name = e["name"].get<std::string>();
+    info.name = text("name");
     if (e.contains("amount") && e["amount"].is_number_integer()) info.amount = e["amount"].get<int>();
     items.data.push_back(std::move(info));
   }

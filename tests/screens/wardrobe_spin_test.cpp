@@ -461,13 +461,14 @@ TEST(LuckySpinRules, ATableEntryOfAnUnknownKindOrTierIsLeftOutAndABrokenTableIsE
     "a": {"itemRewardType": "Coin", "amount": 100, "luckySpinType": "Common"},
     "b": {"itemRewardType": "Gem", "amount": 100, "luckySpinType": "Common"},
     "c": {"itemRewardType": "Hat", "name": "3", "amount": 600, "luckySpinType": "Mythic"},
-    "d": {"itemRewardType": "Hat", "name": "3", "amount": 600, "luckySpinType": "Rare"}
+    "d": {"itemRewardType": "Hat", "name": "3", "amount": 600, "luckySpinType": "Rare"},
+    "e": {"itemRewardType": 3, "name": 3, "amount": "600", "luckySpinType": ["Rare"]}
   })", "test");
   ASSERT_EQ(table.data.size(), 2u);
   EXPECT_EQ(table.data[0].id, "a");  // stored order
   EXPECT_EQ(table.data[1].id, "d");
   EXPECT_EQ(table.data[1].luckySpinType, LuckySpinType::Rare);
-  EXPECT_EQ(log.CountContaining("left out"), 2);
+  EXPECT_EQ(log.CountContaining("left out"), 3);
   EXPECT_TRUE(LuckySpinItems::FromJson("{ not json", "test").data.empty());
   EXPECT_TRUE(LuckySpinItems::FromJson("[1, 2]", "test").data.empty());
 }
