@@ -256,8 +256,13 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     game.characterInfoes.push_back({c, std::string(EnumName(c)), 0});
   cameraObject.AddComponent<CameraController>();
 
-  GameUI& ui = BuildGameHud(engine);
-  MatchScreens screens = BuildMatchScreens(engine, ui);
+  // The HUD awakes once its panels are in place (it shows a button only for a panel it has).
+  GameUI* hud = nullptr;
+  MatchScreens screens;
+  engine.Construct([&] {
+    hud = &BuildGameHud(engine);
+    screens = BuildMatchScreens(engine, *hud);
+  });
   // The match is reported once the player leaves its end screen, when all it paid is paid.
   const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
   screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {

@@ -4,14 +4,23 @@
 #include <vector>
 
 #include "app/game_scene.h"
+#include "app/match_services.h"
+#include "common/event_dispatcher.h"
 #include "fighters/character.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_factory.h"
 #include "progression/string_define.h"
+#include "screens/change_skin_popup.h"
 #include "screens/chest_canvas.h"
+#include "screens/lucky_spin_popup.h"
+#include "screens/match_screens.h"
+#include "screens/reward_popup_view.h"
 #include "services/ad_base.h"
 #include "services/ads_manager.h"
 
@@ -96,9 +105,103 @@ void BuildPreview(Engine& engine, Preview preview, int arena) {
   if (preview == Preview::Chest) engine.CreateObject("ChestOpener").AddComponent<ChestOpener>();
 }
 
+// The wardrobe or the lucky spin alone over an empty arena, as the menu or the HUD would
+// open it; once closed, Return (pad A) opens it again.
+enum class Popup { Wardrobe, Spin };
+
+class PopupPreview final : public Component {
+ public:
+  Popup popup = Popup::Wardrobe;
+  TabType tab = TabType::Color;
+  // The item put under the cursor on that tab ("" keeps the worn one).
+  ItemRewardType itemKind = ItemRewardType::None;
+  std::string item;
+  bool spinAtOnce = false;
+  ChangeSkinPopupView* wardrobe = nullptr;
+  LuckySpinPopupView* spin = nullptr;
+  RewardPopupView* reward = nullptr;
+
+  void OnEnable() override {
+    EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup,
+                                               EventHandler::Bind(this, &PopupPreview::ShowRewardPopupEvent));
+  }
+  void OnDisable() override {
+    EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup,
+                                             EventHandler::Bind(this, &PopupPreview::ShowRewardPopupEvent));
+  }
+  void ShowRewardPopupEvent(Component*, const std::any& param) {
+    if (!reward) return;
+    reward->gameObject().SetActive(true);
+    reward->Show(param);
+  }
+  void Start() override { Open(); }
+  void Update() override {
+    if (spinAtOnce && spin && ++frames_ == 20) spin->SpinClicked();
+    GameObject& shown = popup == Popup::Wardrobe ? wardrobe->gameObject() : spin->gameObject();
+    const bool rewardUp = reward && reward->gameObject().activeSelf();
+    if (!shown.activeSelf() && !rewardUp && Input::GetButtonDown("Submit")) Open();
+  }
+
+ private:
+  void Open() {
+    if (popup == Popup::Wardrobe) {
+      wardrobe->gameObject().SetActive(true);
+      wardrobe->Show(SkinColor::None);
+      if (!item.empty())
+        wardrobe->ShowItem(itemKind, item);
+      else if (tab != TabType::Color)
+        wardrobe->TabSelect(tab);
+    } else {
+      spin->gameObject().SetActive(true);
+    }
+  }
+  int frames_ = 0;
+};
+
+void BuildPopupPreview(Engine& engine, Popup popup, TabType tab, ItemRewardType kind, const std::string& item,
+                       bool spinAtOnce) {
+  BuildArenaShell(engine);
+  engine.Construct([&] {
+    Canvas& canvas = Ui::CreateCanvas(engine, "PreviewPopups", 25);
+    Canvas& over = Ui::CreateCanvas(engine, "PreviewReward", 30);
+    auto& preview = engine.CreateObject("PopupPreview").AddComponent<PopupPreview>();
+    preview.popup = popup;
+    preview.tab = tab;
+    preview.itemKind = kind;
+    preview.item = item;
+    preview.spinAtOnce = spinAtOnce;
+    if (popup == Popup::Wardrobe) {
+      preview.wardrobe = &BuildChangeSkinPopup(canvas.transform());
+      canvas.gameObject().AddComponent<WardrobeAdLink>().wardrobe = preview.wardrobe;
+    } else {
+      preview.spin = &BuildLuckySpinPopup(canvas.transform());
+    }
+    preview.reward = &BuildRewardPopup(over.transform());
+  });
+}
+
 }  // namespace
 
 void RegisterScreensPreviewScenes(Engine& engine, int arena) {
+  // Each wardrobe tab opens on an item for sale, as a house ad's "GET IT" would.
+  const struct {
+    const char* name;
+    Popup popup;
+    TabType tab;
+    ItemRewardType kind;
+    const char* item;
+    bool spinAtOnce;
+  } popups[] = {{"wardrobe", Popup::Wardrobe, TabType::Color, ItemRewardType::None, "", false},
+                {"wardrobe-hats", Popup::Wardrobe, TabType::Hat, ItemRewardType::Hat, "5", false},
+                {"wardrobe-sets", Popup::Wardrobe, TabType::Set, ItemRewardType::Skin, "Samurai", false},
+                {"wardrobe-weapons", Popup::Wardrobe, TabType::Sword, ItemRewardType::Weapon, "fire_sword", false},
+                {"spin", Popup::Spin, TabType::Color, ItemRewardType::None, "", false},
+                {"spin-turning", Popup::Spin, TabType::Color, ItemRewardType::None, "", true}};
+  for (const auto& p : popups)
+    engine.scenes().Register(p.name, [p](Engine& e) {
+      BuildPopupPreview(e, p.popup, p.tab, p.kind, p.item, p.spinAtOnce);
+    });
+
   const struct {
     const char* name;
     Preview preview;

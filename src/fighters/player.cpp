@@ -61,8 +61,7 @@ void Player::InitInfo(const std::string& _skinName, const std::string& _charName
   hp = StatUtil::GetCurHp();
   currentHp = hp;
   currentAtk = StatUtil::GetCurAtk();
-  if (GameData::instance)
-    if (WeaponStat* weapon = GameData::instance->GetCurSwordStat()) hasItemType = weapon->itemType;
+  if (WeaponStat* weapon = EquipmentUtil::GetCurrentPlayerWeapon()) hasItemType = weapon->itemType;
   Play(idle_anim(), true);
 }
 
@@ -113,6 +112,11 @@ void Player::ReadButtonKeys() {
   // Like the HUD buttons, the keys reach only a live fighter, frozen or not: a release must
   // not be lost while the match holds it.
   if (!IsLive()) return;
+  // A popup steering by keys has them: nothing reaches the fighter, and a held attack lets go.
+  if (Input::keysHeldByUi()) {
+    if (attackBtnDown && !controlByBtn) AttackBtnUp();
+    return;
+  }
   if (Input::GetButtonDown("Attack")) AttackBtnClicked();
   if (Input::GetButtonUp("Attack")) AttackBtnUp();
   if (Input::GetButtonDown("Throw")) ThrowWeaponDown();
@@ -135,14 +139,15 @@ void Player::Update() {
   if (!ConditionUpdate()) return;
   Character::Update();
 
+  const bool keys = !Input::keysHeldByUi();
   if (!controlByBtn)
-    axisX = Input::GetAxisRaw("Horizontal");
+    axisX = keys ? Input::GetAxisRaw("Horizontal") : 0;
   else if (!movePressed)
     axisX = 0;
   else if (CanAction())
     axisX = moveLeft ? -1.0f : 1.0f;
 
-  if (Input::GetButtonDown("Jump")) JumpBtnClicked();
+  if (keys && Input::GetButtonDown("Jump")) JumpBtnClicked();
 
   bool grounded = IsOnGround();
   if (InStun() || !grounded || isPause) {

@@ -113,6 +113,12 @@ GameUI& BuildTree(Engine& engine) {
   ui.countDownToEndGameTxt = &Ui::CreateOutlinedText(clock.transform(), "Time", Ui::kRight, {-20, 0}, {118, 64}, 46);
   ui.countDownToEndGameTxt->alignment = TextAnchor::MiddleCenter;
 
+  // ---- the wardrobe and the lucky spin, under the avatars (shown when the scene has them) --
+  ui.changeSkinBtn = &RoundButton(root, "ChangeSkinBtn", Ui::kTopLeft, {kBoardLeft + 4, -96}, 78,
+                                  Color::FromRgb(0xC4B5FD), Sprites::Load("sprites/screens/wardrobe.png"), 0.68f);
+  ui.luckySpinBtn = &RoundButton(root, "LuckySpinBtn", Ui::kTopLeft, {kBoardLeft + 94, -96}, 78,
+                                 Color::FromRgb(0xFDE68A), Sprites::Load("sprites/screens/wheel.png"), 0.7f);
+
   // ---- the on-screen controls ---------------------------------------------------------------
   RectTransform& controls = Ui::CreateRect(root, "Controls", Ui::kCenter, {0, 0}, {0, 0});
   controls.Stretch();

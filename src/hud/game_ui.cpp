@@ -361,7 +361,9 @@ void GameUI::SetAlphaAll(Transform& parent, float a) {
 }
 
 void GameUI::LuckySpinClicked() {
-  if (luckySpinPopup) luckySpinPopup->panelObject().SetActive(true);
+  if (!luckySpinPopup) return;
+  if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  luckySpinPopup->panelObject().SetActive(true);
 }
 
 void GameUI::ChangeSkinClicked() {

@@ -2,6 +2,7 @@
 
 #include "platform/storage/player_prefs.h"
 #include "progression/color_data.h"
+#include "progression/game_data.h"
 #include "progression/player_data.h"
 #include "progression/skin_data.h"
 #include "progression/stat_util.h"
@@ -26,6 +27,14 @@ SkinColor EquipmentUtil::GetCurrentPlayerColor() {
 }
 
 bool EquipmentUtil::SkinIsColor() { return colors.contains(GetCurrentPlayerSkinName()); }
+
+WeaponStat* EquipmentUtil::GetCurrentPlayerWeapon() {
+  if (!GameData::instance) return nullptr;
+  const std::string trial = PlayerPrefs::GetString(StringDefine::TRIAL_WEAPON_ID, "");
+  if (!trial.empty())
+    if (WeaponStat* w = GameData::instance->GetWeapon(trial)) return w;
+  return GameData::instance->GetCurSwordStat();
+}
 
 std::string EquipmentUtil::GetHatId(int hatId) {
   std::string text = std::to_string(hatId);

@@ -10,6 +10,8 @@
 
 namespace tb {
 
+class WeaponStat;
+
 class Sprite;
 
 class EquipmentUtil {
@@ -22,6 +24,9 @@ class EquipmentUtil {
   // The colour of that name, or its set's colour family (None for an unknown set).
   static SkinColor GetCurrentPlayerColor();
   static bool SkinIsColor();
+  // The weapon the player's fighter holds: the trial weapon while one is saved and known,
+  // else the picked one; null without a catalogue. Stats still come from the picked weapon.
+  static WeaponStat* GetCurrentPlayerWeapon();
   // The hat's animation name: its id with a leading 0 below 10 ("07", "12").
   static std::string GetHatId(int hatId);
   // The colour's or the set's portrait; null when there is none.

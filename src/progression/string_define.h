@@ -26,6 +26,8 @@ struct StringDefine {
   static constexpr std::string_view UNLOCKED_SKIN = "UnlockedSkin";
   static constexpr std::string_view CURRENT_ADS_SKIN = "CurrentAdsSkin";
   static constexpr std::string_view TRIAL_SKIN_NAME = "TrialSkinName";
+  // The weapon worn on trial for the next match ("" none); cleared with the trial hat and set.
+  static constexpr std::string_view TRIAL_WEAPON_ID = "TrialWeaponId";
   static constexpr std::string_view PLAYED_MATCH_AMOUNT = "PlayedMatchAmount";
   static constexpr std::string_view LAST_RECEIVED_ONLINE_REWARD = "LastReceivedOnlineReward";
   static constexpr std::string_view LAST_LOGOUT = "LastLogOut";

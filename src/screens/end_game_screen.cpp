@@ -104,6 +104,7 @@ void EndGameScreen::EndGame() {
   if (gameUI && gameUI->respawnUI) SetActiveIf(&gameUI->respawnUI->panelObject(), false);
   PlayerPrefs::SetInt(StringDefine::TRIAL_HAT_ID, -1);
   PlayerPrefs::SetString(StringDefine::TRIAL_SKIN_NAME, "");
+  PlayerPrefs::SetString(StringDefine::TRIAL_WEAPON_ID, "");
   if (processedEndGame) return;
   processedEndGame = true;
   outcome_.seconds = playing_;

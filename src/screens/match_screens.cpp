@@ -19,7 +19,9 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "progression/hat_data.h"
+#include "screens/change_skin_popup.h"
 #include "screens/chest_canvas.h"
+#include "screens/lucky_spin_popup.h"
 #include "screens/coin_view.h"
 #include "screens/end_game_screen.h"
 #include "screens/respawn_ui.h"
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int kScreensSorting = 30;
 constexpr int kChestSorting = 40;
+// Under the reward popup, which announces the spin's prizes.
+constexpr int kMetaPopupsSorting = 25;
 
 const Color kInk = Color{0.04f, 0.06f, 0.12f, 0.92f};
 const Color kGold = Color::FromRgb(0xFFE066);
@@ -156,6 +160,8 @@ RespawnUI& BuildRespawn(Transform& root) {
   return ui;
 }
 
+}  // namespace
+
 // ---- the reward popup -------------------------------------------------------------------------
 
 RewardPopupView& BuildRewardPopup(Transform& root) {
@@ -190,6 +196,8 @@ RewardPopupView& BuildRewardPopup(Transform& root) {
   popup.gameObject().SetActive(false);
   return view;
 }
+
+namespace {
 
 // ---- the end of the match ---------------------------------------------------------------------
 
@@ -383,6 +391,12 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     made.endGame->toast = &toast;
     made.chest = &BuildChest(engine, ui, *made.endGame);
     made.endGame->chestCanvas = made.chest;
+    Canvas& meta = Ui::CreateCanvas(engine, "MetaPopups", kMetaPopupsSorting);
+    made.wardrobe = &BuildChangeSkinPopup(meta.transform());
+    made.spin = &BuildLuckySpinPopup(meta.transform());
+    meta.gameObject().AddComponent<WardrobeAdLink>().wardrobe = made.wardrobe;
+    ui.changeSkinPopup = made.wardrobe;
+    ui.luckySpinPopup = made.spin;
     ui.respawnUI = made.respawn;
     ui.rewardPopup = made.rewardPopup;
     ui.matchEnd = made.endGame;

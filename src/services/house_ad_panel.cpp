@@ -37,16 +37,17 @@ constexpr float kClockHalfWidth = 96;
 std::vector<HouseCreative> HouseAdPanel::DefaultCreatives() {
   return {
       {"NEW SKIN SET", "Samurai Set", "Headband, blade and honour. In the Wardrobe now!", "sprites/skins/samurai.png",
-       0xD9485F},
+       0xD9485F, "Skin:Samurai"},
       {"NEW WEAPON", "Fire Sword", "Every slash burns. Find it in the Wardrobe!", "sprites/weapons/fire_sword.png",
-       0xF08C00},
-      {"NEW HAT", "Chef's Hat", "Cook up a win in style. Unlock it today!", "sprites/hats/hat_07.png", 0x1C7ED6},
+       0xF08C00, "Weapon:fire_sword"},
+      {"NEW HAT", "Chef's Hat", "Cook up a win in style. Unlock it today!", "sprites/hats/hat_07.png", 0x1C7ED6,
+       "Hat:7"},
       {"NEW ARENA", "Sunset Rooftops", "Lava, traps and a long way down. Play it now!", "sprites/sky/sky_sunset.png",
-       0x7048E8},
+       0x7048E8, ""},
       {"NEW SKIN SET", "Ninja Set", "Silent, swift, deadly. In the Wardrobe now!", "sprites/skins/ninja.png",
-       0x2B8A3E},
+       0x2B8A3E, "Skin:Ninja"},
       {"NEW WEAPON", "Ura Sword", "A legend's blade for your fighter. Unlock it!", "sprites/weapons/ura_sword.png",
-       0x0C8599},
+       0x0C8599, "Weapon:ura_sword"},
   };
 }
 
@@ -146,6 +147,8 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     tap.targetGraphic = &strip;
     tap.onClick.AddListener([&panel] {
       if (panel.service_) panel.service_->ClickBanner();
+      // "GET IT": the scene shows the promoted item where it can.
+      if (panel.getItHook && !panel.bannerItem_.empty()) panel.getItHook(panel.bannerItem_);
     });
     Image& adTag = Ui::CreateImage(strip.transform(), "AdTag", Ui::kTopLeft, {10, -8}, {36, 20}, Color{1, 1, 1, 0.2f});
     adTag.cornerRadius = 10;
@@ -217,6 +220,7 @@ void HouseAdPanel::ShowBannerStrip(bool top, const HouseCreative& creative) {
   bannerArt->sprite = creative.art.empty() ? nullptr : Sprites::Load(creative.art);
   bannerArt->color = bannerArt->sprite ? Color::White() : Color::Clear();
   bannerTitle->SetText(creative.title);
+  bannerItem_ = creative.item;
   bannerLine->SetText(creative.kind);
   bannerRoot->SetActive(true);
 }

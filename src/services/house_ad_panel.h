@@ -5,6 +5,7 @@
 // hands the close button and banner taps back to it. Lives for the whole run, over every
 // scene.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,8 +55,13 @@ class HouseAdPanel final : public Component, public HouseAdPresenter {
   Text* bannerTitle = nullptr;
   Text* bannerLine = nullptr;
 
+  // Set by the scene that can show the item a creative promotes (the wardrobe); a tap on the
+  // banner of such a creative calls it with the creative's `item`. Cleared by that scene.
+  std::function<void(const std::string& item)> getItHook;
+
  private:
   HouseAdService* service_ = nullptr;
+  std::string bannerItem_;
 };
 
 }  // namespace tb

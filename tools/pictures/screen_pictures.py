@@ -84,3 +84,91 @@ PICTURES = {
     "sprites/screens/glow.png": glow,
     "sprites/screens/burst.png": burst,
 }
+
+
+def lock(size=64):
+    """A padlock on a dark disc: the mark of a wardrobe item not owned yet."""
+    c = Canvas(size, size, size / 100.0)
+    c.circle(50, 50, 48, INK)
+    c.ring(50, 40, 17, 9, H("#CBD5E1"))
+    c.rect(33, 40, 67, 42, INK)
+    c.rrect(28, 42, 72, 78, 7, H("#FACC15"))
+    c.circle(50, 56, 6, INK)
+    c.rect(47, 58, 53, 69, INK)
+    return c
+
+
+def check(size=64):
+    """A white tick on a green disc: the item is worn."""
+    c = Canvas(size, size, size / 100.0)
+    c.circle(50, 50, 48, H("#14532D"))
+    c.circle(50, 50, 42, H("#22C55E"))
+    c.polyline([(29, 52), (44, 67), (72, 36)], 11, WHITE)
+    return c
+
+
+def heart(size=64):
+    """Health."""
+    c = Canvas(size, size, size / 100.0)
+    for grow, color in ((6, INK), (0, H("#F43F5E"))):
+        c.circle(32, 38, 20 + grow, color)
+        c.circle(68, 38, 20 + grow, color)
+        c.polygon([(13 - grow, 45), (87 + grow, 45), (50, 88 + grow)], color)
+    c.circle(31, 33, 7, with_alpha(WHITE, 0.55))
+    return c
+
+
+def attack(size=64):
+    """Attack: a short blade with a gold guard."""
+    c = Canvas(size, size, size / 100.0)
+    c.line(24, 76, 78, 22, 20, INK)
+    c.line(28, 72, 76, 24, 11, H("#E2E8F0"))
+    c.line(16, 62, 38, 84, 16, INK)
+    c.line(19, 65, 35, 81, 9, H("#F59E0B"))
+    c.line(12, 88, 22, 78, 12, INK)
+    return c
+
+
+def hanger(size=128):
+    """The wardrobe button: a shirt on a hanger."""
+    c = Canvas(size, size, size / 100.0)
+    c.ring(50, 18, 9, 4, WHITE)
+    c.line(50, 27, 50, 33, 5, WHITE)
+    for grow, color in ((5, INK), (0, WHITE)):
+        c.polygon([(35 - grow, 30 - grow), (65 + grow, 30 - grow), (90 + grow, 46), (80 + grow, 60 + grow),
+                   (70, 54), (70 + grow, 88 + grow), (30 - grow, 88 + grow), (30, 54), (20 - grow, 60 + grow),
+                   (10 - grow, 46)], color)
+    c.polygon([(42, 30), (58, 30), (50, 40)], INK)
+    c.rect(46, 50, 54, 56, H("#F59E0B"))
+    return c
+
+
+WHEEL_COLOURS = ("#EF4444", "#F59E0B", "#22C55E", "#3B82F6", "#A855F7", "#EC4899", "#14B8A6", "#FACC15")
+
+
+def wheel(size=128):
+    """The lucky spin button: a prize wheel with a pointer."""
+    c = Canvas(size, size, size / 100.0)
+    c.circle(50, 54, 44, INK)
+    for k, colour in enumerate(WHEEL_COLOURS):
+        a0 = math.radians(k * 45 - 90)
+        pts = [(50, 54)]
+        for j in range(7):
+            a = a0 + math.radians(45) * j / 6
+            pts.append((50 + 38 * math.cos(a), 54 + 38 * math.sin(a)))
+        c.polygon(pts, H(colour))
+    c.circle(50, 54, 9, WHITE)
+    c.circle(50, 54, 5, INK)
+    c.polygon([(38, 2), (62, 2), (50, 22)], INK)
+    c.polygon([(42, 5), (58, 5), (50, 17)], H("#FACC15"))
+    return c
+
+
+PICTURES.update({
+    "sprites/screens/lock.png": lock,
+    "sprites/screens/check.png": check,
+    "sprites/screens/heart.png": heart,
+    "sprites/screens/attack.png": attack,
+    "sprites/screens/wardrobe.png": hanger,
+    "sprites/screens/wheel.png": wheel,
+})

@@ -62,6 +62,11 @@ class Input {
   static bool textInputActive();
 
   static bool anyGamepad();
+
+  // A popup that steers by keys (arrows, Return, Escape) holds them while it is up; the
+  // game's own controls leave the keys alone while any popup does. Counted, so popups nest.
+  static void HoldKeysForUi(bool hold);
+  static bool keysHeldByUi();
 };
 
 }  // namespace tb

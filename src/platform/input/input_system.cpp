@@ -305,6 +305,13 @@ bool Input::GetButtonDown(std::string_view b) { return Sys() && Sys()->ButtonDow
 bool Input::GetButtonUp(std::string_view b) { return Sys() && Sys()->ButtonUp(b); }
 bool Input::GetKey(KeyCode k) { return Sys() && Sys()->Key(k); }
 bool Input::GetKeyDown(KeyCode k) { return Sys() && Sys()->KeyDown(k); }
+
+namespace {
+int keyHolds = 0;  // popups holding the keys, process-wide like the input itself
+}  // namespace
+
+void Input::HoldKeysForUi(bool hold) { keyHolds = hold ? keyHolds + 1 : (keyHolds > 0 ? keyHolds - 1 : 0); }
+bool Input::keysHeldByUi() { return keyHolds > 0; }
 bool Input::GetKeyUp(KeyCode k) { return Sys() && Sys()->KeyUp(k); }
 std::span<const Pointer> Input::pointers() {
   if (!Sys()) return {};

@@ -78,7 +78,7 @@ void HouseAdService::SetPresenter(HouseAdPresenter* presenter) {
 }
 
 HouseCreative HouseAdService::NextCreative() {
-  if (creatives_.empty()) return HouseCreative{"", "Tilebrawl", "", "", 0x2F80ED};
+  if (creatives_.empty()) return HouseCreative{"", "Tilebrawl", "", "", 0x2F80ED, ""};
   return creatives_[nextCreative_++ % creatives_.size()];
 }
 

@@ -31,6 +31,9 @@ struct HouseCreative {
   std::string line;   // the call to action
   std::string art;    // the picture of the item
   uint32_t rgb = 0x2F80ED;  // the panel's accent colour
+  // What "GET IT" opens, for the game to read ("Skin:Samurai", "Weapon:fire_sword",
+  // "Hat:7"); empty when the ad promotes nothing the player can get.
+  std::string item;
 };
 
 struct HouseAdConfig {

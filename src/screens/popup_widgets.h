@@ -1,0 +1,55 @@
+#pragma once
+// The pieces the wardrobe and the lucky spin are built from, in the look of the screens over
+// the match: outlined labels, pill buttons with an icon and a label, the dimmed layer, the
+// framed panel and the coin counter.
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/math.h"
+
+namespace tb {
+
+class Button;
+class GameObject;
+class Image;
+class InputBlocker;
+class Text;
+class Transform;
+
+namespace PopupWidgets {
+
+// Activates or deactivates only on a change (an OnEnable / OnDisable each time is not free).
+void SetShown(GameObject* object, bool shown);
+template <class W>
+void SetShown(W* widget, bool shown) {
+  if (widget) SetShown(&widget->gameObject(), shown);
+}
+
+inline const Color kInk{0.04f, 0.06f, 0.12f, 0.92f};
+inline const Color kGold = Color::FromRgb(0xFFE066);
+inline const Color kGreen = Color::FromRgb(0x16A34A);
+inline const Color kBlue = Color::FromRgb(0x2563EB);
+inline const Color kPurple = Color::FromRgb(0x7C3AED);
+inline const Color kAmber = Color::FromRgb(0xD97706);
+inline const Color kSlate = Color::FromRgb(0x475569);
+inline const Color kRed = Color::FromRgb(0xDC2626);
+inline const Color kPanel{0.09f, 0.12f, 0.22f, 0.97f};
+inline const Color kPane{0.05f, 0.07f, 0.15f, 0.85f};
+
+Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, std::string_view text,
+            float fontSize, Color color = Color::White());
+Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite);
+// A rounded button; an icon (first child, may be empty) and a label (second child).
+Button& PillButton(Transform& parent, std::string name, Vector2 position, Vector2 size, Color color,
+                   const char* icon, std::string_view label, float fontSize = 30);
+InputBlocker& Blocker(Transform& parent, std::string name, float alpha);
+Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size, Color inside = kPanel);
+Image& Pane(Transform& parent, std::string name, Vector2 position, Vector2 size);
+// A coin counter pill (CoinView) centred at `position`.
+void CoinCounter(Transform& parent, Vector2 position);
+// A round red close button with an X.
+Button& CloseButton(Transform& parent, Vector2 position);
+
+}  // namespace PopupWidgets
+}  // namespace tb
