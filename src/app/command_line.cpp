@@ -26,7 +26,7 @@ std::string UsageText() {
          "                        in memory (the saved one is left alone) unless --data-dir is given\n"
          "  --frames N            run N frames (at most a week's worth), then exit\n"
          "  --seed S              seed the random source (deterministic runs)\n"
-         "  --scene NAME          open another scene (game, the default; practice, game-hud, ui-demo, arena, viewer;\n"
+         "  --scene NAME          open another scene (game, the default; menu, practice, game-hud, ui-demo, arena, viewer;\n"
          "                        end-win, end-loss, respawn, chest: a match played up to that screen)\n"
          "  --arena N             the arena of the match or of --scene arena (0 = the tutorial)\n"
          "  --matches N           play N matches in a row (profile in a temporary folder unless\n"

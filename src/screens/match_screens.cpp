@@ -156,6 +156,8 @@ RespawnUI& BuildRespawn(Transform& root) {
   return ui;
 }
 
+}  // namespace
+
 // ---- the reward popup -------------------------------------------------------------------------
 
 RewardPopupView& BuildRewardPopup(Transform& root) {
@@ -190,6 +192,8 @@ RewardPopupView& BuildRewardPopup(Transform& root) {
   popup.gameObject().SetActive(false);
   return view;
 }
+
+namespace {
 
 // ---- the end of the match ---------------------------------------------------------------------
 

@@ -13,6 +13,7 @@ class Engine;
 class GameUI;
 class RespawnUI;
 class RewardPopupView;
+class Transform;
 
 struct MatchScreens {
   RespawnUI* respawn = nullptr;
@@ -22,5 +23,8 @@ struct MatchScreens {
 };
 
 MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui);
+
+// The reward popup alone (the menu has one too), hidden, stretched over `root`.
+RewardPopupView& BuildRewardPopup(Transform& root);
 
 }  // namespace tb
