@@ -22,6 +22,10 @@
 #include "progression/skin_data.h"
 #include "screens/menu_screens.h"
 #include "screens/menu_ui.h"
+#include "screens/online_reward_view.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/string_define.h"
+#include "platform/core/date_time.h"
 
 namespace tb {
 namespace {
@@ -146,10 +150,42 @@ class MenuStage final : public Component {
   int spawned_ = 0;
 };
 
+// Opens a screen of the menu once the scene runs, as a press would.
+class OpenScreen final : public Component {
+ public:
+  MenuUI* menu = nullptr;
+  bool nameAndFlag = false;
+  void Start() override {
+    if (!menu) return;
+    if (nameAndFlag) {
+      menu->OnEditNameClicked();
+      menu->OnFlagEditClicked();
+    } else {
+      menu->UpgradeBtnClicked();
+    }
+  }
+};
+
+void OpenOnStart(Engine& engine, const MenuScreens& screens, bool nameAndFlag) {
+  auto& open = engine.CreateObject("OpenScreen").AddComponent<OpenScreen>();
+  open.menu = screens.menu;
+  open.nameAndFlag = nameAndFlag;
+}
+
 }  // namespace
 
 void RegisterMenuScene(Engine& engine) {
   engine.scenes().Register(kMenuScene, [](Engine& e) { BuildMenuScene(e); });
+  // The menu with one of its screens open, for a look or a picture.
+  engine.scenes().Register("upgrade", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), false); });
+  engine.scenes().Register("name-flag", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), true); });
+  // The first play-time gift ready to claim (its countdown started an hour ago).
+  engine.scenes().Register("online-reward", [](Engine& e) {
+    PlayerPrefs::SetInt(StringDefine::LAST_RECEIVED_ONLINE_REWARD, 0);
+    PlayerPrefs::SetString(StringDefine::LAST_LOGOUT,
+                           DateTime::Now().AddHours(-1).Format(OnlineRewardView::kMomentFormat));
+    BuildMenuScene(e);
+  });
 }
 
 MenuScreens BuildMenuScene(Engine& engine) {

@@ -207,6 +207,7 @@ GameObject& BuildFlagPanel(Transform& parent, MenuUI& menu) {
   holder.Stretch();
   kit::Blocker(holder.transform(), "Dim", 0.5f);
   Image& panel = kit::Panel(holder.transform(), "Panel", {0, 0}, {kFlagCell.x * kFlagColumns + 80, 560});
+  panel.transform().GetChild(0)->gameObject().GetComponent<Image>()->color.a = 1;  // nothing shows through
   kit::Label(panel.transform(), "Title", Ui::kCenter, {0, 236}, {520, 60}, "Pick your flag", 40, kit::kGold);
   Image& view = Ui::CreateImage(holder.transform(), "Viewport", Ui::kCenter, {0, -26},
                                 {kFlagCell.x * kFlagColumns + 40, 460}, Color{0, 0, 0, 0.2f});
