@@ -123,11 +123,14 @@ class MenuStage final : public Component {
     if (k % 2 == 0)
       if (const SkinData* set = SkinData::Random(colour)) skin = set->name;
     std::string name(EnumName(colour));
-    if (!Config::CharNames.empty()) {
-      auto it = Config::CharNames.begin();
-      std::advance(it, Random::Range(0, static_cast<int>(Config::CharNames.size())));
-      name = it->first;
+    std::vector<const std::string*> fresh;  // names nobody on the stage has
+    for (const auto& [candidate, unused] : Config::CharNames) {
+      bool taken = false;
+      for (MatchFighter* f : gm->characters)
+        if (auto* c = dynamic_cast<Character*>(f); c && c->playerName == candidate) taken = true;
+      if (!taken) fresh.push_back(&candidate);
     }
+    if (!fresh.empty()) name = *fresh[static_cast<size_t>(Random::Range(0, static_cast<int>(fresh.size())))];
     const Sprite* flag = nullptr;
     if (!Config::NameFlagSprirePair.empty()) {
       auto it = Config::NameFlagSprirePair.begin();

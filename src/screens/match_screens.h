@@ -14,12 +14,14 @@ class GameUI;
 class RespawnUI;
 class RewardPopupView;
 class Transform;
+class UpgradeCanvas;
 
 struct MatchScreens {
   RespawnUI* respawn = nullptr;
   RewardPopupView* rewardPopup = nullptr;
   EndGameScreen* endGame = nullptr;
   ChestCanvas* chest = nullptr;
+  UpgradeCanvas* upgrade = nullptr;  // opened from the end of the match
 };
 
 MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui);

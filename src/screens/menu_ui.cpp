@@ -129,7 +129,7 @@ void MenuUI::Awake() {
   BindClick(spinBtn, [this] { SpinBtnClicked(); });
 
   LoadSkeleton(PreviewSkinName());
-  if (nameTxt) nameTxt->SetText(ShownName());
+  ShowName(ShownName());
 
   std::string flag = PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "");
   if (flag.empty()) {
@@ -203,6 +203,15 @@ void MenuUI::LoadHat(int hatId) {
   const bool shown = hatId >= 0 && !(set && set->headgear);
   hatAnim->gameObject().SetActive(shown);
   if (shown) hatAnim->SetAnimation(0, EquipmentUtil::GetHatId(hatId), true);
+}
+
+void MenuUI::ShowName(const std::string& name) {
+  if (!nameTxt) return;
+  if (nameFontSize <= 0) nameFontSize = nameTxt->fontSize;
+  // A long name gets a smaller letter, so the longest still fits the plate.
+  const auto chars = static_cast<float>(Utf8::CodePoints(name));
+  nameTxt->fontSize = chars > 10 ? std::max(nameFontSize * 0.62f, nameFontSize * 10 / chars) : nameFontSize;
+  nameTxt->SetText(name);
 }
 
 void MenuUI::ShowFlag(Image* image, const std::string& key) {
@@ -313,7 +322,7 @@ void MenuUI::OnChangeNameYesClicked() {
                                : std::string();
   if (!name.empty()) {
     PlayerPrefs::SetString(StringDefine::CURRENT_CHAR_NAME, name);
-    if (nameTxt) nameTxt->SetText(name);
+    ShowName(name);
   }
   ShowMenuPart(changeNamePopup, false);
   if (!flagKey.empty()) {
@@ -333,7 +342,7 @@ void MenuUI::OnChangeNameCloseClicked() {
 
 void MenuUI::SkinPickedEvent(Component*, const std::any&) {
   LoadSkeleton(PreviewSkinName());
-  if (nameTxt) nameTxt->SetText(ShownName());
+  ShowName(ShownName());
   ShowFlag(flagImg, PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, ""));
   LoadHat(HatData::CurrentPickedHatId());  // a set with its own headgear hides the hat
 }

@@ -84,6 +84,8 @@ class MenuUI final : public Component {
   ChangeSkinPopup* changeSkinPopup = nullptr;
   LuckySpinPopup* luckySpinPopup = nullptr;
 
+  float nameFontSize = 0;  // the plate's letter size for a short name (0: the label's own)
+
   // The flag picked in the flag panel, not yet confirmed.
   std::string flagKey;
 
@@ -125,6 +127,7 @@ class MenuUI final : public Component {
   void LoadHat(int hatId);
   void ShowSoundIcons();
   void ShowFlag(Image* image, const std::string& key);
+  void ShowName(const std::string& name);
   GameObject* flagPanel() const;
   const CharacterInfo* InfoFor(std::string_view skin) const;
 };

@@ -130,7 +130,9 @@ void UpgradeCanvas::ShowPrice() {
   const int level = PlayerData::instance().UpgradeLevel();
   const int price = Price(level);
   if (horizontalLayout) horizontalLayout->spacing = price <= kWidePriceAbove ? kWideSpacing : kNarrowSpacing;
-  if (upgradeBtn) upgradeBtn->SetInteractable(level < INT_MAX && PlayerData::instance().Coin() >= price);
+  const bool affordable = PlayerData::instance().Coin() >= price;
+  if (upgradeBtn) upgradeBtn->SetInteractable(level < INT_MAX && affordable);
+  if (shortOfCoins) shortOfCoins->SetActive(level < INT_MAX && !affordable);
   WriteNumber(upgradePriceTxt, price);
 }
 
@@ -155,6 +157,7 @@ void UpgradeCanvas::ShowEquipment() {
   const WeaponStat* weapon = GameData::instance ? GameData::instance->GetCurSwordStat() : nullptr;
   const bool weaponShown = weapon && !weapon->defaultSword;
   show(2, weaponShown, weaponShown ? Equipment{ItemRewardType::Weapon, weapon->id, weapon->hp, weapon->atk} : Equipment{});
+  if (noEquipmentHint) noEquipmentHint->SetActive(!set && !hatShown && !weaponShown);
 }
 
 void UpgradeCanvas::ShowPreview() {

@@ -61,6 +61,8 @@ class UpgradeCanvas final : public Component {
   Button* closeBtn = nullptr;
   Text* upgradePriceTxt = nullptr;
   HorizontalLayoutGroup* horizontalLayout = nullptr;  // the price row
+  GameObject* noEquipmentHint = nullptr;  // shown while nothing worn adds to the stats
+  GameObject* shortOfCoins = nullptr;     // shown while the price is more than the purse
 
   // The price of the level after `level`: 100 x 1.1^level in single precision, truncated;
   // a price past the largest int is the largest int.

@@ -74,6 +74,10 @@ UpgradeCanvas& BuildUpgradeCanvas(Transform& root) {
   EquipmentCard(items.transform(), "HatCard", {0, 0});
   EquipmentCard(items.transform(), "WeaponCard", {130, 0});
   up.equipmentContainer = &items;
+  Text& hint = kit::Label(p, "NoEquipment", Ui::kCenter, {-270, -190}, {400, 100},
+                          "Sets, hats and weapons from the wardrobe add to your stats", 24, kit::kSoft);
+  hint.wrap = true;
+  up.noEquipmentHint = &hint.gameObject();
 
   // ---- the table, right --------------------------------------------------------------------
   RectTransform& table = Ui::CreateRect(p, "Table", Ui::kCenter, {190, 40}, {520, 330});
@@ -135,6 +139,9 @@ UpgradeCanvas& BuildUpgradeCanvas(Transform& root) {
   up.upgradePriceTxt->alignment = TextAnchor::MiddleLeft;
   up.horizontalLayout = &layout;
   up.upgradeBtn = &buy;
+  Text& poor = kit::Label(p, "ShortOfCoins", Ui::kCenter, {190, -280}, {400, 36}, "Not enough coins yet: win matches!",
+                          24, Color::FromRgb(0xFCA5A5));
+  up.shortOfCoins = &poor.gameObject();
 
   Button& close = kit::ActionButton(p, "CloseBtn", Ui::kCenter, {424, 258}, {76, 76}, Color::FromRgb(0xEF4444));
   kit::Icon(close.transform(), "Cross", {0, 0}, 44, "sprites/menu/close.png");

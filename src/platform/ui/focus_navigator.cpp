@@ -112,6 +112,7 @@ void FocusNavigator::Move(int dx, int dy) {
     const float along = d.x * static_cast<float>(dx) + d.y * static_cast<float>(dy);
     if (along <= 1) continue;  // not that way
     const float across = std::abs(dx != 0 ? d.y : d.x);
+    if (across > 2 * along) continue;  // far off to the side: not that way either
     // Straight ahead beats off to the side.
     const float score = along + 2.5f * across;
     if (!best || score < bestScore) {
