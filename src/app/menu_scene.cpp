@@ -31,13 +31,15 @@ namespace tb {
 namespace {
 
 // The arena behind the menu: a wide one whose middle floor suits a sparring crowd.
-constexpr int kMenuArena = 1;
+constexpr int kMenuArena = 5;
 constexpr int kSparringBots = 3;
 constexpr float kRespawnSeconds = 2.5f;
 // Half the width of the stretch of floor the bots are put on, around the view's middle.
 constexpr float kSpawnHalfWidth = 3;
 // Closer than a match's view: the sparring is the picture.
 constexpr float kMenuViewSize = 5.5f;
+// How far from the middle a bot may walk before it turns back.
+constexpr float kStageHalfWidth = 3;
 
 const Template& MenuEnemyPf() {
   static const Template t("Menu/Enemy", Enemy::BuildTemplate);
@@ -76,6 +78,13 @@ class MenuStage final : public Component {
     if (!gm) return;
     if (gm->gameState == GameState::End) gm->gameState = GameState::Playing;
     gm->fakeDamage = true;
+    // A bot walking off the stage turns back to the bout.
+    for (MatchFighter* f : gm->characters) {
+      auto* bot = dynamic_cast<Enemy*>(f);
+      if (!bot || bot->characterState != CharacterState::Move || !bot->IsOnGround()) continue;
+      const float off = bot->transform().position().x - middleX_;
+      if (std::abs(off) > kStageHalfWidth && (off > 0) == bot->facingRight) bot->Flip();
+    }
     if (static_cast<int>(gm->characters.size()) >= kSparringBots) {
       waited_ = 0;
       return;
@@ -182,11 +191,12 @@ void RegisterMenuScene(Engine& engine) {
   // The menu with one of its screens open, for a look or a picture.
   engine.scenes().Register("upgrade", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), false); });
   engine.scenes().Register("name-flag", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), true); });
-  // The first play-time gift ready to claim (its countdown started an hour ago).
+  // The second play-time gift counting down (the first was claimed ten minutes ago), its
+  // set showing off its moves.
   engine.scenes().Register("online-reward", [](Engine& e) {
-    PlayerPrefs::SetInt(StringDefine::LAST_RECEIVED_ONLINE_REWARD, 0);
+    PlayerPrefs::SetInt(StringDefine::LAST_RECEIVED_ONLINE_REWARD, 1);
     PlayerPrefs::SetString(StringDefine::LAST_LOGOUT,
-                           DateTime::Now().AddHours(-1).Format(OnlineRewardView::kMomentFormat));
+                           DateTime::Now().AddMinutes(-10).Format(OnlineRewardView::kMomentFormat));
     BuildMenuScene(e);
   });
 }

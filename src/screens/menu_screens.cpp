@@ -59,10 +59,6 @@ void BuildFlagItem(GameObject& root) {
   view.countryTxt->raycastTarget = false;
 }
 
-const Template& FlagItemPf() {
-  static const Template t("Menu/FlagItem", BuildFlagItem);
-  return t;
-}
 
 // A square button of the right-hand row: a tinted face, its icon and its name.
 Button& TileButton(Transform& parent, std::string name, Vector2 position, Color tint, const char* icon,
@@ -123,10 +119,12 @@ void BuildOnlineReward(Transform& root, MenuScreens& made) {
   kit::Icon(coins.transform(), "Coin", {0, 12}, 84, "sprites/items/coin.png");
   kit::Label(coins.transform(), "Amount", Ui::kCenter, {0, -44}, {130, 34}, "x1.000", 28, kit::kGold);
   RectTransform& set = Ui::CreateRect(c, "Rung2", Ui::kCenter, {-112, 0}, {130, 150});
-  SkeletonGraphic& jinx = kit::FighterPicture(set.transform(), "Jinx", {0, -62}, 52);
+  SkeletonGraphic& jinx = kit::FighterPicture(set.transform(), "Jinx", {0, -46}, 46);
   jinx.initialSkin = OnlineRewardView::kSetName;
   jinx.flipX = true;
   view.skinGraphic = &jinx;
+  kit::Label(set.transform(), "Name", Ui::kCenter, {0, -62}, {130, 30}, std::string(OnlineRewardView::kSetName) + " set",
+             24, kit::kGold);
   view.onlineRewardDatas = {{1, 5 * 60, &coins.gameObject()}, {2, 30 * 60, &set.gameObject()}};
 
   kit::Label(c, "Title", Ui::kCenter, {62, 42}, {230, 40}, "Play-time gift", 28, kit::kSoft);
@@ -226,7 +224,7 @@ GameObject& BuildFlagPanel(Transform& parent, MenuUI& menu) {
   grid.fitHeight = true;
   scroll.content = &list;
   menu.flagContainer = &list;  // its grandparent, `holder`, is the panel shown and hidden
-  menu.flagItemViewPf = &FlagItemPf();
+  menu.flagItemViewPf = &FlagItemTemplate();
 
   Button& close = kit::ActionButton(holder.transform(), "CloseBtn", Ui::kCenter, {kFlagCell.x * kFlagColumns / 2 + 20, 236},
                                {64, 64}, Color::FromRgb(0xEF4444));
@@ -280,6 +278,11 @@ ChangeNamePopup& BuildNamePopup(Transform& root, MenuUI& menu) {
 }
 
 }  // namespace
+
+const Template& FlagItemTemplate() {
+  static const Template t("Menu/FlagItem", BuildFlagItem);
+  return t;
+}
 
 MenuScreens BuildMenuScreens(Engine& engine) {
   MenuScreens made;

@@ -13,6 +13,7 @@ namespace tb {
 
 class Engine;
 class FocusNavigator;
+class Template;
 class MenuUI;
 class OnlineRewardView;
 class RewardPopupView;
@@ -29,6 +30,9 @@ struct MenuScreens {
 };
 
 MenuScreens BuildMenuScreens(Engine& engine);
+
+// One entry of the flag list, taken from the object pool (pre-create one per flag).
+const Template& FlagItemTemplate();
 
 // The upgrade screen, hidden, stretched over `root` (the menu's and the end of a match's).
 UpgradeCanvas& BuildUpgradeCanvas(Transform& root);

@@ -70,6 +70,10 @@ UpgradeCanvas& BuildUpgradeCanvas(Transform& root) {
   up.hatAnimGraphic = &kit::HatPicture(p, "Hat", kUpgradePreviewUnits);
   up.hatAnimGraphic->flipX = true;
   RectTransform& items = Ui::CreateRect(p, "Equipment", Ui::kCenter, {-270, -190}, {400, 150});
+  // The items worn side by side, centred: one not worn takes no room.
+  HorizontalLayoutGroup& row = items.gameObject().AddComponent<HorizontalLayoutGroup>();
+  row.spacing = 10;
+  row.childAlignment = TextAnchor::MiddleCenter;
   EquipmentCard(items.transform(), "SetCard", {-130, 0});
   EquipmentCard(items.transform(), "HatCard", {0, 0});
   EquipmentCard(items.transform(), "WeaponCard", {130, 0});
@@ -128,14 +132,14 @@ UpgradeCanvas& BuildUpgradeCanvas(Transform& root) {
 
   // ---- the purchase ------------------------------------------------------------------------
   Button& buy = kit::ActionButton(p, "UpgradeBtn", Ui::kCenter, {190, -212}, {400, 104}, kit::kGreen);
-  RectTransform& row = Ui::CreateRect(buy.transform(), "PriceRow", Ui::kCenter, {0, 0}, {380, 80});
-  HorizontalLayoutGroup& layout = row.gameObject().AddComponent<HorizontalLayoutGroup>();
+  RectTransform& priceRow = Ui::CreateRect(buy.transform(), "PriceRow", Ui::kCenter, {0, 0}, {380, 80});
+  HorizontalLayoutGroup& layout = priceRow.gameObject().AddComponent<HorizontalLayoutGroup>();
   layout.childAlignment = TextAnchor::MiddleCenter;
   layout.spacing = UpgradeCanvas::kWideSpacing;
-  Text& buyLabel = kit::Label(row.transform(), "Label", Ui::kCenter, {0, 0}, {170, 70}, "Upgrade", 40);
+  Text& buyLabel = kit::Label(priceRow.transform(), "Label", Ui::kCenter, {0, 0}, {170, 70}, "Upgrade", 40);
   buyLabel.alignment = TextAnchor::MiddleRight;
-  kit::Icon(row.transform(), "Coin", {0, 0}, 46, "sprites/items/coin.png");
-  up.upgradePriceTxt = &kit::Label(row.transform(), "Price", Ui::kCenter, {0, 0}, {150, 70}, "110", 40, kit::kGold);
+  kit::Icon(priceRow.transform(), "Coin", {0, 0}, 46, "sprites/items/coin.png");
+  up.upgradePriceTxt = &kit::Label(priceRow.transform(), "Price", Ui::kCenter, {0, 0}, {150, 70}, "110", 40, kit::kGold);
   up.upgradePriceTxt->alignment = TextAnchor::MiddleLeft;
   up.horizontalLayout = &layout;
   up.upgradeBtn = &buy;

@@ -12,6 +12,7 @@
 #include "app/menu_scene.h"
 #include "common/config.h"
 #include "common/event_dispatcher.h"
+#include "common/object_pool.h"
 #include "match/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
@@ -145,6 +146,8 @@ TEST(MenuScene, YesSavesTheNameAndThePendingFlagAnEmptyNameKeepsTheOld) {
   const int flags = menu.flagContainer->transform().childCount();
   EXPECT_EQ(flags, static_cast<int>(Config::NameFlagSprirePair.size()));
   EXPECT_GT(flags, 4);
+  // Made in advance: opening the list makes no new object.
+  EXPECT_EQ(ObjectPool::Instance->PoolSize(FlagItemTemplate()), static_cast<size_t>(flags));
   menu.flagEditBtn->Press();  // hides the panel
   menu.flagEditBtn->Press();
   EXPECT_EQ(menu.flagContainer->transform().childCount(), flags);
