@@ -60,6 +60,11 @@ void FocusNavigator::Awake() {
   ringObject.SetActive(false);
 }
 
+void FocusNavigator::OnEnable() {
+  if (keysInUse_ && firstSelected && firstSelected->gameObject().activeInHierarchy() && firstSelected->IsInteractable())
+    Focus(firstSelected);
+}
+
 void FocusNavigator::OnDisable() {
   focused_ = nullptr;
   if (ring_) ring_->gameObject().SetActive(false);
@@ -141,6 +146,8 @@ void FocusNavigator::Update() {
   if (waited_ || waited) return;
   // The focus went away under us (a hidden or greyed button): the ring goes too.
   if (Selectable* s = focused_.Get(); s && (!s->gameObject().activeInHierarchy() || !s->IsInteractable())) Focus(nullptr);
+  for (const char* key : {"UiNext", "UiLeft", "UiRight", "UiUp", "UiDown", "Submit", "Cancel"})
+    if (Input::GetButtonDown(key)) keysInUse_ = true;
   if (Input::GetButtonDown("UiNext")) {
     const bool back = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
     Next(back ? -1 : 1);

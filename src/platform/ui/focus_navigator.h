@@ -49,10 +49,15 @@ class FocusNavigator final : public Component {
   void Candidates(std::vector<Selectable*>& out) const;
 
   void Awake() override;
+  void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
+  // Someone plays with keys or a pad: a screen that opens puts its focus on firstSelected
+  // at once, so one press acts.
+  static inline bool keysInUse_ = false;
+
   bool Waiting() const;
   Ref<Selectable> focused_;
   FocusRing* ring_ = nullptr;

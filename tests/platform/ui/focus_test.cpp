@@ -121,5 +121,23 @@ TEST_F(FocusTest, StandsAsideWhileAFieldIsEditedOrAScreenIsOver) {
   EXPECT_EQ(nav->focused(), d);
 }
 
+TEST_F(FocusTest, APopupOpenedFromTheKeysHasItsFocusAtOnce) {
+  RectTransform& popup = Ui::CreateRect(root(), "Popup", Ui::kCenter, {0, 0}, {600, 400});
+  Button& ok = Ui::CreateButton(popup.transform(), "ok", Ui::kCenter, {0, 0}, {200, 80}, "ok");
+  ok.onClick.AddListener([this] { pressed += "ok"; });
+  FocusNavigator& inner = popup.gameObject().AddComponent<FocusNavigator>();
+  inner.firstSelected = &ok;
+  popup.gameObject().SetActive(false);
+  nav->overlays = {&popup.gameObject()};
+  a->onClick.AddListener([&popup] { popup.gameObject().SetActive(true); });
+  Key(KeyCode::Tab);
+  Key(KeyCode::Return);  // "a" opens the popup
+  ASSERT_TRUE(popup.gameObject().activeSelf());
+  EXPECT_EQ(inner.focused(), &ok);
+  Frame();
+  Key(KeyCode::Return);  // one press is enough
+  EXPECT_EQ(pressed, "aok");
+}
+
 }  // namespace
 }  // namespace tb
