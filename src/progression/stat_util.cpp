@@ -1,5 +1,8 @@
 #include "progression/stat_util.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "progression/color_data.h"
 #include "progression/game_data.h"
 #include "progression/hat_data.h"
@@ -53,8 +56,13 @@ std::string CurrentWeaponId() { return GameData::instance ? GameData::instance->
 
 }  // namespace
 
-int StatUtil::GetHpBase(int level) { return ColourStats().hp + 5 * level - 5; }
-int StatUtil::GetAtkBase(int level) { return ColourStats().atk + level - 1; }
+namespace {
+// The sum in a wider type, stopped at the int's ends (the upgrade screen shows any level).
+int Saturated(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+}  // namespace
+
+int StatUtil::GetHpBase(int level) { return Saturated(ColourStats().hp + 5LL * level - 5); }
+int StatUtil::GetAtkBase(int level) { return Saturated(ColourStats().atk + static_cast<long long>(level) - 1); }
 
 int StatUtil::EquipmentHp(int skinId, int hatId, std::string_view weaponId) {
   return Equipment(skinId, hatId, weaponId).hp;
