@@ -44,6 +44,8 @@
 #include "screens/online_reward_view.h"
 #include "screens/reward_popup_view.h"
 #include "screens/upgrade_canvas.h"
+#include "services/analytics_manager.h"
+#include "services/recording_services.h"
 #include "support/temp_dir.h"
 
 namespace tb {
@@ -188,13 +190,47 @@ TEST(MenuScene, SoundSwitchSavesAndShowsItsIcon) {
   EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::SOUND, 0), 1);
 }
 
-TEST(MenuScene, PlayLoadsTheGameScene) {
+TEST(MenuScene, PlayLogsTheStartAndLoadsTheGameScene) {
+  test::RecordingAnalytics analytics;
+  AnalyticsManager::analytics = &analytics;
+  {
+    MenuRig rig;
+    rig.engine->Construct([&] { rig.engine->CreateObject("Analytics").AddComponent<AnalyticsManager>(); });
+    rig.Step(1);  // it asks for its dependencies when it starts
+    analytics.Answer(DependencyStatus::Available);
+    ASSERT_TRUE(AnalyticsManager::instance && AnalyticsManager::instance->inited);
+    PlayerData::instance().SetLevel(4);
+    rig.screens.menu->playBtn->Press();
+    const test::SentEvent* sent = analytics.Find("StartGame");
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->Param("level"), "4");
+    rig.Step(3);
+    EXPECT_EQ(MenuUI::instance, nullptr);
+    ASSERT_NE(GameManager::instance, nullptr);
+    EXPECT_TRUE(GameManager::instance->fullCharacter);  // the match controller of the game scene
+  }
+  AnalyticsManager::analytics = nullptr;
+}
+
+TEST(MenuScene, TheOutfitEventsRedressThePreview) {
   MenuRig rig;
-  rig.screens.menu->playBtn->Press();
-  rig.Step(3);
-  EXPECT_EQ(MenuUI::instance, nullptr);
-  ASSERT_NE(GameManager::instance, nullptr);
-  EXPECT_TRUE(GameManager::instance->fullCharacter);  // the match controller of the game scene
+  MenuUI& menu = *rig.screens.menu;
+  ASSERT_TRUE(menu.charAnim->valid());
+  // A set worn: the preview wears it and, with no name saved, shows the set's name.
+  SkinData* set = SkinData::GetSkinByName("Knight");
+  ASSERT_NE(set, nullptr);
+  PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, set->name);
+  EventDispatcherExtension::PostEvent(menu, EventID::SkinPicked);
+  EXPECT_EQ(menu.nameTxt->text, SkinData::CurrentPickedSkinName());
+  EXPECT_EQ(menu.PreviewSkinName(), "Knight");
+  // A hat by id: 3 plays "03"; none hides it.
+  PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, "Blue");
+  EventDispatcherExtension::PostEvent(menu, EventID::SkinPicked);
+  EventDispatcherExtension::PostEvent(menu, EventID::HatPicked, 3);
+  ASSERT_TRUE(Shown(menu.hatAnim));
+  EXPECT_EQ(menu.hatAnim->GetCurrent(0).animationName(), "03");
+  EventDispatcherExtension::PostEvent(menu, EventID::HatPicked, -1);
+  EXPECT_FALSE(Shown(menu.hatAnim));
 }
 
 // ---- the upgrade screen --------------------------------------------------------------------
