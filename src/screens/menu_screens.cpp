@@ -273,6 +273,8 @@ ChangeNamePopup& BuildNamePopup(Transform& root, MenuUI& menu) {
   nav.cancelButton = &no;
   nav.firstSelected = &field;
   nav.overlays = {&flags};
+  // A name typed and confirmed with Return: the next Return saves it.
+  field.onEndEdit.AddListener([&nav, &yes](std::string_view) { nav.Focus(&yes); });
   holder.gameObject().SetActive(false);
   return popup;
 }
