@@ -14,6 +14,7 @@
 #include "app/game_hud_scene.h"
 #include "app/game_scene.h"
 #include "app/match_series.h"
+#include "app/menu_scene.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
 #include "app/screens_preview_scene.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
         };
         tb::RegisterGameScene(engine, std::move(game));
         tb::RegisterPracticeScene(engine);
+        tb::RegisterMenuScene(engine);
         tb::RegisterGameHudScene(engine);
         tb::RegisterArenaScene(engine, cl.arena < 0 ? 0 : cl.arena);
         tb::RegisterViewerScene(engine, cl);

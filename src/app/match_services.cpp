@@ -12,8 +12,10 @@
 #include "match/sky_background.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "progression/catalogue_loader.h"
 #include "progression/game_data.h"
 #include "progression/item_util.h"
+#include "screens/menu_screens.h"
 
 namespace tb {
 
@@ -33,6 +35,9 @@ void EnsureMatchServices(Engine& engine) {
     for (ItemType kind : EnumValues<ItemType>())
       if (const Template* pickup = Item::TemplateFor(kind))
         pool.prefAmounts.push_back({pickup, ItemUtil::IsHealthItem(kind) || kind == ItemType::Coin ? 10 : 4});
+    // The menu's flag list: one entry per flag picture (the flag table may not be filled yet).
+    const auto flags = CatalogueLoader::ListFiles(CatalogueLoader::kFlagFolder, ".png").size();
+    pool.prefAmounts.push_back({&FlagItemTemplate(), static_cast<int>(flags)});
   }
   if (!AudioManager::instance) {
     auto& audio = engine.CreateObject("AudioManager").AddComponent<AudioManager>();

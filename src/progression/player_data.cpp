@@ -44,6 +44,7 @@ void PlayerData::SetRankPoint(int value) {
 }
 
 int PlayerData::UpgradeLevel() const { return ProfileValues::Get(kUpgradeLevelKey); }
+int PlayerData::MaxUpgradeLevel() { return ProfileValues::RangeOf(kUpgradeLevelKey)->max; }
 void PlayerData::SetUpgradeLevel(int value) { ProfileValues::Set(kUpgradeLevelKey, value); }
 
 int PlayerData::Coin() const { return ProfileValues::Get(StringDefine::COIN); }

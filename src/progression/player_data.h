@@ -25,6 +25,8 @@ class PlayerData {
   int RankPoint();
   void SetRankPoint(int value);
   int UpgradeLevel() const;
+  // The last upgrade level: past it there is nothing more to buy.
+  static int MaxUpgradeLevel();
   void SetUpgradeLevel(int value);
   int Coin() const;
   // Stores the purse, then posts CoinChange on the event bus.

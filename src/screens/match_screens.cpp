@@ -4,6 +4,7 @@
 #include <string>
 
 #include "hud/game_ui.h"
+#include "match/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -24,10 +25,12 @@
 #include "screens/lucky_spin_popup.h"
 #include "screens/coin_view.h"
 #include "screens/end_game_screen.h"
+#include "screens/menu_screens.h"
 #include "screens/respawn_ui.h"
 #include "screens/reward_popup_view.h"
 #include "screens/screen_effects.h"
 #include "screens/toast.h"
+#include "screens/upgrade_canvas.h"
 
 namespace tb {
 namespace {
@@ -384,6 +387,20 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     Transform& root = canvas.transform();
     made.respawn = &BuildRespawn(root);
     made.endGame = &BuildEndGame(root, ui);
+    // The upgrade screen, opened from the end of the match, over it.
+    made.upgrade = &BuildUpgradeCanvas(root);
+    if (Transform* content = made.endGame->endGamePanel->transform().Find("Content")) {
+      Button& up = ActionButton(*content, "UpgradeBtn", {-432, -262}, {96, 96}, Color::FromRgb(0xEA580C));
+      Icon(up.transform(), "Icon", {0, 0}, 60, "sprites/menu/upgrade.png");
+      Label(up.transform(), "Label", Ui::kCenter, {0, -66}, {140, 32}, "Upgrade", 24);
+      UpgradeCanvas* canvas = made.upgrade;
+      up.onClick.AddListener([canvas] {
+        if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+        canvas->gameObject().SetActive(true);  // shows itself
+      });
+    }
+    if (auto* next = made.endGame->noThanksBtn ? made.endGame->noThanksBtn->GetComponent<InputButtonBinding>() : nullptr)
+      next->overlays.push_back(&made.upgrade->gameObject());
     made.rewardPopup = &BuildRewardPopup(root);
     // Made last, so it draws over everything on this canvas.
     Toast& toast = Toast::Create(root);

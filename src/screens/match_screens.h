@@ -17,6 +17,7 @@ class LuckySpinPopupView;
 class RespawnUI;
 class RewardPopupView;
 class Transform;
+class UpgradeCanvas;
 
 struct MatchScreens {
   RespawnUI* respawn = nullptr;
@@ -25,11 +26,13 @@ struct MatchScreens {
   ChestCanvas* chest = nullptr;
   ChangeSkinPopupView* wardrobe = nullptr;
   LuckySpinPopupView* spin = nullptr;
+  UpgradeCanvas* upgrade = nullptr;  // opened from the end of the match
 };
 
 MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui);
 
-// The reward popup alone (a scene without the match screens shows the spin's prizes with it).
+// The reward popup alone, hidden, stretched over `root` (the menu has one; a scene without the
+// match screens shows the spin's prizes with it).
 RewardPopupView& BuildRewardPopup(Transform& root);
 
 }  // namespace tb

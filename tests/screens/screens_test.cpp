@@ -44,6 +44,7 @@
 #include "screens/match_screens.h"
 #include "screens/respawn_ui.h"
 #include "screens/toast.h"
+#include "screens/upgrade_canvas.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/reward_popup_view.h"
@@ -393,6 +394,41 @@ TEST_F(ScreensTest, ReturnPressesNextAndEscapeGivesUp) {
   EXPECT_EQ(heard, 0);
   fx.StepSeconds(4);
   ASSERT_TRUE(Shown(end->noThanksBtn));
+  input.InjectKey(KeyCode::Return, true);
+  fx.Step();
+  input.InjectKey(KeyCode::Return, false);
+  fx.Step();
+  EXPECT_EQ(heard, 1);
+}
+
+TEST_F(ScreensTest, TheUpgradeScreenOpensFromTheEndAndReturnIsItsNotNexts) {
+  InputSystem& input = fx.engine.AddSystem<InputSystem>();
+  PlayerPrefs::SetInt(StringDefine::COIN, 0);
+  Build();
+  int heard = 0;
+  end->onMatchOver = [&](const MatchOutcome&) { ++heard; };
+  Decide(End::PlayerWins, 41);
+  fx.StepSeconds(4);
+  ASSERT_TRUE(Shown(end->noThanksBtn));
+  Transform* up = end->endGamePanel->transform().Find("Content/UpgradeBtn");
+  ASSERT_NE(up, nullptr);
+  up->gameObject().GetComponent<Button>()->Press();
+  ASSERT_NE(screens.upgrade, nullptr);
+  ASSERT_TRUE(Shown(screens.upgrade));
+  // The match paid its coins: the screen shows what they buy.
+  EXPECT_EQ(screens.upgrade->upgradeBtn->interactable(), PlayerData::instance().Coin() >= UpgradeCanvas::Price(1));
+  for (int i = 0; i < 2; ++i) {  // the first press shows the focus, the second presses it
+    input.InjectKey(KeyCode::Return, true);
+    fx.Step();
+    input.InjectKey(KeyCode::Return, false);
+    fx.Step();
+  }
+  EXPECT_EQ(heard, 0);  // "Next" under the screen was not pressed
+  input.InjectKey(KeyCode::Escape, true);
+  fx.Step();
+  input.InjectKey(KeyCode::Escape, false);
+  fx.Step();
+  EXPECT_FALSE(Shown(screens.upgrade));
   input.InjectKey(KeyCode::Return, true);
   fx.Step();
   input.InjectKey(KeyCode::Return, false);

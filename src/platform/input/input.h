@@ -7,7 +7,8 @@
 // Up/Down, left stick y, d-pad). GetAxisRaw gives -1, 0 or 1.
 // Buttons: "Jump" (Space, W, Up, gamepad South), "Attack" (J, West), "Throw" (K, North),
 // "Skill1" (1, left shoulder), "Skill2" (2, right shoulder), "Submit" (Return, South),
-// "Cancel" (Escape, East). InputMap changes them.
+// "Cancel" (Escape, East), and for moving over a screen's widgets "UiNext" (Tab), "UiLeft",
+// "UiRight", "UiUp", "UiDown" (the arrows, the d-pad). InputMap changes them.
 
 #include <span>
 #include <string_view>

@@ -17,6 +17,12 @@ InputMap InputMap::Default() {
   m.buttons.push_back({"Skill2", {K::Alpha2}, {G::RightShoulder}});
   m.buttons.push_back({"Submit", {K::Return}, {G::South}});
   m.buttons.push_back({"Cancel", {K::Escape}, {G::East}});
+  // Moving the focus over a screen's widgets.
+  m.buttons.push_back({"UiNext", {K::Tab}, {}});
+  m.buttons.push_back({"UiLeft", {K::LeftArrow}, {G::DpadLeft}});
+  m.buttons.push_back({"UiRight", {K::RightArrow}, {G::DpadRight}});
+  m.buttons.push_back({"UiUp", {K::UpArrow}, {G::DpadUp}});
+  m.buttons.push_back({"UiDown", {K::DownArrow}, {G::DpadDown}});
   return m;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/input_button_binding.h"
 
+#include "platform/core/game_object.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 
@@ -12,6 +13,8 @@ constexpr int kBindingPointer = -2000;
 void InputButtonBinding::Update() {
   if (!button) button = GetComponent<Button>();
   if (!button || inputButton.empty()) return;
+  for (GameObject* o : overlays)
+    if (o && o->activeInHierarchy() && !held_) return;
   PointerEventData e;
   e.pointerId = kBindingPointer;
   if (Input::GetButtonDown(inputButton) && !held_) {

@@ -4,17 +4,21 @@
 // release onUp and onClick — so desktop and controller play go through the same handlers.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 
 namespace tb {
 
 class Button;
+class GameObject;
 
 class InputButtonBinding final : public Component {
  public:
   Button* button = nullptr;  // default: the button on the same object
   std::string inputButton;
+  // While one of these is shown (a screen over the button's), the key is not the button's.
+  std::vector<GameObject*> overlays;
 
   void Update() override;
   void OnDisable() override;
