@@ -19,7 +19,10 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/ui/focus_navigator.h"
 #include "progression/skin_data.h"
+#include "screens/change_skin_popup.h"
+#include "screens/lucky_spin_popup.h"
 #include "screens/menu_screens.h"
 #include "screens/menu_ui.h"
 #include "screens/online_reward_view.h"
@@ -218,9 +221,15 @@ MenuScreens BuildMenuScene(Engine& engine) {
   stage.camera = cameraObject.GetComponent<Camera>();
 
   MenuScreens screens = BuildMenuScreens(engine);
-  // The wardrobe and the lucky spin are connected here: build each under
-  // screens.popupRoot, set screens.menu->changeSkinPopup / luckySpinPopup, and add its
-  // object to screens.navigator->overlays.
+  // The wardrobe and the lucky spin: over the menu, under the reward popup that announces the
+  // spin's prizes; the menu's own keys wait while either shows.
+  ChangeSkinPopupView& wardrobe = BuildChangeSkinPopup(*screens.popupRoot);
+  LuckySpinPopupView& spin = BuildLuckySpinPopup(*screens.popupRoot);
+  screens.popupRoot->gameObject().AddComponent<WardrobeAdLink>().wardrobe = &wardrobe;
+  screens.menu->changeSkinPopup = &wardrobe;
+  screens.menu->luckySpinPopup = &spin;
+  screens.navigator->overlays.push_back(&wardrobe.panelObject());
+  screens.navigator->overlays.push_back(&spin.panelObject());
   return screens;
 }
 

@@ -143,6 +143,7 @@ void MenuUI::Awake() {
   // A trial lasts one match; back in the menu every trial is over.
   PlayerPrefs::SetInt(StringDefine::TRIAL_HAT_ID, -1);
   PlayerPrefs::SetString(StringDefine::TRIAL_SKIN_NAME, "");
+  PlayerPrefs::SetString(StringDefine::TRIAL_WEAPON_ID, "");
   Config::playedMatchInSession = 0;
   Config::oldColor = SkinColor::None;
   LoadHat(HatData::CurrentPickedHatId());
