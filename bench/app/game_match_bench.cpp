@@ -43,7 +43,7 @@ struct GameMatchRun {
     GameSceneOptions options;
     options.arena = 1 + static_cast<int>(seed % 6);
     options.autopilot = true;
-    options.onResult = [this](const MatchResult&) { decided = true; };
+    options.onResult = [this](const MatchOutcome&) { decided = true; };
     engine = bench::MakeHeadlessGame(seed, std::move(options));
     engine->scenes().LoadScene(kGameScene);
     // The countdown: until the start signal.

@@ -208,8 +208,8 @@ class MatchAutopilot final : public Component {
   float adChase_ = 0;  // seconds spent walking to the advertisement weapon
 };
 
-std::function<void(const MatchResult&)>& ResultListener() {
-  static std::function<void(const MatchResult&)> listener;
+std::function<void(const MatchOutcome&)>& ResultListener() {
+  static std::function<void(const MatchOutcome&)> listener;
   return listener;
 }
 
@@ -221,7 +221,7 @@ const Template* ForcedArena(int arena) {
 
 }  // namespace
 
-std::string MatchResultLine(const MatchResult& r) {
+std::string MatchOutcomeLine(const MatchOutcome& r) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
   return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
@@ -261,18 +261,8 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   const bool tutorialMatch = PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1) == 1;
   screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
     if (!ResultListener()) return;
-    MatchResult result;
+    MatchOutcome result = o;
     result.arena = arena >= 0 ? arena : tutorialMatch && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
-    result.seconds = o.seconds;
-    result.winner = o.winner;
-    result.left = o.left;
-    result.coins = o.coins;
-    if (const GameManager* gm = GameManager::instance) {
-      result.pickups = gm->fightTally.pickups;
-      result.shots = gm->fightTally.shots;
-      result.throws = gm->fightTally.throws;
-      result.skills = gm->fightTally.skills;
-    }
     ResultListener()(result);
   };
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();

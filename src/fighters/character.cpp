@@ -110,7 +110,7 @@ void Character::OnEnterState(CharacterState entered) {
   switch (entered) {
     case CharacterState::SkillAttack:
       FreezeOthersForSkill();
-      if (GameManager* gm = GameManager::instance) ++gm->fightTally.skills;
+      if (GameManager* gm = GameManager::instance) gm->CountFight(GameManager::FightAct::Skill);
       break;
     default:
       break;

@@ -136,6 +136,8 @@ class Character : public MatchFighter {
   EntityType entityType() const override { return entityType_; }
   ItemType HeldItem() const override { return hasItemType; }
   SkinColor FighterColor() const override { return EnumFromName<SkinColor>(skinColor).value_or(SkinColor::None); }
+  const std::string& ColorName() const override { return skinColor; }
+  const std::string& DisplayName() const override { return playerName; }
 
   // ---- virtual operations, in slot order -----------------------------------------------
   void Awake() override;  // the creation step

@@ -15,7 +15,7 @@ namespace tb {
 
 void Character::FireShot() {
   ++shootGunCnt;
-  if (GameManager* gm = GameManager::instance) ++gm->fightTally.shots;
+  if (GameManager* gm = GameManager::instance) gm->CountFight(GameManager::FightAct::Shot);
   const std::string& playing = CurrentAnimName();
   PlaySound(playing == attack_1_anim() || playing == air_kick_1_anim() ? AudioType::GunNormal : AudioType::GunCombo);
 
@@ -58,7 +58,7 @@ void Character::ThrowWeapon() {
       weapon->Setup(target, gameObject().GetInstanceID(), damage, hasItemType, facingRight, this);
     }
   }
-  if (GameManager* gm = GameManager::instance) ++gm->fightTally.throws;
+  if (GameManager* gm = GameManager::instance) gm->CountFight(GameManager::FightAct::Throw);
   ItemType thrownType = hasItemType;
   hasItemType = ItemType::None;
   if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent(*this, EventID::RemoveGun);

@@ -34,11 +34,6 @@ constexpr float kPressedIconAlpha = 0.7f;
 constexpr float kThrowOffAlpha = 0.55f;
 constexpr float kShadedIconAlpha = 0.5f;
 
-// The last ten seconds are called out, once a second, the last time at zero.
-constexpr int kTimeUpFromTicks = 100;
-// The respawn is offered only while more than 20 seconds are left.
-constexpr int kRespawnAboveTicks = 200;
-
 // The live player's fighter, or null: the buttons only reach a fighter that can use them.
 Player* LivePlayer() {
   Player* p = Player::instance();
@@ -104,7 +99,7 @@ void GameUI::OnDestroy() {
 
 void GameUI::OnEnable() {
   EventDispatcherExtension::RegisterListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::EndGameByWin, EventHandler::Bind(this, &GameUI::EndGameByWinEvent));
+  EventDispatcherExtension::RegisterListener(*this, EventID::MatchDecided, EventHandler::Bind(this, &GameUI::MatchDecidedEvent));
   EventDispatcherExtension::RegisterListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
   EventDispatcherExtension::RegisterListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
   EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
@@ -116,7 +111,7 @@ void GameUI::OnEnable() {
 
 void GameUI::OnDisable() {
   EventDispatcherExtension::RemoveListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::EndGameByWin, EventHandler::Bind(this, &GameUI::EndGameByWinEvent));
+  EventDispatcherExtension::RemoveListener(*this, EventID::MatchDecided, EventHandler::Bind(this, &GameUI::MatchDecidedEvent));
   EventDispatcherExtension::RemoveListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
   EventDispatcherExtension::RemoveListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
   EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
@@ -124,8 +119,6 @@ void GameUI::OnDisable() {
   EventDispatcherExtension::RemoveListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
   EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
   EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
-  // The routines stop with the object; the handle must not look alive afterwards.
-  countDownToEndGameCo = {};
 }
 
 void GameUI::Start() {
@@ -134,10 +127,6 @@ void GameUI::Start() {
     audio->PlayMusicMenu(true, true);
   }
 
-  // Every game scene start counts, whether or not its match is finished.
-  const int turn = PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0) + 1;
-  PlayerPrefs::SetInt(StringDefine::LAST_PLAY_TURN, turn);
-  gameTime = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
   ShowClock();
   if (AdsManager::instance) AdsManager::instance->RequestBanner();
 
@@ -171,6 +160,7 @@ void GameUI::Start() {
 }
 
 void GameUI::LateUpdate() {
+  FollowClock();
   // The fighter works out this frame what its two HUD controls should show; the HUD,
   // above the fighters, reads it once they have all moved.
   Player* p = LivePlayer();
@@ -219,10 +209,7 @@ Routine GameUI::AfterReady() {
   EventDispatcherExtension::PostEvent(*this, EventID::StartGame);
 }
 
-void GameUI::StartGameEvent(Component*, const std::any&) {
-  if (!offTime && !countDownToEndGameCo) countDownToEndGameCo = StartRoutine(CountDownToEndGame());
-  ShowSkillBar();
-}
+void GameUI::StartGameEvent(Component*, const std::any&) { ShowSkillBar(); }
 
 void GameUI::ShowSkillBar() {
   if (!skill_InGame_UI) return;
@@ -232,58 +219,28 @@ void GameUI::ShowSkillBar() {
 
 // ---- the clock -------------------------------------------------------------------------------
 
-Routine GameUI::CountDownToEndGame() {
-  ShowClock();
-  if (EndIfTimeIsUp()) co_return;
-  // Ticks are counted on accumulated game time, so uneven frames neither lose nor gain.
-  clockElapsed_ = 0;
-  while (true) {
-    co_await NextFrame();
-    clockElapsed_ += Time::DeltaTime();
-    while (clockElapsed_ >= kTickSeconds - 1e-5f) {
-      clockElapsed_ -= kTickSeconds;
-      if (Tick()) co_return;
-    }
-  }
-}
-
-bool GameUI::Tick() {
+void GameUI::FollowClock() {
   GameManager* gm = GameManager::instance;
-  const bool ended = gm && gm->gameState == GameState::End;
-  if (!Config::PauseGame && !Config::PauseBySkill && !ended) {
-    --gameTime;
-    if (gameTime <= kTimeUpFromTicks && gameTime % 10 == 0 && AudioManager::instance)
-      AudioManager::instance->PlaySoundInGame(AudioType::TimeUp, true);
-    if (gm && gm->PlayerDied() && gm->IsPlaying()) {
-      if (respawnUI && !respawnUI->panelObject().activeSelf()) respawnUI->panelObject().SetActive(true);
-      ShowRespawnPanel(true, gameTime > kRespawnAboveTicks && gm->GamePlayingAndTwoCharLive());
-    }
-    ShowClock();
+  if (!gm || gm->gameTime == shownTicks_) return;
+  ShowClock();
+  // Once decided the end screen has the floor; the respawn is no longer offered.
+  if (gm->PlayerDied() && gm->gameState == GameState::Playing) {
+    if (respawnUI && !respawnUI->panelObject().activeSelf()) respawnUI->panelObject().SetActive(true);
+    ShowRespawnPanel(true, gm->RespawnOffered());
   }
-  return EndIfTimeIsUp();
-}
-
-bool GameUI::EndIfTimeIsUp() {
-  if (gameTime > 0) return false;
-  countDownToEndGameCo = {};
-  EventDispatcherExtension::PostEvent(*this, EventID::EndGameByEndTime);
-  if (matchEnd) matchEnd->EndGame();
-  return true;
-}
-
-void GameUI::StopClock() {
-  if (!countDownToEndGameCo) return;
-  StopRoutine(countDownToEndGameCo);
-  countDownToEndGameCo = {};
 }
 
 void GameUI::ShowClock() {
-  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(gameTime));
+  GameManager* gm = GameManager::instance;
+  if (!gm) return;
+  shownTicks_ = gm->gameTime;
+  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(shownTicks_));
 }
 
-void GameUI::EndGameByWinEvent(Component*, const std::any&) {
-  StopClock();
-  if (matchEnd) matchEnd->EndGame();
+void GameUI::MatchDecidedEvent(Component*, const std::any& param) {
+  const MatchOutcome* const* outcome = std::any_cast<const MatchOutcome*>(&param);
+  if (!outcome || !*outcome) return;
+  if (matchEnd) matchEnd->EndGame(**outcome);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <any>
 
 #include "common/enums.h"
+#include "match/match_outcome.h"
 
 namespace tb {
 
@@ -67,11 +68,11 @@ class LuckySpinPopup : public HudPanel {
   ~LuckySpinPopup() = default;
 };
 
-// The end-of-match screen: result, rewards and the next match. EndGame runs once per match
-// however often it is called.
+// The end-of-match screen: shows and pays the controller's outcome, then offers the next
+// match. EndGame runs once per match however often it is called.
 class MatchEnd {
  public:
-  virtual void EndGame() = 0;
+  virtual void EndGame(const MatchOutcome& outcome) = 0;
 
  protected:
   ~MatchEnd() = default;

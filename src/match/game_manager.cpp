@@ -5,6 +5,7 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
+#include "match/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/item.h"
 #include "match/map.h"
@@ -13,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
@@ -56,6 +58,13 @@ Routine AdoptLater(GameManager& gm) {
 }  // namespace
 
 void GameManager::Start() {
+  if (!practice) {
+    // Every game scene start counts, whether or not its match is finished.
+    const int turn = PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0) + 1;
+    PlayerPrefs::SetInt(StringDefine::LAST_PLAY_TURN, turn);
+    matchTicks = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
+    gameTime = matchTicks;
+  }
   if (!fullCharacter) {
     StartRoutine(AdoptLater(*this));
     return;
@@ -246,10 +255,86 @@ void GameManager::AdoptPlacedFighters() {
   gameState = GameState::Playing;
 }
 
-void GameManager::GiveUp() {
+void GameManager::Update() {
+  if (gameState == GameState::Playing) playingSeconds_ += Time::DeltaTime();
+}
+
+void GameManager::GiveUp() { EndMatch(MatchEnding::GaveUp); }
+
+void GameManager::EndMatch(MatchEnding how) {
+  if (decided() || how == MatchEnding::None) return;
   fakeDamage = true;
   gameState = GameState::End;
-  EventDispatcherExtension::PostEvent(*this, EventID::EndGameByWin);
+  StopClock();
+  // The decision as it stands now: a fighter that falls into a hole on the end screen does
+  // not take the win away.
+  MatchOutcome& o = outcome_;
+  o.ending = how;
+  o.seconds = playingSeconds_;
+  o.matchTicks = matchTicks;
+  o.ticksLeft = gameTime;
+  o.left = 0;
+  MatchFighter* winner = nullptr;
+  for (MatchFighter* c : characters)
+    if (c->IsLive()) {
+      ++o.left;
+      winner = c;
+    }
+  if (o.left == 1) {
+    o.winner = winner->ColorName();
+    o.winnerName = winner->DisplayName();
+    o.playerWon = winner->entityType() == EntityType::Player;
+  }
+  EventDispatcherExtension::PostEvent(*this, how == MatchEnding::TimeUp ? EventID::EndGameByEndTime : EventID::EndGameByWin);
+  EventDispatcherExtension::PostEvent(*this, EventID::MatchDecided, static_cast<const MatchOutcome*>(&outcome_));
+}
+
+void GameManager::CountFight(FightAct act) {
+  switch (act) {
+    case FightAct::Pickup: ++outcome_.pickups; break;
+    case FightAct::Shot: ++outcome_.shots; break;
+    case FightAct::Throw: ++outcome_.throws; break;
+    case FightAct::Skill: ++outcome_.skills; break;
+  }
+}
+
+// ---- the clock -------------------------------------------------------------------------------
+
+Routine GameManager::CountDownToEndGame() {
+  if (EndIfTimeIsUp()) co_return;
+  // Ticks are counted on accumulated game time, so uneven frames neither lose nor gain.
+  clockElapsed_ = 0;
+  while (true) {
+    co_await NextFrame();
+    clockElapsed_ += Time::DeltaTime();
+    while (clockElapsed_ >= kTickSeconds - 1e-5f) {
+      clockElapsed_ -= kTickSeconds;
+      if (Tick()) co_return;
+    }
+  }
+}
+
+bool GameManager::Tick() {
+  if (!Config::PauseGame && !Config::PauseBySkill && gameState != GameState::End) {
+    --gameTime;
+    if (gameTime <= kTimeUpFromTicks && gameTime % 10 == 0 && AudioManager::instance)
+      AudioManager::instance->PlaySoundInGame(AudioType::TimeUp, true);
+  }
+  return EndIfTimeIsUp();
+}
+
+bool GameManager::EndIfTimeIsUp() {
+  if (gameTime > 0) return false;
+  clock_ = {};
+  EndMatch(MatchEnding::TimeUp);
+  return true;
+}
+
+void GameManager::StopClock() {
+  if (!clock_) return;
+  RoutineHandle running = clock_;
+  clock_ = {};
+  StopRoutine(running);
 }
 
 void GameManager::SlowMotionActionCharacters(MatchFighter* character, bool pause) {
@@ -380,9 +465,7 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
   else
     PickEnemyNearestPlayer();
   if (characters.size() <= 1) {
-    fakeDamage = true;
-    gameState = GameState::End;
-    EventDispatcherExtension::PostEvent(*this, EventID::EndGameByWin);
+    EndMatch(MatchEnding::LastStanding);
     return;
   }
   if (c->entityType() == EntityType::Player) isPlayerDie = true;
@@ -396,7 +479,9 @@ void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
 }
 
 void GameManager::StartGameEvent(Component*, const std::any&) {
+  if (decided()) return;
   gameState = GameState::Playing;
+  if (!offTime && !clock_) clock_ = StartRoutine(CountDownToEndGame());
   // Only the match the controller set up itself gets the drops (not a scene's own test
   // fighters), and a second start signal starts nothing more.
   if (dropsStarted_ || !playerPf || !enemyPf || !fullCharacter) return;
@@ -405,9 +490,6 @@ void GameManager::StartGameEvent(Component*, const std::any&) {
   StartRoutine(ItemDrops());
 }
 
-void GameManager::EndGameByEndTimeEvent(Component*, const std::any&) {
-  fakeDamage = true;
-  gameState = GameState::End;
-}
+void GameManager::EndGameByEndTimeEvent(Component*, const std::any&) { EndMatch(MatchEnding::TimeUp); }
 
 }  // namespace tb

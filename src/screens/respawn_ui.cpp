@@ -14,12 +14,6 @@
 #include "services/ads_manager.h"
 
 namespace tb {
-namespace {
-
-// The respawn is offered while more than 20 s are left (the HUD's rule).
-constexpr int kRespawnOfferEndsAtTicks = 200;
-
-}  // namespace
 
 void RespawnUI::Awake() {
   if (repspawnBtn) repspawnBtn->onClick.AddListener([this] { Respawn(); });
@@ -57,8 +51,8 @@ Routine RespawnUI::ShowAfterDelay(Button* button) {
 void RespawnUI::Update() { RefreshCountDown(); }
 
 void RespawnUI::RefreshCountDown() {
-  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameUI::instance) return;
-  const int left = GameUI::instance->GetGameTime() - kRespawnOfferEndsAtTicks;
+  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameManager::instance) return;
+  const int left = GameManager::instance->gameTime - GameManager::kRespawnAboveTicks;
   const int seconds = std::max(0, (left + 9) / 10);
   std::string text = std::to_string(seconds);
   if (countDownTxt->text != text) countDownTxt->SetText(text);

@@ -61,8 +61,8 @@ GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
   GameSceneOptions options;
   options.arena = arena;
   options.autopilot = true;
-  options.onResult = [&run](const MatchResult& r) {
-    run.lines.push_back(MatchResultLine(r));
+  options.onResult = [&run](const MatchOutcome& r) {
+    run.lines.push_back(MatchOutcomeLine(r));
     // The one named is the one fighter left standing; nobody is named otherwise.
     const GameManager* gm = GameManager::instance;
     if (!gm || gm->gameState != GameState::End) run.problems.push_back("decided while not ended");

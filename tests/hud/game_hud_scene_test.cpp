@@ -52,7 +52,7 @@ TEST(GameHudScene, HudStartsTheFightAndTheNextMatchFollowsTheTimeOut) {
 
   engine.RunFrames(200, 0.02f);  // curtain, banner, start
   EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
-  EXPECT_LT(GameUI::instance->GetGameTime(), 450);
+  EXPECT_LT(GameManager::instance->GetGameTime(), 450);
 
   // 45 s of clock, then a few seconds on the decided match, then a fresh scene.
   const int first = GameUI::instance->GetInstanceID();
@@ -62,7 +62,7 @@ TEST(GameHudScene, HudStartsTheFightAndTheNextMatchFollowsTheTimeOut) {
   ASSERT_NE(GameUI::instance, nullptr);
   EXPECT_NE(GameUI::instance->GetInstanceID(), first);
   EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0), 2);
-  EXPECT_EQ(GameUI::instance->GetGameTime(), 450);
+  EXPECT_EQ(GameManager::instance->GetGameTime(), 450);
   EXPECT_EQ(GameManager::instance->gameState, GameState::None);
   ASSERT_NE(Player::instance(), nullptr);
   EXPECT_TRUE(Player::instance()->IsLive());

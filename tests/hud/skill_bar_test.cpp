@@ -106,13 +106,13 @@ TEST_F(SkillBarTest, AUseSpendsOneCoolsBothButtonsAndFreezesTheOthersAndTheClock
   EXPECT_TRUE(bot->isPause);
 
   // Wound up: the clock stands still, then runs again from the blow on.
-  const int ticks = ui->GetGameTime();
+  const int ticks = GameManager::instance->GetGameTime();
   ASSERT_TRUE(fx.StepUntil([&] { return !Config::PauseBySkill; }, 300));
-  EXPECT_EQ(ui->GetGameTime(), ticks);
+  EXPECT_EQ(GameManager::instance->GetGameTime(), ticks);
   EXPECT_FALSE(bot->isPause);
   EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
   ASSERT_TRUE(fx.StepUntil([&] { return player->characterState != CharacterState::SkillAttack; }, 300));
-  EXPECT_LT(ui->GetGameTime(), ticks);
+  EXPECT_LT(GameManager::instance->GetGameTime(), ticks);
   fx.Step();
   EXPECT_FALSE(ui->disInteracts->activeSelf());  // touches reach the HUD again
 
@@ -164,7 +164,7 @@ TEST_F(SkillBarTest, WithoutAdvertisingAnEmptyButtonDoesNothing) {
 
 TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   Start(1, 1, false);
-  const int ticks = ui->GetGameTime();
+  const int ticks = GameManager::instance->GetGameTime();
   bot->characterSkill = CharacterSkill::Rasengan;
   bot->AttackSkill();
   EXPECT_EQ(bot->characterState, CharacterState::SkillAttack);
@@ -172,7 +172,7 @@ TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   EXPECT_FALSE(Config::PauseBySkill);
   EXPECT_FALSE(player->isPause);
   EXPECT_FALSE(ui->disInteracts->activeSelf());
-  EXPECT_LT(ui->GetGameTime(), ticks);
+  EXPECT_LT(GameManager::instance->GetGameTime(), ticks);
 }
 
 }  // namespace

@@ -108,14 +108,13 @@ class MatchRig {
       screens = BuildMatchScreens(fx.engine, *ui);
     });
     end = screens.endGame;
-    ui->offTime = true;  // the test sets the clock
     fx.StepSeconds(5);
     ASSERT_EQ(fx.game->gameState, GameState::Playing);
   }
 
   // Decides the match with `ticks` left; the result shows a second later.
   void Decide(End how, int ticks) {
-    ui->gameTime = ticks;
+    fx.game->gameTime = ticks;  // the clock never started: the test sets it
     if (how == End::PlayerWins) {
       for (auto* b : bots) b->Die(true, false);
     } else if (how == End::BotWins) {
@@ -123,9 +122,8 @@ class MatchRig {
       bots[0]->Die(true, false);
       bots[1]->Die(true, false);
     } else {
-      // The clock ran out with everyone standing, as the HUD ends it.
-      EventDispatcherExtension::PostEvent(*ui, EventID::EndGameByEndTime);
-      end->EndGame();
+      // The clock ran out with everyone standing, as the controller ends it.
+      fx.game->EndMatch(MatchEnding::TimeUp);
     }
     fx.StepSeconds(EndGameScreen::kResultDelaySeconds + 0.05f);
     ASSERT_TRUE(end->resultShown());
@@ -268,13 +266,14 @@ TEST_F(ScreensTest, TheSixthWinInARowAddsTheStreakBonusTheFifthDoesNot) {
 
 TEST_F(ScreensTest, AnEndTriggeredTwiceShowsAndPaysOnce) {
   Build();
-  ui->gameTime = 120;
+  fx.game->gameTime = 120;
   for (auto* b : bots) b->Die(true, false);
-  // The clock runs out in the same breath.
+  // The clock runs out in the same breath, and the end is asked for again.
+  fx.game->EndMatch(MatchEnding::TimeUp);
   EventDispatcherExtension::PostEvent(*ui, EventID::EndGameByEndTime);
-  end->EndGame();
+  end->EndGame(fx.game->outcome());
   fx.StepSeconds(3);
-  end->EndGame();
+  end->EndGame(fx.game->outcome());
   fx.StepSeconds(3);
   EXPECT_EQ(Coins(), 120);
   EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1), 2);
