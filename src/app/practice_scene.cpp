@@ -178,7 +178,7 @@ class PracticeDirector final : public Component {
     auto it = data.begin();
     std::advance(it, rack_);
     WeaponStat* weapon = &it->second;
-    p.WeaponPickedEvent(this, weapon);
+    p.WeaponPickedEvent(weapon);
   }
 
   // A spawn column: the one nearest the middle for the player; for a dummy, one of the three

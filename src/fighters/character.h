@@ -6,7 +6,6 @@
 // the animation layer (character_anim.cpp) drives the skeleton per state and ends states in
 // its completion handlers; character_combat.cpp resolves blows and health.
 
-#include <any>
 #include <array>
 #include <map>
 #include <string>

@@ -215,7 +215,7 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   dieByDieLayer = collideDieLayer;
   // Listeners run before the state changes and still see the previous state.
   MatchFighter* self = this;  // the bus carries fighters as the match sees them
-  EventDispatcherExtension::PostEvent(*this, EventID::CharacterDied, self);
+  EventDispatcherExtension::PostEvent<EventID::CharacterDied>(*this, self);
   PlaySound(AudioType::Die);
   AssignState(CharacterState::Die);
   Play(die_anim(), true);
@@ -252,7 +252,7 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
 
 void Character::OnFlyAwayDone() {
   MatchFighter* self = this;
-  EventDispatcherExtension::PostEvent(*this, EventID::CharacterOutScreen, self);
+  EventDispatcherExtension::PostEvent<EventID::CharacterOutScreen>(*this, self);
 }
 
 }  // namespace tb

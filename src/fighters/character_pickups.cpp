@@ -52,7 +52,12 @@ void Character::TakeWeapon(ItemType type, Item* item) {
   PlaySound(gun ? AudioType::PickGun : AudioType::PickSword);
   hasItemType = type;
   // The attack button shows the gun, or the sword for everything else.
-  if (isPlayer()) EventDispatcherExtension::PostEvent(*this, gun ? EventID::GetGun : EventID::RemoveGun);
+  if (isPlayer()) {
+    if (gun)
+      EventDispatcherExtension::PostEvent<EventID::GetGun>(*this);
+    else
+      EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
+  }
   if (item) TakeItem(*item);
 }
 

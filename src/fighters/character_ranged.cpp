@@ -33,7 +33,7 @@ void Character::FireShot() {
   if (ItemUtil::IsGunNormal(hasItemType) && shootGunCnt >= 10 && !fakeItem) {
     shootGunCnt = 0;
     hasItemType = ItemType::None;
-    if (isPlayer()) EventDispatcherExtension::PostEvent(*this, EventID::RemoveGun);
+    if (isPlayer()) EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
   }
   lastLightAttackDateTime = DateTime::Now();
 }
@@ -61,7 +61,7 @@ void Character::ThrowWeapon() {
   if (GameManager* gm = GameManager::instance) gm->CountFight(GameManager::FightAct::Throw);
   ItemType thrownType = hasItemType;
   hasItemType = ItemType::None;
-  if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent(*this, EventID::RemoveGun);
+  if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
 }
 
 }  // namespace tb

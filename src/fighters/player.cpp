@@ -105,7 +105,7 @@ bool Player::ThrowWeaponDown() { return TryThrowWeapon(); }
 
 void Player::SkillKeyPressed(CharacterSkill skill) {
   if (!CanAction() || !IsOnGround() || characterState == CharacterState::SkillAttack) return;
-  EventDispatcherExtension::PostEvent(*this, EventID::PlayerActionSkill, static_cast<int>(skill));
+  EventDispatcherExtension::PostEvent<EventID::PlayerActionSkill>(*this, skill);
 }
 
 void Player::ReadButtonKeys() {
@@ -222,43 +222,40 @@ void Player::FaceNearestOpponent() {
 // ---- events --------------------------------------------------------------------------------
 
 void Player::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &Player::SkinPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::HatPicked, EventHandler::Bind(this, &Player::HatPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &Player::PlayerActionSkillEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::WeaponPicked, EventHandler::Bind(this, &Player::WeaponPickedEvent));
+  events_.Listen<EventID::SkinPicked>(this, &Player::SkinPickedEvent);
+  events_.Listen<EventID::HatPicked>(this, &Player::HatPickedEvent);
+  events_.Listen<EventID::PlayerActionSkill>(this, &Player::PlayerActionSkillEvent);
+  events_.Listen<EventID::WeaponPicked>(this, &Player::WeaponPickedEvent);
 }
 
 void Player::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &Player::SkinPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::HatPicked, EventHandler::Bind(this, &Player::HatPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &Player::PlayerActionSkillEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::WeaponPicked, EventHandler::Bind(this, &Player::WeaponPickedEvent));
+  events_.RemoveAll();
 }
 
-void Player::WeaponPickedEvent(Component*, const std::any& param) {
-  WeaponStat* const* weapon = std::any_cast<WeaponStat*>(&param);
-  if (!weapon || !*weapon) {
-    Log::Error("WeaponPicked: the parameter is not a weapon");
+void Player::WeaponPickedEvent(const WeaponStat* weapon) {
+  if (!weapon) {
+    Log::Error("WeaponPicked: no weapon given");
     return;
   }
-  hasItemType = (*weapon)->itemType;
-  EventDispatcherExtension::PostEvent(*this, ItemUtil::IsGun(hasItemType) ? EventID::GetGun : EventID::RemoveGun);
+  hasItemType = weapon->itemType;
+  if (ItemUtil::IsGun(hasItemType))
+    EventDispatcherExtension::PostEvent<EventID::GetGun>(*this);
+  else
+    EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
 }
 
-void Player::PlayerActionSkillEvent(Component*, const std::any& param) {
-  const int* skill = std::any_cast<int>(&param);
-  if (!skill || !IsLive()) return;
-  UseSkill(static_cast<CharacterSkill>(*skill));
+void Player::PlayerActionSkillEvent(CharacterSkill skill) {
+  if (!IsLive()) return;
+  UseSkill(skill);
 }
 
-void Player::HatPickedEvent(Component*, const std::any& param) {
-  const int* id = std::any_cast<int>(&param);
-  if (!id || !hatAnim) return;
-  PlayHat(*id);
+void Player::HatPickedEvent(int id) {
+  if (!hatAnim) return;
+  PlayHat(id);
   hatAnim->gameObject().SetActive(true);
 }
 
-void Player::SkinPickedEvent(Component*, const std::any&) {
+void Player::SkinPickedEvent() {
   std::string skin = EquipmentUtil::GetCurrentPlayerSkinName();
   SkinColor color = EquipmentUtil::GetCurrentPlayerColor();
   std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");

@@ -98,28 +98,18 @@ void GameUI::OnDestroy() {
 }
 
 void GameUI::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::MatchDecided, EventHandler::Bind(this, &GameUI::MatchDecidedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &GameUI::PlayerActionSkillEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
+  events_.Listen<EventID::StartGame>(this, &GameUI::StartGameEvent);
+  events_.Listen<EventID::MatchDecided>(this, &GameUI::MatchDecidedEvent);
+  events_.Listen<EventID::GetGun>(this, &GameUI::OnGetGunEvent);
+  events_.Listen<EventID::RemoveGun>(this, &GameUI::OnRemoveGunEvent);
+  events_.Listen<EventID::CharacterDied>(this, &GameUI::CharacterDiedEvent);
+  events_.Listen<EventID::PlayerActionSkill>(this, &GameUI::PlayerActionSkillEvent);
+  events_.Listen<EventID::PlayerRespawn>(this, &GameUI::PlayerRespawnEvent);
+  events_.Listen<EventID::SkinPicked>(this, &GameUI::SkinPickedEvent);
+  events_.Listen<EventID::ShowRewardPopup>(this, &GameUI::ShowRewardPopupEvent);
 }
 
-void GameUI::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::MatchDecided, EventHandler::Bind(this, &GameUI::MatchDecidedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &GameUI::PlayerActionSkillEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
-}
+void GameUI::OnDisable() { events_.RemoveAll(); }
 
 void GameUI::Start() {
   if (AudioManager* audio = AudioManager::instance) {
@@ -206,10 +196,10 @@ void GameUI::StartCountDownToStart() {
 Routine GameUI::AfterReady() {
   co_await WaitSeconds(kAfterReadySeconds);
   SetActiveIf(countDownPanel, false);
-  EventDispatcherExtension::PostEvent(*this, EventID::StartGame);
+  EventDispatcherExtension::PostEvent<EventID::StartGame>(*this);
 }
 
-void GameUI::StartGameEvent(Component*, const std::any&) { ShowSkillBar(); }
+void GameUI::StartGameEvent() { ShowSkillBar(); }
 
 void GameUI::ShowSkillBar() {
   if (!skill_InGame_UI) return;
@@ -237,10 +227,8 @@ void GameUI::ShowClock() {
   if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(shownTicks_));
 }
 
-void GameUI::MatchDecidedEvent(Component*, const std::any& param) {
-  const MatchOutcome* const* outcome = std::any_cast<const MatchOutcome*>(&param);
-  if (!outcome || !*outcome) return;
-  if (matchEnd) matchEnd->EndGame(**outcome);
+void GameUI::MatchDecidedEvent(const MatchOutcome& outcome) {
+  if (matchEnd) matchEnd->EndGame(outcome);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -331,17 +319,16 @@ void GameUI::ChangeSkinClicked() {
 
 // ---- match events ----------------------------------------------------------------------------
 
-void GameUI::OnGetGunEvent(Component*, const std::any&) {
+void GameUI::OnGetGunEvent() {
   if (lightAttackBtnImg && gunSp) lightAttackBtnImg->sprite = gunSp;
 }
 
-void GameUI::OnRemoveGunEvent(Component*, const std::any&) {
+void GameUI::OnRemoveGunEvent() {
   if (lightAttackBtnImg && swordSp) lightAttackBtnImg->sprite = swordSp;
 }
 
-void GameUI::CharacterDiedEvent(Component*, const std::any& param) {
-  MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
-  if (!dead || !*dead || (*dead)->entityType() != EntityType::Player) return;
+void GameUI::CharacterDiedEvent(MatchFighter* dead) {
+  if (!dead || dead->entityType() != EntityType::Player) return;
   HideControls();
   SetActiveIf(disInteracts, false);
 }
@@ -351,16 +338,16 @@ void GameUI::HideControls() {
   if (skill_InGame_UI) skill_InGame_UI->panelObject().SetActive(false);
 }
 
-void GameUI::PlayerActionSkillEvent(Component*, const std::any&) { SetActiveIf(disInteracts, true); }
+void GameUI::PlayerActionSkillEvent() { SetActiveIf(disInteracts, true); }
 
-void GameUI::PlayerRespawnEvent(Component*, const std::any&) {
+void GameUI::PlayerRespawnEvent() {
   SetActiveIf(controlRect, true);
   ShowSkillBar();
 }
 
-void GameUI::SkinPickedEvent(Component*, const std::any&) { ChangeColor(); }
+void GameUI::SkinPickedEvent() { ChangeColor(); }
 
-void GameUI::ShowRewardPopupEvent(Component*, const std::any& param) {
+void GameUI::ShowRewardPopupEvent(const ItemRewardData& param) {
   if (!rewardPopup) return;
   rewardPopup->panelObject().SetActive(true);
   rewardPopup->Show(param);

@@ -11,10 +11,10 @@
 // Widget fields are the HUD's layout (BuildGameHud makes them); panel fields are the screens
 // it opens, null when the scene has none. Everything is assigned before the HUD awakes.
 
-#include <any>
 #include <map>
 
 #include "common/enums.h"
+#include "common/event_dispatcher.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/tween/tween.h"
@@ -35,6 +35,9 @@ class MatchEnd;
 class RespawnPanel;
 class RewardPopup;
 class SkillBar;
+class MatchFighter;
+struct ItemRewardData;
+struct MatchOutcome;
 
 class GameUI final : public Component {
  public:
@@ -123,15 +126,15 @@ class GameUI final : public Component {
   static void SetAlphaAll(Transform& parent, float a);
 
   // ---- events ----------------------------------------------------------------------------
-  void StartGameEvent(Component* sender, const std::any& param);
-  void MatchDecidedEvent(Component* sender, const std::any& param);
-  void OnGetGunEvent(Component* sender, const std::any& param);
-  void OnRemoveGunEvent(Component* sender, const std::any& param);
-  void CharacterDiedEvent(Component* sender, const std::any& param);
-  void PlayerActionSkillEvent(Component* sender, const std::any& param);
-  void PlayerRespawnEvent(Component* sender, const std::any& param);
-  void SkinPickedEvent(Component* sender, const std::any& param);
-  void ShowRewardPopupEvent(Component* sender, const std::any& param);
+  void StartGameEvent();
+  void MatchDecidedEvent(const MatchOutcome& outcome);
+  void OnGetGunEvent();
+  void OnRemoveGunEvent();
+  void CharacterDiedEvent(MatchFighter* dead);
+  void PlayerActionSkillEvent();
+  void PlayerRespawnEvent();
+  void SkinPickedEvent();
+  void ShowRewardPopupEvent(const ItemRewardData& reward);
 
   void Awake() override;
   void OnEnable() override;
@@ -152,6 +155,7 @@ class GameUI final : public Component {
   void LuckySpinClicked();
   void ChangeSkinClicked();
 
+  EventListeners events_;
   Tween curtain_;
   Tween skillShade_;
   float skillShadeHeight_ = 0;

@@ -4,7 +4,6 @@
 // is built by its own screen; the HUD holds a pointer per panel and a null one means the
 // scene has no such panel (its button stays hidden and its steps are skipped).
 
-#include <any>
 
 #include "common/enums.h"
 #include "match/match_outcome.h"
@@ -12,6 +11,7 @@
 namespace tb {
 
 class GameObject;
+struct ItemRewardData;
 
 // A panel with an object the HUD activates before it calls it.
 class HudPanel {
@@ -44,10 +44,10 @@ class SkillBar : public HudPanel {
   ~SkillBar() = default;
 };
 
-// A granted reward; `reward` is the ShowRewardPopup event's payload, passed on as it came.
+// A granted reward: the ShowRewardPopup event's payload.
 class RewardPopup : public HudPanel {
  public:
-  virtual void Show(const std::any& reward) = 0;
+  virtual void Show(const ItemRewardData& reward) = 0;
 
  protected:
   ~RewardPopup() = default;

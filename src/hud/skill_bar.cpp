@@ -100,7 +100,7 @@ void Skill_ItemView::Click() {
   Player* p = Player::instance();
   if (!p || !p->IsLive()) return;
   IncreaseAmount(-1);
-  EventDispatcherExtension::PostEvent(*this, EventID::PlayerActionSkill, ToInt(characterSkill));
+  EventDispatcherExtension::PostEvent<EventID::PlayerActionSkill>(*this, characterSkill);
 }
 
 // ---- the bar ---------------------------------------------------------------------------------
@@ -122,14 +122,12 @@ void Skill_InGame_UI::OnDestroy() {
 }
 
 void Skill_InGame_UI::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill,
-                                             EventHandler::Bind(this, &Skill_InGame_UI::PlayerActionSkillEvent));
+  events_.Listen<EventID::PlayerActionSkill>(this, &Skill_InGame_UI::PlayerActionSkillEvent);
   Player::skillKeysByHud = true;
 }
 
 void Skill_InGame_UI::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill,
-                                           EventHandler::Bind(this, &Skill_InGame_UI::PlayerActionSkillEvent));
+  events_.RemoveAll();
   Player::skillKeysByHud = false;
 }
 
@@ -150,7 +148,7 @@ void Skill_InGame_UI::Blur(bool blur) {
   for (Skill_ItemView* v : skill_ItemViews) v->Blur(blur);
 }
 
-void Skill_InGame_UI::PlayerActionSkillEvent(Component*, const std::any&) { Show(); }
+void Skill_InGame_UI::PlayerActionSkillEvent() { Show(); }
 
 // ---- layout ----------------------------------------------------------------------------------
 

@@ -6,7 +6,7 @@
 // button offers three more uses for a rewarded advertisement. The bar (Skill_InGame_UI)
 // binds its buttons to Kame and Rasengan and is what the HUD shows and dims.
 
-#include <any>
+#include "common/event_dispatcher.h"
 #include <string>
 #include <vector>
 
@@ -68,13 +68,16 @@ class Skill_InGame_UI final : public Component, public SkillBar {
   void Show() override;
   void Blur(bool blur) override;
 
-  void PlayerActionSkillEvent(Component* sender, const std::any& param);
+  void PlayerActionSkillEvent();
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+
+ private:
+  EventListeners events_;
 };
 
 // Builds the bar and its two buttons on the HUD's canvas, above the jump button.

@@ -38,15 +38,9 @@ void CameraController::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void CameraController::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied,
-                                             EventHandler::Bind(this, &CameraController::EntityDiedEvent));
-}
+void CameraController::OnEnable() { events_.Listen<EventID::CharacterDied>(this, &CameraController::EntityDiedEvent); }
 
-void CameraController::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied,
-                                           EventHandler::Bind(this, &CameraController::EntityDiedEvent));
-}
+void CameraController::OnDisable() { events_.RemoveAll(); }
 
 void CameraController::LateUpdate() {
   if (!camera_) return;
@@ -123,7 +117,7 @@ Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef, i
   Tweens::Move(dead->transform(), {p.x, 25, 0}, 3.0f).SetTarget(dead->gameObject()).OnComplete([camRef, deadRef] {
     CameraController* cam = camRef.Get();
     MatchFighter* d = deadRef.Get();
-    if (cam && d) EventDispatcherExtension::PostEvent(*cam, EventID::CharacterOutScreen, d);
+    if (cam && d) EventDispatcherExtension::PostEvent<EventID::CharacterOutScreen>(*cam, d);
   });
   // A respawn during the hold keeps the camera on the new fighter.
   if (cc->respawnCount() == respawnsAtDeath) cc->FollowOthersAfter(*dead);
@@ -140,10 +134,8 @@ void CameraController::FollowRespawnedPlayer() {
   followPlayer = true;
 }
 
-void CameraController::EntityDiedEvent(Component*, const std::any& param) {
-  MatchFighter* const* deadPtr = std::any_cast<MatchFighter*>(&param);
-  if (!deadPtr || !*deadPtr) return;
-  MatchFighter* dead = *deadPtr;
+void CameraController::EntityDiedEvent(MatchFighter* dead) {
+  if (!dead) return;
   const bool isPlayer = dead->entityType() == EntityType::Player;
   if (isPlayer && dead->dieByDieLayer) {
     if (Rigidbody2D* rb = dead->rb2D()) {

@@ -37,18 +37,13 @@ void GameManager::OnDestroy() {
 }
 
 void GameManager::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameManager::CharacterDieEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterOutScreen, EventHandler::Bind(this, &GameManager::CharacterOutScreenEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameManager::StartGameEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::EndGameByEndTime, EventHandler::Bind(this, &GameManager::EndGameByEndTimeEvent));
+  events_.Listen<EventID::CharacterDied>(this, &GameManager::CharacterDieEvent);
+  events_.Listen<EventID::CharacterOutScreen>(this, &GameManager::CharacterOutScreenEvent);
+  events_.Listen<EventID::StartGame>(this, &GameManager::StartGameEvent);
+  events_.Listen<EventID::EndGameByEndTime>(this, &GameManager::EndGameByEndTimeEvent);
 }
 
-void GameManager::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameManager::CharacterDieEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterOutScreen, EventHandler::Bind(this, &GameManager::CharacterOutScreenEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameManager::StartGameEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::EndGameByEndTime, EventHandler::Bind(this, &GameManager::EndGameByEndTimeEvent));
-}
+void GameManager::OnDisable() { events_.RemoveAll(); }
 
 namespace {
 Routine AdoptLater(GameManager& gm) {
@@ -285,8 +280,11 @@ void GameManager::EndMatch(MatchEnding how) {
     o.winnerName = winner->DisplayName();
     o.playerWon = winner->entityType() == EntityType::Player;
   }
-  EventDispatcherExtension::PostEvent(*this, how == MatchEnding::TimeUp ? EventID::EndGameByEndTime : EventID::EndGameByWin);
-  EventDispatcherExtension::PostEvent(*this, EventID::MatchDecided, static_cast<const MatchOutcome*>(&outcome_));
+  if (how == MatchEnding::TimeUp)
+    EventDispatcherExtension::PostEvent<EventID::EndGameByEndTime>(*this);
+  else
+    EventDispatcherExtension::PostEvent<EventID::EndGameByWin>(*this);
+  EventDispatcherExtension::PostEvent<EventID::MatchDecided>(*this, outcome_);
 }
 
 void GameManager::CountFight(FightAct act) {
@@ -454,10 +452,8 @@ Routine GameManager::ItemDrops() {
   }
 }
 
-void GameManager::CharacterDieEvent(Component*, const std::any& param) {
-  MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
-  if (!dead || !*dead) return;
-  MatchFighter* c = *dead;
+void GameManager::CharacterDieEvent(MatchFighter* c) {
+  if (!c) return;
   characters.erase(c);
   if (gameState == GameState::End) return;
   if (c->entityType() == EntityType::Player)
@@ -471,14 +467,13 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
   if (c->entityType() == EntityType::Player) isPlayerDie = true;
 }
 
-void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
-  MatchFighter* const* gone = std::any_cast<MatchFighter*>(&param);
-  if (!gone || !*gone) return;
-  characters.erase(*gone);
-  engine().Destroy((*gone)->gameObject());
+void GameManager::CharacterOutScreenEvent(MatchFighter* gone) {
+  if (!gone) return;
+  characters.erase(gone);
+  engine().Destroy(gone->gameObject());
 }
 
-void GameManager::StartGameEvent(Component*, const std::any&) {
+void GameManager::StartGameEvent() {
   if (decided()) return;
   gameState = GameState::Playing;
   if (!offTime && !clock_) clock_ = StartRoutine(CountDownToEndGame());
@@ -490,6 +485,6 @@ void GameManager::StartGameEvent(Component*, const std::any&) {
   StartRoutine(ItemDrops());
 }
 
-void GameManager::EndGameByEndTimeEvent(Component*, const std::any&) { EndMatch(MatchEnding::TimeUp); }
+void GameManager::EndGameByEndTimeEvent() { EndMatch(MatchEnding::TimeUp); }
 
 }  // namespace tb

@@ -4,13 +4,13 @@
 // clock at zero, a give-up) through one EndMatch that posts the outcome once, and answers
 // the fighters' and the HUD's questions about the match (IsPlaying, NearestChar, ...).
 
-#include <any>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/enums.h"
+#include "common/event_dispatcher.h"
 #include "match/match_fighter.h"
 #include "match/match_outcome.h"
 #include "platform/core/component.h"
@@ -131,10 +131,10 @@ class GameManager final : public Component {
   // offered only at the arena's reward point.
   std::vector<ItemType> WeaponDropCandidates() const;
 
-  void CharacterDieEvent(Component* sender, const std::any& param);
-  void CharacterOutScreenEvent(Component* sender, const std::any& param);
-  void StartGameEvent(Component* sender, const std::any& param);
-  void EndGameByEndTimeEvent(Component* sender, const std::any& param);
+  void CharacterDieEvent(MatchFighter* dead);
+  void CharacterOutScreenEvent(MatchFighter* gone);
+  void StartGameEvent();
+  void EndGameByEndTimeEvent();
 
   void Awake() override;
   void OnEnable() override;
@@ -169,6 +169,7 @@ class GameManager final : public Component {
   void StopClock();
 
   bool isPlayerDie = false;
+  EventListeners events_;
   MatchOutcome outcome_;
   float playingSeconds_ = 0;
   float clockElapsed_ = 0;

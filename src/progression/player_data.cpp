@@ -52,7 +52,7 @@ void PlayerData::SetUpgradeLevel(int value) { PlayerPrefs::SetInt(kUpgradeLevelK
 int PlayerData::Coin() const { return PlayerPrefs::GetInt(StringDefine::COIN, 0); }
 void PlayerData::SetCoin(int value) {
   PlayerPrefs::SetInt(StringDefine::COIN, value);
-  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent(EventID::CoinChange, nullptr);
+  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent<EventID::CoinChange>(nullptr);
 }
 
 int PlayerData::Level() const { return PlayerPrefs::GetInt(kLevelKey, 1); }

@@ -66,7 +66,7 @@ void RespawnUI::GiveUp() {
 void RespawnUI::Respawn() {
   auto earned = [this] {
     if (GameManager::instance) GameManager::instance->GenPlayer(true);
-    EventDispatcherExtension::PostEvent(*this, EventID::PlayerRespawn);
+    EventDispatcherExtension::PostEvent<EventID::PlayerRespawn>(*this);
     if (CameraController::instance) CameraController::instance->followPlayer = true;
     Hide();
   };

@@ -37,15 +37,6 @@ void RewardPopupView::Awake() {
     });
 }
 
-void RewardPopupView::Show(const std::any& reward) {
-  if (const ItemRewardData* data = std::any_cast<ItemRewardData>(&reward)) {
-    Show(*data);
-    return;
-  }
-  Log::Error("RewardPopup: the reward announcement carries no ItemRewardData");
-  gameObject().SetActive(false);
-}
-
 void RewardPopupView::Show(const ItemRewardData& data) {
   std::string caption;
   for (ItemReward& slot : itemRewards) {

@@ -152,8 +152,8 @@ TEST_F(HudTest, LastTenSecondsSoundTimeUpElevenTimesThenTheMatchEndsByTime) {
   Build();
   auto& audio = dynamic_cast<HeadlessAudioBackend&>(AudioSystem::Of(fx.engine).backend());
   int endByTime = 0;
-  EventHandler onEnd = EventHandler::FromFunction([&](Component*, const std::any&) { ++endByTime; });
-  EventDispatcher::Instance->RegisterListener(EventID::EndGameByEndTime, onEnd);
+  auto onEnd = Handler<EventID::EndGameByEndTime>::FromFunction([&](Component*, const NoPayload&) { ++endByTime; });
+  EventDispatcher::Instance->RegisterListener(onEnd);
   StartMatch();
   ASSERT_GT(game->GetGameTime(), 445);  // a full-length match has just begun
 
@@ -173,7 +173,7 @@ TEST_F(HudTest, LastTenSecondsSoundTimeUpElevenTimesThenTheMatchEndsByTime) {
   fx.StepSeconds(1);
   EXPECT_EQ(endByTime, 1);
   EXPECT_EQ(ui->countDownToEndGameTxt->text, "0");
-  EventDispatcher::Instance->RemoveListener(EventID::EndGameByEndTime, onEnd);
+  EventDispatcher::Instance->RemoveListener(onEnd);
 }
 
 TEST_F(HudTest, AWinStopsTheClockAndRunsTheEndOnce) {
@@ -355,9 +355,9 @@ TEST_F(HudTest, AttackIconShowsTheGunOnlyWhileAGunIsHeld) {
     if (w.itemType == ItemType::Punch && !other) other = &w;
   }
   ASSERT_TRUE(gun && other);
-  p.WeaponPickedEvent(nullptr, gun);
+  p.WeaponPickedEvent(gun);
   EXPECT_EQ(ui->lightAttackBtnImg->sprite, ui->gunSp);
-  p.WeaponPickedEvent(nullptr, other);
+  p.WeaponPickedEvent(other);
   EXPECT_EQ(ui->lightAttackBtnImg->sprite, ui->swordSp);
   EXPECT_NE(ui->gunSp, ui->swordSp);
 }
@@ -370,7 +370,7 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   ASSERT_TRUE(ui->controlRect->activeSelf());
 
   // The skill: touches are blocked while it plays, and free again once it is over.
-  EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(CharacterSkill::Kame));
+  EventDispatcher::Instance->PostEvent<EventID::PlayerActionSkill>(nullptr, CharacterSkill::Kame);
   EXPECT_TRUE(ui->disInteracts->activeSelf());
   EXPECT_EQ(p.characterState, CharacterState::SkillAttack);
   fx.Step();
@@ -380,7 +380,7 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   EXPECT_FALSE(ui->disInteracts->activeSelf());
 
   // A bot's death changes nothing; the player's hides the controls and the blocker.
-  EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(CharacterSkill::Kame));
+  EventDispatcher::Instance->PostEvent<EventID::PlayerActionSkill>(nullptr, CharacterSkill::Kame);
   Character* bot = fighters[1];
   bot->AddHp(true, -bot->currentHp, false);
   EXPECT_TRUE(ui->controlRect->activeSelf());
@@ -391,7 +391,7 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   ASSERT_NE(ui->skill_InGame_UI, nullptr);
   EXPECT_FALSE(ui->skill_InGame_UI->panelObject().activeSelf());  // nor skill buttons over the respawn offer
 
-  EventDispatcher::Instance->PostEvent(EventID::PlayerRespawn, nullptr);
+  EventDispatcher::Instance->PostEvent<EventID::PlayerRespawn>(nullptr);
   EXPECT_TRUE(ui->controlRect->activeSelf());
   EXPECT_TRUE(ui->skill_InGame_UI->panelObject().activeSelf());
 }
@@ -438,7 +438,7 @@ TEST_F(HudTest, WinCountsFollowThePlayerToANewColour) {
 
   // Picked in the wardrobe during the match: yellow takes the player's 3, blue yellow's 2.
   PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, "Yellow");
-  EventDispatcher::Instance->PostEvent(EventID::SkinPicked, nullptr);
+  EventDispatcher::Instance->PostEvent<EventID::SkinPicked>(nullptr, "");
   EXPECT_EQ(ui->yellowWinMatchAmountTxt->text, "3");
   EXPECT_EQ(ui->blueWinMatchAmountTxt->text, "2");
   EXPECT_EQ(ui->redWinMatchAmountTxt->text, "1");

@@ -39,11 +39,11 @@ class EndListener final : public Component {
  public:
   int wins = 0, byTime = 0, decided = 0;
   MatchOutcome outcome;
-  void Won(Component*, const std::any&) { ++wins; }
-  void ByTime(Component*, const std::any&) { ++byTime; }
-  void Decided(Component*, const std::any& param) {
+  void Won() { ++wins; }
+  void ByTime() { ++byTime; }
+  void Decided(const MatchOutcome& o) {
     ++decided;
-    if (const MatchOutcome* const* o = std::any_cast<const MatchOutcome*>(&param)) outcome = **o;
+    outcome = o;
   }
 };
 
@@ -58,9 +58,9 @@ struct MatchRig {
     }
     f.StartMatch();
     listener = &f.engine.CreateObject("EndListener").AddComponent<EndListener>();
-    EventDispatcher::Instance->RegisterListener(EventID::EndGameByWin, EventHandler::Bind(listener, &EndListener::Won));
-    EventDispatcher::Instance->RegisterListener(EventID::EndGameByEndTime, EventHandler::Bind(listener, &EndListener::ByTime));
-    EventDispatcher::Instance->RegisterListener(EventID::MatchDecided, EventHandler::Bind(listener, &EndListener::Decided));
+    EventDispatcher::Instance->RegisterListener(Handler<EventID::EndGameByWin>::Bind(listener, &EndListener::Won));
+    EventDispatcher::Instance->RegisterListener(Handler<EventID::EndGameByEndTime>::Bind(listener, &EndListener::ByTime));
+    EventDispatcher::Instance->RegisterListener(Handler<EventID::MatchDecided>::Bind(listener, &EndListener::Decided));
     hook = &f.engine.CreateObject("FrameHook").AddComponent<FrameHook>();
   }
   GameManager& game() { return *f.game; }
@@ -206,7 +206,7 @@ TEST(GameManagerTest, TheEndRewardFollowsTheOutcome) {
 // The clock runs from the start signal; these matches start it as the HUD would.
 struct ClockRig : MatchRig {
   explicit ClockRig(int bots) : MatchRig(bots) {
-    EventDispatcher::Instance->PostEvent(EventID::StartGame, nullptr);
+    EventDispatcher::Instance->PostEvent<EventID::StartGame>(nullptr);
     f.Step(1);
   }
 };

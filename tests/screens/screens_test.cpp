@@ -270,7 +270,7 @@ TEST_F(ScreensTest, AnEndTriggeredTwiceShowsAndPaysOnce) {
   for (auto* b : bots) b->Die(true, false);
   // The clock runs out in the same breath, and the end is asked for again.
   fx.game->EndMatch(MatchEnding::TimeUp);
-  EventDispatcherExtension::PostEvent(*ui, EventID::EndGameByEndTime);
+  EventDispatcherExtension::PostEvent<EventID::EndGameByEndTime>(*ui);
   end->EndGame(fx.game->outcome());
   fx.StepSeconds(3);
   end->EndGame(fx.game->outcome());
@@ -669,7 +669,7 @@ TEST_F(ScreensTest, TheRewardPopupShowsTheRightSlotAndCaption) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    EventDispatcherExtension::PostEvent(*ui, EventID::ShowRewardPopup, c.data);
+    EventDispatcherExtension::PostEvent<EventID::ShowRewardPopup>(*ui, c.data);
     ASSERT_TRUE(Shown(&popup));
     EXPECT_EQ(popup.amount->text, c.caption);
     for (const ItemReward& slot : popup.itemRewards)
