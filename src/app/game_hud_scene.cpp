@@ -14,7 +14,7 @@
 #include "fighters/training_dummy.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/map.h"

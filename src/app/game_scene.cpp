@@ -19,7 +19,7 @@
 #include "hud/hud_panels.h"
 #include "hud/skill_bar.h"
 #include "match/arena_catalog.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/item.h"

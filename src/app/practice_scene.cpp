@@ -13,7 +13,7 @@
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
 #include "fighters/training_dummy.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/item.h"

@@ -9,7 +9,7 @@
 #include "fighters/player.h"
 #include "hud/hud_panels.h"
 #include "hud/ui_util.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"

@@ -5,7 +5,7 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/item.h"
 #include "match/map.h"
@@ -29,11 +29,13 @@ namespace tb {
 
 void GameManager::Awake() {
   instance = this;
+  AudioManager::matchState = &gameState;
   characters.clear();
 }
 
 void GameManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+  if (AudioManager::matchState == &gameState) AudioManager::matchState = nullptr;
 }
 
 void GameManager::OnEnable() {

@@ -1,6 +1,6 @@
 #include "screens/chest_canvas.h"
 
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"

@@ -7,7 +7,7 @@
 #include "fighters/character.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/config.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/core/date_time.h"
 #include "platform/core/time.h"
 #include "progression/remote_config_controller.h"
