@@ -70,8 +70,8 @@ class MatchAutopilot final : public Component {
   static constexpr float kAdChaseSeconds = 6;
 
   void Update() override {
-    GameUI* ui = GameUI::instance;
-    GameManager* gm = GameManager::instance;
+    GameUI* ui = GameUI::instance();
+    GameManager* gm = GameManager::instance();
     InputSystem* input = InputSystem::Current();
     Player* p = Player::instance();
     if (!ui || !gm || !input) return;
@@ -139,7 +139,7 @@ class MatchAutopilot final : public Component {
 
   // A skill button with stock that is neither cooling down nor dimmed, or null.
   static Button* ReadySkillButton() {
-    Skill_InGame_UI* bar = Skill_InGame_UI::instance;
+    Skill_InGame_UI* bar = Skill_InGame_UI::instance();
     if (!bar || !bar->gameObject().activeInHierarchy()) return nullptr;
     for (Skill_ItemView* v : bar->skill_ItemViews)
       if (v->amount > 0 && !v->coolingDown() && !v->isBlur && v->btn) return v->btn;

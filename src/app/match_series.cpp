@@ -70,7 +70,7 @@ void MatchSeries::OnFrameEnd() {
   if (tally_.matches >= tally_.wanted) return;
   // Unscaled time: a match frozen at time scale 0 must not hold the series for ever.
   const float dt = Time::UnscaledDeltaTime();
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (gm && gm != match_.Get()) {  // the scene was built again: the next match
     match_ = gm;
     sinceStart_ = 0;

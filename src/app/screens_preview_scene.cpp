@@ -36,7 +36,7 @@ class PreviewDirector final : public Component {
   Preview preview = Preview::Win;
 
   void Update() override {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance();
     if (!gm || gm->gameState != GameState::Playing) return;
     if (!decided_) {
       decided_ = true;

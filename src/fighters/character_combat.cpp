@@ -184,7 +184,7 @@ void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
 }
 
 void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!collideDieLayer && gm) {
     if (gm->fakeDamage) return;
     if (gm->playerNoDamage && isPlayer()) return;

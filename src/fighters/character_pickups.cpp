@@ -62,7 +62,7 @@ void Character::TakeWeapon(ItemType type, Item* item) {
 }
 
 void Character::TakeItem(Item& item) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (gm) gm->CountFight(GameManager::FightAct::Pickup);
   if (isPlayer() && gm && gm->gameState == GameState::Playing && item.CoinValue != 0) {
     PlayerData& purse = PlayerData::instance();

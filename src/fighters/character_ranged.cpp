@@ -15,7 +15,7 @@ namespace tb {
 
 void Character::FireShot() {
   ++shootGunCnt;
-  if (GameManager* gm = GameManager::instance) gm->CountFight(GameManager::FightAct::Shot);
+  if (GameManager* gm = GameManager::instance()) gm->CountFight(GameManager::FightAct::Shot);
   const std::string& playing = CurrentAnimName();
   PlaySound(playing == attack_1_anim() || playing == air_kick_1_anim() ? AudioType::GunNormal : AudioType::GunCombo);
 
@@ -43,7 +43,7 @@ void Character::ThrowWeapon() {
   if (!anim || !anim->TryGetBoneWorldPosition("gun_tip3", tip) || hasItemType == ItemType::None) return;
   Vector3 p = transform().position();
   Vector3 from{tip.x, tip.y, 0};
-  if (Map* map = Map::instance) {
+  if (Map* map = Map::instance()) {
     if (map->HasTileBefore(facingRight, p, 1))
       from = {p.x, p.y + 1, 0};  // a wall right ahead: throw from above the head
     else if (map->HasTileBefore(facingRight, p, 2))
@@ -58,7 +58,7 @@ void Character::ThrowWeapon() {
       weapon->Setup(target, gameObject().GetInstanceID(), damage, hasItemType, facingRight, this);
     }
   }
-  if (GameManager* gm = GameManager::instance) gm->CountFight(GameManager::FightAct::Throw);
+  if (GameManager* gm = GameManager::instance()) gm->CountFight(GameManager::FightAct::Throw);
   ItemType thrownType = hasItemType;
   hasItemType = ItemType::None;
   if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);

@@ -154,7 +154,7 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if ((!gm || !gm->IsPlaying()) && IsOnGround()) {
     // Hold the fighter still until the match starts.
     targetVel = {0, 0};
@@ -174,7 +174,7 @@ FighterIntent Player::TakeIntent() {
   // A charge holds the fighter in place; the axis stays 0 until it may act again.
   if (characterState == CharacterState::PowerAttack) axisX = 0;
   // The match is decided: stand still once on the ground.
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (gm && gm->gameState == GameState::End && IsOnGround()) {
     AssignState(CharacterState::Idle);
     axisX = 0;
@@ -200,7 +200,7 @@ void Player::OnAirAttackLanded() {
 }
 
 void Player::FaceNearestOpponent() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (characterState != CharacterState::Idle || !gm || !IsOnGround()) return;
   MatchFighter* nearest = nullptr;
   float best = Mathf::kMaxValue;
@@ -261,7 +261,7 @@ void Player::SkinPickedEvent() {
   std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");
   if (name.empty()) {
     if (EquipmentUtil::SkinIsColor()) {
-      if (GameManager* gm = GameManager::instance)
+      if (GameManager* gm = GameManager::instance())
         for (const CharacterInfo& info : gm->characterInfoes)
           if (info.skinName == color) {
             name = info.charName;

@@ -61,7 +61,7 @@ void SetActiveIf(GameObject* object, bool active) {
 // ---- lifetime --------------------------------------------------------------------------------
 
 void GameUI::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   Config::BannerPlace = "Game";
   Config::OpenAdFirstShow = false;
   if (changeSkinPopup) changeSkinPopup->panelObject().SetActive(false);
@@ -94,7 +94,7 @@ void GameUI::Awake() {
 }
 
 void GameUI::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
 void GameUI::OnEnable() {
@@ -137,7 +137,7 @@ void GameUI::Start() {
   skinAvatars[SkinColor::Blue] = blueAvatar;
   skinAvatars[SkinColor::Yellow] = yellowAvatar;
   skinAvatars[SkinColor::Purple] = purpleAvatar;
-  if (GameManager* gm = GameManager::instance) skinAvatarSprites = gm->skinAvatarSprites;
+  if (GameManager* gm = GameManager::instance()) skinAvatarSprites = gm->skinAvatarSprites;
   for (const auto& [color, sprite] : skinAvatarSprites) {
     auto it = skinAvatars.find(color);
     if (it != skinAvatars.end() && it->second && sprite) it->second->sprite = sprite;
@@ -210,7 +210,7 @@ void GameUI::ShowSkillBar() {
 // ---- the clock -------------------------------------------------------------------------------
 
 void GameUI::FollowClock() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!gm || gm->gameTime == shownTicks_) return;
   ShowClock();
   // Once decided the end screen has the floor; the respawn is no longer offered.
@@ -221,7 +221,7 @@ void GameUI::FollowClock() {
 }
 
 void GameUI::ShowClock() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!gm) return;
   shownTicks_ = gm->gameTime;
   if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(shownTicks_));
@@ -312,7 +312,7 @@ void GameUI::LuckySpinClicked() {
 void GameUI::ChangeSkinClicked() {
   if (!changeSkinPopup) return;
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-  if (CameraController::instance) CameraController::instance->mPause = true;
+  if (CameraController::instance()) CameraController::instance()->mPause = true;
   changeSkinPopup->panelObject().SetActive(true);
   changeSkinPopup->Show(EquipmentUtil::GetCurrentPlayerColor());
 }

@@ -1,5 +1,5 @@
 #pragma once
-// GameUI: the heads-up display of the match (GameUI::instance, one per game scene). It runs
+// GameUI: the heads-up display of the match (GameUI::instance(), one per game scene). It runs
 // the start as the player sees it: the curtain, the "Level {0}" banner with its ready
 // animation and the start signal (StartGame). It shows the match controller's clock and,
 // once the controller has decided the match, hands its outcome to the end screen; the
@@ -15,6 +15,7 @@
 
 #include "common/enums.h"
 #include "common/event_dispatcher.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/tween/tween.h"
@@ -41,7 +42,8 @@ struct MatchOutcome;
 
 class GameUI final : public Component {
  public:
-  static inline GameUI* instance = nullptr;
+  // The scene's GameUI (SceneContext), null when the scene has none.
+  static GameUI* instance() { return SceneContext::Find<GameUI>(); }
 
   static constexpr float kCurtainSeconds = 1.2f;
   static constexpr float kAfterReadySeconds = 0.5f;

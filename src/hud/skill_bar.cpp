@@ -106,7 +106,7 @@ void Skill_ItemView::Click() {
 // ---- the bar ---------------------------------------------------------------------------------
 
 void Skill_InGame_UI::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   skill_ItemViews.clear();
   if (!container) return;
   for (int i = 0; i < container->childCount(); ++i) {
@@ -118,7 +118,7 @@ void Skill_InGame_UI::Awake() {
 }
 
 void Skill_InGame_UI::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
 void Skill_InGame_UI::OnEnable() {

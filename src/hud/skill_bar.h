@@ -12,6 +12,7 @@
 
 #include "common/enums.h"
 #include "hud/hud_panels.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/tween/tween.h"
 
@@ -59,7 +60,8 @@ class Skill_ItemView final : public Component {
 
 class Skill_InGame_UI final : public Component, public SkillBar {
  public:
-  static inline Skill_InGame_UI* instance = nullptr;
+  // The scene's Skill_InGame_UI (SceneContext), null when the scene has none.
+  static Skill_InGame_UI* instance() { return SceneContext::Find<Skill_InGame_UI>(); }
 
   Transform* container = nullptr;
   std::vector<Skill_ItemView*> skill_ItemViews;

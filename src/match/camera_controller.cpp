@@ -19,7 +19,7 @@
 namespace tb {
 
 void CameraController::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   followPlayer = true;
   camera_ = GetComponent<Camera>();
   if (!camera_) camera_ = Camera::main();
@@ -35,7 +35,7 @@ void CameraController::RefreshViewSize() {
 }
 
 void CameraController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
 void CameraController::OnEnable() { events_.Listen<EventID::CharacterDied>(this, &CameraController::EntityDiedEvent); }
@@ -91,7 +91,7 @@ bool CameraController::AimAtSubject() {
   }
   if (target == Vector3{10000, 10000, 0}) return false;
 
-  if (Map* map = Map::instance) {
+  if (Map* map = Map::instance()) {
     GameObject* lo = map->minTf.Get();
     GameObject* hi = map->maxTf.Get();
     if (lo && hi) {

@@ -6,6 +6,7 @@
 
 
 #include "common/event_dispatcher.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -16,7 +17,8 @@ class MatchFighter;
 
 class CameraController final : public Component {
  public:
-  static inline CameraController* instance = nullptr;
+  // The scene's CameraController (SceneContext), null when the scene has none.
+  static CameraController* instance() { return SceneContext::Find<CameraController>(); }
 
   float width = 0, height = 0;  // the view in world units
   Vector3 target{10000, 10000, 0};  // no target seen yet

@@ -28,13 +28,13 @@
 namespace tb {
 
 void GameManager::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   AudioManager::matchState = &gameState;
   characters.clear();
 }
 
 void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
   if (AudioManager::matchState == &gameState) AudioManager::matchState = nullptr;
 }
 
@@ -71,7 +71,7 @@ void GameManager::Start() {
   engine().FindObjectsOfType<MatchFighter>(placed);
   for (MatchFighter* c : placed) c->gameObject().SetActive(false);
   GenCharacters();
-  if (CameraController::instance) CameraController::instance->Settle();
+  if (CameraController::instance()) CameraController::instance()->Settle();
 }
 
 namespace {
@@ -115,7 +115,7 @@ std::string GameManager::PlayerDisplayName() const {
 }
 
 Vector2 GameManager::TakeSpawnColumn(bool nearMiddle) {
-  Map* map = Map::instance;
+  Map* map = Map::instance();
   if (map && !map->maxPos.empty()) {
     std::vector<int> keys;
     if (nearMiddle)
@@ -387,7 +387,7 @@ Item* GameManager::SpawnItem(ItemType type, Vector3 pos, float gravity, RefList<
 void GameManager::ReadDropRange() {
   dropMinX_ = -Mathf::kMaxValue;
   dropMaxX_ = Mathf::kMaxValue;
-  Map* map = Map::instance;
+  Map* map = Map::instance();
   if (!map || map->maxPos.empty()) return;
   dropMinX_ = map->maxPos.begin()->second.x;
   dropMaxX_ = map->maxPos.rbegin()->second.x;
@@ -424,7 +424,7 @@ std::vector<ItemType> GameManager::WeaponDropCandidates() const {
 
 Routine GameManager::AdWeaponDrop() {
   co_await WaitSeconds(kAdWeaponDelay);
-  Map* map = Map::instance;
+  Map* map = Map::instance();
   GameObject* point = map ? map->adRewardTf.Get() : nullptr;
   if (!point) co_return;
   static constexpr ItemType kAdWeapons[] = {ItemType::GunAd, ItemType::SwordAd, ItemType::PunchAd};

@@ -1,5 +1,5 @@
 #pragma once
-// GameManager: the match controller of the game scene (GameManager::instance). It keeps the
+// GameManager: the match controller of the game scene (GameManager::instance()). It keeps the
 // fighters still alive, runs the match clock, decides the match (the last one standing, the
 // clock at zero, a give-up) through one EndMatch that posts the outcome once, and answers
 // the fighters' and the HUD's questions about the match (IsPlaying, NearestChar, ...).
@@ -13,6 +13,7 @@
 #include "common/event_dispatcher.h"
 #include "match/match_fighter.h"
 #include "match/match_outcome.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref_list.h"
@@ -33,7 +34,8 @@ struct CharacterInfo {
 
 class GameManager final : public Component {
  public:
-  static inline GameManager* instance = nullptr;
+  // The scene's GameManager (SceneContext), null when the scene has none.
+  static GameManager* instance() { return SceneContext::Find<GameManager>(); }
 
   // Editor data.
   bool fullCharacter = true;

@@ -104,7 +104,7 @@ void EndGameScreen::EndGame(const MatchOutcome& outcome) {
 
 Routine EndGameScreen::Result() {
   co_await WaitSeconds(kResultDelaySeconds);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen");
 
   ShowWidget(nextMatchBtn, false);
   if (gameUI) gameUI->HideControls();
@@ -197,7 +197,7 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
   if (Config::WinContinuos >= kWinStreakBonusFrom)
     data.SetRankPoint(data.RankPoint() + remote.winStreakRp * (Config::WinContinuos / kWinStreakStep));
 
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   const int gameCoin = gm ? gm->gameCoin : 0;
   if (gameCoin <= 0) {
     DisableX2();
@@ -313,7 +313,7 @@ void EndGameScreen::X2Clicked() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
   auto earned = [this] {
     DisableX2();
-    const int coins = GameManager::instance ? GameManager::instance->gameCoin : 0;
+    const int coins = GameManager::instance() ? GameManager::instance()->gameCoin : 0;
     CoinView::AddCoin(coins);
   };
   auto failed = [this] {
@@ -346,7 +346,7 @@ void EndGameScreen::NextMatch() {
   if (onMatchOver) {
     // The decision as it was made, the fight counts as they are now.
     MatchOutcome report = outcome_;
-    if (const GameManager* gm = GameManager::instance) {
+    if (const GameManager* gm = GameManager::instance()) {
       const MatchOutcome& live = gm->outcome();
       report.pickups = live.pickups;
       report.shots = live.shots;

@@ -51,23 +51,24 @@ Routine RespawnUI::ShowAfterDelay(Button* button) {
 void RespawnUI::Update() { RefreshCountDown(); }
 
 void RespawnUI::RefreshCountDown() {
-  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameManager::instance) return;
-  const int left = GameManager::instance->gameTime - GameManager::kRespawnAboveTicks;
+  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameManager::instance()) return;
+  const int left = GameManager::instance()->gameTime - GameManager::kRespawnAboveTicks;
   const int seconds = std::max(0, (left + 9) / 10);
   std::string text = std::to_string(seconds);
   if (countDownTxt->text != text) countDownTxt->SetText(text);
 }
 
 void RespawnUI::GiveUp() {
-  if (GameManager::instance) GameManager::instance->GiveUp();
+  // The panel belongs to a match: without its controller the scene is wired wrong.
+  if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GiveUp();
   Hide();
 }
 
 void RespawnUI::Respawn() {
   auto earned = [this] {
-    if (GameManager::instance) GameManager::instance->GenPlayer(true);
+    if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GenPlayer(true);
     EventDispatcherExtension::PostEvent<EventID::PlayerRespawn>(*this);
-    if (CameraController::instance) CameraController::instance->followPlayer = true;
+    if (CameraController::instance()) CameraController::instance()->followPlayer = true;
     Hide();
   };
   auto failed = [this] {

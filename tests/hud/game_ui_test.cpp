@@ -133,7 +133,7 @@ TEST_F(HudTest, CurtainThenLevelBannerThenStartSignal) {
   fx.StepSeconds(2);
   EXPECT_EQ(game->GetGameTime(), before - 20);
   EXPECT_EQ(ui->countDownToEndGameTxt->text, std::to_string(game->GetGameTime()));
-  EXPECT_EQ(GameUI::instance, ui);
+  EXPECT_EQ(GameUI::instance(), ui);
   EXPECT_EQ(Config::BannerPlace, "Game");
   EXPECT_FALSE(Config::OpenAdFirstShow);
 }

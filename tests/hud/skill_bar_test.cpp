@@ -60,7 +60,7 @@ class SkillBarTest : public ::testing::Test {
     game->characters.push_back(bot);
     ASSERT_TRUE(fx.StepUntil([&] { return game->gameState == GameState::Playing; }, 300));
     fx.Step();
-    bar = Skill_InGame_UI::instance;
+    bar = Skill_InGame_UI::instance();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->skill_ItemViews.size(), 2u);
     kame = bar->skill_ItemViews[0];
@@ -106,13 +106,13 @@ TEST_F(SkillBarTest, AUseSpendsOneCoolsBothButtonsAndFreezesTheOthersAndTheClock
   EXPECT_TRUE(bot->isPause);
 
   // Wound up: the clock stands still, then runs again from the blow on.
-  const int ticks = GameManager::instance->GetGameTime();
+  const int ticks = GameManager::instance()->GetGameTime();
   ASSERT_TRUE(fx.StepUntil([&] { return !Config::PauseBySkill; }, 300));
-  EXPECT_EQ(GameManager::instance->GetGameTime(), ticks);
+  EXPECT_EQ(GameManager::instance()->GetGameTime(), ticks);
   EXPECT_FALSE(bot->isPause);
   EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
   ASSERT_TRUE(fx.StepUntil([&] { return player->characterState != CharacterState::SkillAttack; }, 300));
-  EXPECT_LT(GameManager::instance->GetGameTime(), ticks);
+  EXPECT_LT(GameManager::instance()->GetGameTime(), ticks);
   fx.Step();
   EXPECT_FALSE(ui->disInteracts->activeSelf());  // touches reach the HUD again
 
@@ -164,7 +164,7 @@ TEST_F(SkillBarTest, WithoutAdvertisingAnEmptyButtonDoesNothing) {
 
 TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   Start(1, 1, false);
-  const int ticks = GameManager::instance->GetGameTime();
+  const int ticks = GameManager::instance()->GetGameTime();
   bot->characterSkill = CharacterSkill::Rasengan;
   bot->AttackSkill();
   EXPECT_EQ(bot->characterState, CharacterState::SkillAttack);
@@ -172,7 +172,7 @@ TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   EXPECT_FALSE(Config::PauseBySkill);
   EXPECT_FALSE(player->isPause);
   EXPECT_FALSE(ui->disInteracts->activeSelf());
-  EXPECT_LT(GameManager::instance->GetGameTime(), ticks);
+  EXPECT_LT(GameManager::instance()->GetGameTime(), ticks);
 }
 
 }  // namespace

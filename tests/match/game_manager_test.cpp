@@ -221,7 +221,7 @@ TEST(GameManagerTest, FirstTwoGameScenesLast45SecondsAndLaterOnes30) {
   for (int start = 1; start <= 4; ++start) {
     f.engine.scenes().LoadScene("Game");
     f.Step(2);
-    ASSERT_EQ(GameManager::instance, game);
+    ASSERT_EQ(GameManager::instance(), game);
     EXPECT_EQ(game->GetGameTime(), expected[start - 1]) << "start " << start;
     EXPECT_EQ(game->matchTicks, expected[start - 1]);
     EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0), start);
@@ -368,7 +368,7 @@ TEST(GameManagerTest, AFighterDestroyedMidFrameIsOutOfReachAtOnceAndAfter) {
     camObj.AddComponent<CameraController>();
   });
   f.Step(30);
-  CameraController& cam = *CameraController::instance;
+  CameraController& cam = *CameraController::instance();
 
   // What the match sees, read later in the same frame the object was destroyed in.
   struct Seen {
