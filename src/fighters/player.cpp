@@ -5,6 +5,8 @@
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "fighters/char_ui.h"
+#include "fighters/skill_buttons.h"
+#include "common/scene_context.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
@@ -115,9 +117,18 @@ void Player::ReadButtonKeys() {
   if (Input::GetButtonDown("Attack")) AttackBtnClicked();
   if (Input::GetButtonUp("Attack")) AttackBtnUp();
   if (Input::GetButtonDown("Throw")) ThrowWeaponDown();
-  if (skillKeysByHud) return;
-  if (Input::GetButtonDown("Skill1")) SkillKeyPressed(CharacterSkill::Kame);
-  if (Input::GetButtonDown("Skill2")) SkillKeyPressed(CharacterSkill::Rasengan);
+  // The one reader of the skill keys: through the scene's buttons where it has them.
+  static constexpr struct {
+    const char* key;
+    CharacterSkill skill;
+  } kSkillKeys[] = {{"Skill1", CharacterSkill::Kame}, {"Skill2", CharacterSkill::Rasengan}};
+  for (const auto& k : kSkillKeys) {
+    if (!Input::GetButtonDown(k.key)) continue;
+    if (SkillButtons* buttons = SceneContext::Find<SkillButtons>())
+      buttons->PressSkill(k.skill);
+    else
+      SkillKeyPressed(k.skill);
+  }
 }
 
 void Player::SlowMotionAction(bool pause) {

@@ -33,7 +33,6 @@ class Player final : public Character {
   // bar does, when standing free to act and not already in a skill.
   void SkillKeyPressed(CharacterSkill skill);
   // A skill bar is on screen: the skill keys press its buttons (stock and cool-down) instead.
-  static inline bool skillKeysByHud = false;
 
   void Awake() override;
   void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) override;

@@ -123,21 +123,17 @@ void Skill_InGame_UI::OnDestroy() {
 
 void Skill_InGame_UI::OnEnable() {
   events_.Listen<EventID::PlayerActionSkill>(this, &Skill_InGame_UI::PlayerActionSkillEvent);
-  Player::skillKeysByHud = true;
+  SceneContext::Set<SkillButtons>(this, *this);
 }
 
 void Skill_InGame_UI::OnDisable() {
   events_.RemoveAll();
-  Player::skillKeysByHud = false;
+  SceneContext::Clear<SkillButtons>(this);
 }
 
-void Skill_InGame_UI::Update() {
-  // The skill keys press the buttons, so they spend the same stock and wait the same cool-down.
-  Player* p = Player::instance();
-  if (!p || !p->IsLive()) return;
-  static constexpr const char* kKeys[] = {"Skill1", "Skill2"};
-  for (size_t i = 0; i < skill_ItemViews.size() && i < 2; ++i)
-    if (Input::GetButtonDown(kKeys[i])) skill_ItemViews[i]->Click();
+void Skill_InGame_UI::PressSkill(CharacterSkill skill) {
+  for (Skill_ItemView* v : skill_ItemViews)
+    if (v->characterSkill == skill) v->Click();
 }
 
 void Skill_InGame_UI::Show() {

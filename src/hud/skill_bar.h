@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/enums.h"
+#include "fighters/skill_buttons.h"
 #include "hud/hud_panels.h"
 #include "common/scene_context.h"
 #include "platform/core/component.h"
@@ -58,7 +59,8 @@ class Skill_ItemView final : public Component {
   Tween countDown_;
 };
 
-class Skill_InGame_UI final : public Component, public SkillBar {
+// While enabled it is the scene's SkillButtons: the skill keys press its buttons.
+class Skill_InGame_UI final : public Component, public SkillBar, public SkillButtons {
  public:
   // The scene's Skill_InGame_UI (SceneContext), null when the scene has none.
   static Skill_InGame_UI* instance() { return SceneContext::Find<Skill_InGame_UI>(); }
@@ -69,6 +71,7 @@ class Skill_InGame_UI final : public Component, public SkillBar {
   GameObject& panelObject() override { return gameObject(); }
   void Show() override;
   void Blur(bool blur) override;
+  void PressSkill(CharacterSkill skill) override;
 
   void PlayerActionSkillEvent();
 
@@ -76,7 +79,6 @@ class Skill_InGame_UI final : public Component, public SkillBar {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void Update() override;
 
  private:
   EventListeners events_;

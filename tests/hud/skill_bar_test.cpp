@@ -13,6 +13,7 @@
 #include "hud/game_ui.h"
 #include "hud/skill_bar.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -173,6 +174,37 @@ TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   EXPECT_FALSE(player->isPause);
   EXPECT_FALSE(ui->disInteracts->activeSelf());
   EXPECT_LT(GameManager::instance()->GetGameTime(), ticks);
+}
+
+// The skill keys have one reader, the player's fighter: over the HUD a key presses its
+// button (spending the stock and waiting the cool-down like a touch); with the bar hidden it
+// acts at once, spending nothing.
+TEST_F(SkillBarTest, TheSkillKeysPressTheButtonsWhileTheBarIsShown) {
+  InputSystem& input = fx.engine.AddSystem<InputSystem>();
+  Start(2, 2, false);
+  fx.StepSeconds(5.1f);  // the start's cool-down
+  ASSERT_FALSE(kame->coolingDown());
+  auto tap = [&](KeyCode key) {
+    input.InjectKey(key, true);
+    fx.Step();
+    input.InjectKey(key, false);
+    fx.Step();
+  };
+  tap(KeyCode::Alpha1);
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 1);
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
+  EXPECT_EQ(player->characterSkill, CharacterSkill::Kame);
+  EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
+  ASSERT_TRUE(fx.StepUntil([&] { return player->characterState != CharacterState::SkillAttack; }, 300));
+  tap(KeyCode::Alpha2);  // both buttons still cool down: nothing
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
+  EXPECT_NE(player->characterState, CharacterState::SkillAttack);
+
+  bar->panelObject().SetActive(false);
+  fx.StepSeconds(5.1f);
+  tap(KeyCode::Alpha2);
+  EXPECT_EQ(player->characterSkill, CharacterSkill::Rasengan);  // performed, nothing spent
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
 }
 
 }  // namespace
