@@ -1,4 +1,5 @@
 #include "screens/end_game_screen.h"
+#include "screens/reward_offer.h"
 
 #include <string>
 
@@ -311,18 +312,14 @@ void EndGameScreen::DisableX2() {
 
 void EndGameScreen::X2Clicked() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-  auto earned = [this] {
-    DisableX2();
-    const int coins = GameManager::instance() ? GameManager::instance()->gameCoin : 0;
-    CoinView::AddCoin(coins);
-  };
-  auto failed = [this] {
-    if (toast) toast->Show("No video right now, try again in a moment");
-  };
-  if (AdsManager::instance)
-    AdsManager::instance->ShowRewardedAd(earned, failed, kX2KeyEvent, 0);
-  else
-    failed();
+  OfferRewarded<EndGameScreen>(*this, toast, kX2KeyEvent, [](EndGameScreen& end) { end.X2Earned(); });
+}
+
+void EndGameScreen::X2Earned() {
+  DisableX2();
+  // The match's coins once more; the match's own count stays as it was.
+  const int coins = GameManager::instance() ? GameManager::instance()->gameCoin : 0;
+  CoinView::AddCoin(coins);
 }
 
 void EndGameScreen::Rate4Star() {

@@ -90,6 +90,8 @@ class EndGameScreen final : public Component, public MatchEnd {
   void Rate4Star();
   void Rate5Star();
   void X2Clicked();
+  // The double-coins advertisement paid.
+  void X2Earned();
 
   // What the result decided (for the pilot and the tests).
   bool resultShown() const { return resultShown_; }

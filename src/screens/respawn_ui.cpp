@@ -1,4 +1,5 @@
 #include "screens/respawn_ui.h"
+#include "screens/reward_offer.h"
 
 #include <cmath>
 #include <string>
@@ -65,19 +66,14 @@ void RespawnUI::GiveUp() {
 }
 
 void RespawnUI::Respawn() {
-  auto earned = [this] {
-    if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GenPlayer(true);
-    EventDispatcherExtension::PostEvent<EventID::PlayerRespawn>(*this);
-    if (CameraController::instance()) CameraController::instance()->followPlayer = true;
-    Hide();
-  };
-  auto failed = [this] {
-    if (toast) toast->Show("No video right now, try again in a moment");
-  };
-  if (AdsManager::instance)
-    AdsManager::instance->ShowRewardedAd(earned, failed, kRespawnKeyEvent, 0);
-  else
-    failed();
+  OfferRewarded<RespawnUI>(*this, toast, kRespawnKeyEvent, [](RespawnUI& panel) { panel.RespawnEarned(); });
+}
+
+void RespawnUI::RespawnEarned() {
+  if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GenPlayer(true);
+  EventDispatcherExtension::PostEvent<EventID::PlayerRespawn>(*this);
+  if (CameraController::instance()) CameraController::instance()->followPlayer = true;
+  Hide();
 }
 
 void RespawnUI::Hide() { gameObject().SetActive(false); }

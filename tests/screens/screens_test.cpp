@@ -325,6 +325,22 @@ TEST_F(ScreensTest, DoubleCoinsPaysTheMatchAgainOnlyWhenTheAdIsWatched) {
   EXPECT_FALSE(end->x2Btn->interactable());
 }
 
+// The ad facade outlives the scene: an ad that pays after the screen has gone pays nothing
+// and touches nothing of it.
+TEST_F(ScreensTest, AnAdThatPaysAfterItsScreenIsGoneDoesNothing) {
+  PlayerPrefs::SetInt(StringDefine::COIN, 10);
+  Build();
+  Decide(End::PlayerWins, 95);
+  fx.StepSeconds(0.6f);
+  end->x2Btn->Press();
+  ASSERT_EQ(network.lastKey, "x2EndGame");
+  fx.engine.Destroy(end->gameObject());
+  fx.Step();
+  network.Earn();
+  fx.Step();
+  EXPECT_EQ(Coins(), 110);
+}
+
 TEST_F(ScreensTest, TheRatingQuestionComesAtTheFourthMatchOfARunOnceEver) {
   struct Case {
     int matchesBefore;
