@@ -137,7 +137,8 @@ void GameUI::Start() {
   skinAvatars[SkinColor::Blue] = blueAvatar;
   skinAvatars[SkinColor::Yellow] = yellowAvatar;
   skinAvatars[SkinColor::Purple] = purpleAvatar;
-  if (GameManager* gm = GameManager::instance()) skinAvatarSprites = gm->skinAvatarSprites;
+  // The HUD presents a match: a scene without its controller is wired wrong.
+  if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "GameUI")) skinAvatarSprites = gm->skinAvatarSprites;
   for (const auto& [color, sprite] : skinAvatarSprites) {
     auto it = skinAvatars.find(color);
     if (it != skinAvatars.end() && it->second && sprite) it->second->sprite = sprite;
