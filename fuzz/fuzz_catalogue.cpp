@@ -4,7 +4,7 @@
 #include "app/viewer_scene.h"
 #include "fuzz_support.h"
 #include "match/arena_catalog.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "progression/catalogue_loader.h"
 #include "progression/color_data.h"
 

@@ -14,7 +14,7 @@ echo "check_layers: SDL and Box2D only in sdl_*/box2d_* files"
 
 # Game modules include only modules below them (the link graph is checked at configure time;
 # this catches a header used without a link, which unity builds can hide).
-game=(common progression match services fighters bots hud screens app)
+game=(common progression sound match services fighters bots hud screens app)
 bad=""
 for ((i = 0; i < ${#game[@]}; ++i)); do
   above=$(IFS='|'; echo "${game[*]:i+1}")

@@ -53,11 +53,11 @@ struct HeadlessMatch {
 
   static int Standing() {
     int n = 0;
-    if (GameManager* gm = GameManager::instance)
+    if (GameManager* gm = GameManager::instance())
       for (MatchFighter* c : gm->characters) n += c->IsLive();
     return n;
   }
-  static bool Playing() { return GameManager::instance && GameManager::instance->gameState == GameState::Playing; }
+  static bool Playing() { return GameManager::instance() && GameManager::instance()->gameState == GameState::Playing; }
   // Loads the game scene, plays through the curtain and the banner, then a little fighting;
   // false when the match never starts.
   // Bots that walk and strike at once can lose a fighter in the untimed seconds: such a

@@ -43,13 +43,13 @@ struct GameMatchRun {
     GameSceneOptions options;
     options.arena = 1 + static_cast<int>(seed % 6);
     options.autopilot = true;
-    options.onResult = [this](const MatchResult&) { decided = true; };
+    options.onResult = [this](const MatchOutcome&) { decided = true; };
     engine = bench::MakeHeadlessGame(seed, std::move(options));
     engine->scenes().LoadScene(kGameScene);
     // The countdown: until the start signal.
     for (int i = 0; i < 60 * 10; ++i) {
       engine->Frame(kGameFrame);
-      if (GameManager::instance && GameManager::instance->gameState == GameState::Playing) break;
+      if (GameManager::instance() && GameManager::instance()->gameState == GameState::Playing) break;
     }
   }
 };
@@ -65,7 +65,7 @@ void BM_GameMatch(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     GameMatchRun run(seed++);
-    if (!GameManager::instance || GameManager::instance->gameState != GameState::Playing) {
+    if (!GameManager::instance() || GameManager::instance()->gameState != GameState::Playing) {
       state.SkipWithError("the match never started");
       break;
     }

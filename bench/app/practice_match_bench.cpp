@@ -145,8 +145,8 @@ void BM_PracticeMatch45s(benchmark::State& state) {
     inMatch += t1 - t0;
     inRaw += t2 - t1;
     state.PauseTiming();
-    if (GameManager::instance)
-      for (MatchFighter* f : GameManager::instance->characters) {
+    if (GameManager::instance())
+      for (MatchFighter* f : GameManager::instance()->characters) {
         const auto* c = static_cast<const Character*>(f);
         landed += c->currentHp < c->hp;
       }

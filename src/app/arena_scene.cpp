@@ -24,7 +24,7 @@ class ArenaViewer final : public Component {
  public:
   void LateUpdate() override {
     Camera* camera = GetComponent<Camera>();
-    const Map* map = Map::instance;
+    const Map* map = Map::instance();
     if (!camera || !map || !map->minTf || !map->maxTf) return;
     Vector3 p = transform().position();
     const float speed = 12;

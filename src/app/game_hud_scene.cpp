@@ -14,7 +14,7 @@
 #include "fighters/training_dummy.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/map.h"
@@ -50,7 +50,7 @@ class HudMatchDirector final : public Component {
   static constexpr float kNextMatchSeconds = 3;
 
   void Start() override {
-    GameManager& gm = *GameManager::instance;
+    GameManager& gm = *GameManager::instance();
     std::vector<Vector2> columns = Columns();
     size_t next = 0;
     auto column = [&] { return columns.empty() ? Vector2{0, 0} : columns[next++ % columns.size()]; };
@@ -79,7 +79,7 @@ class HudMatchDirector final : public Component {
   }
 
   void Update() override {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance();
     if (!gm || gm->gameState != GameState::End) return;
     ended_ += Time::DeltaTime();
     if (ended_ >= kNextMatchSeconds && !loading_) {
@@ -93,8 +93,8 @@ class HudMatchDirector final : public Component {
   // Spawn columns nearest the middle first, so the fight starts close together.
   static std::vector<Vector2> Columns() {
     std::vector<Vector2> out;
-    if (!Map::instance) return out;
-    for (const auto& [x, pos] : Map::instance->maxPos) out.push_back(pos);
+    if (!Map::instance()) return out;
+    for (const auto& [x, pos] : Map::instance()->maxPos) out.push_back(pos);
     std::sort(out.begin(), out.end(), [](Vector2 a, Vector2 b) { return std::abs(a.x) < std::abs(b.x); });
     return out;
   }

@@ -19,7 +19,7 @@
 #include "hud/hud_panels.h"
 #include "hud/skill_bar.h"
 #include "match/arena_catalog.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/item.h"
@@ -71,8 +71,8 @@ class MatchAutopilot final : public Component {
   static constexpr float kAdChaseSeconds = 6;
 
   void Update() override {
-    GameUI* ui = GameUI::instance;
-    GameManager* gm = GameManager::instance;
+    GameUI* ui = GameUI::instance();
+    GameManager* gm = GameManager::instance();
     InputSystem* input = InputSystem::Current();
     Player* p = Player::instance();
     if (!ui || !gm || !input) return;
@@ -140,7 +140,7 @@ class MatchAutopilot final : public Component {
 
   // A skill button with stock that is neither cooling down nor dimmed, or null.
   static Button* ReadySkillButton() {
-    Skill_InGame_UI* bar = Skill_InGame_UI::instance;
+    Skill_InGame_UI* bar = Skill_InGame_UI::instance();
     if (!bar || !bar->gameObject().activeInHierarchy()) return nullptr;
     for (Skill_ItemView* v : bar->skill_ItemViews)
       if (v->amount > 0 && !v->coolingDown() && !v->isBlur && v->btn) return v->btn;
@@ -209,8 +209,8 @@ class MatchAutopilot final : public Component {
   float adChase_ = 0;  // seconds spent walking to the advertisement weapon
 };
 
-std::function<void(const MatchResult&)>& ResultListener() {
-  static std::function<void(const MatchResult&)> listener;
+std::function<void(const MatchOutcome&)>& ResultListener() {
+  static std::function<void(const MatchOutcome&)> listener;
   return listener;
 }
 
@@ -222,7 +222,7 @@ const Template* ForcedArena(int arena) {
 
 }  // namespace
 
-std::string MatchResultLine(const MatchResult& r) {
+std::string MatchOutcomeLine(const MatchOutcome& r) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
   return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
@@ -267,18 +267,8 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
   screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
     if (!ResultListener()) return;
-    MatchResult result;
+    MatchOutcome result = o;
     result.arena = arena >= 0 ? arena : tutorialMatch && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
-    result.seconds = o.seconds;
-    result.winner = o.winner;
-    result.left = o.left;
-    result.coins = o.coins;
-    if (const GameManager* gm = GameManager::instance) {
-      result.pickups = gm->fightTally.pickups;
-      result.shots = gm->fightTally.shots;
-      result.throws = gm->fightTally.throws;
-      result.skills = gm->fightTally.skills;
-    }
     ResultListener()(result);
   };
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();

@@ -7,22 +7,13 @@
 #include <functional>
 #include <string>
 
+#include "match/match_outcome.h"
+
 namespace tb {
 
 class Engine;
 
 inline constexpr const char* kGameScene = "game";
-
-// What a decided match reports (the headless runs print it).
-struct MatchResult {
-  int arena = 0;         // 0 the tutorial, 1..N the others
-  float seconds = 0;     // of game time, from the start signal to the decision
-  std::string winner;    // the winner's colour, empty when nobody won
-  int left = 0;          // fighters alive at the decision
-  int coins = 0;         // what the match added to the purse (pickups, the end reward, doubling, the chest)
-  // What all four fighters did: items taken, shots fired, weapons thrown, skills started.
-  int pickups = 0, shots = 0, throws = 0, skills = 0;
-};
 
 struct GameSceneOptions {
   int arena = -1;          // -1: the map manager chooses
@@ -30,11 +21,11 @@ struct GameSceneOptions {
   // The end screens are pressed through (double coins and the chest declined, "Next"); on with
   // the autopilot, or alone for a match nobody plays.
   bool endScreenPilot = false;
-  std::function<void(const MatchResult&)> onResult;  // hears every decided match (may be empty)
+  std::function<void(const MatchOutcome&)> onResult;  // hears every decided match (may be empty)
 };
 
 // The line a headless run prints for a decided match.
-std::string MatchResultLine(const MatchResult& result);
+std::string MatchOutcomeLine(const MatchOutcome& outcome);
 
 void RegisterGameScene(Engine& engine, GameSceneOptions options);
 void BuildGameScene(Engine& engine, const GameSceneOptions& options);

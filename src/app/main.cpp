@@ -109,9 +109,9 @@ int main(int argc, char** argv) {
         game.arena = cl.arena;
         game.autopilot = cl.headless || cl.matches > 0;
         tb::MatchSeries* series = cl.matches > 0 ? &engine.AddSystem<tb::MatchSeries>(engine, tally) : nullptr;
-        game.onResult = [series, print = cl.headless](const tb::MatchResult& r) {
+        game.onResult = [series, print = cl.headless](const tb::MatchOutcome& r) {
           if (print) {
-            std::printf("%s\n", tb::MatchResultLine(r).c_str());
+            std::printf("%s\n", tb::MatchOutcomeLine(r).c_str());
             std::fflush(stdout);
           }
           if (series) series->OnResult(r);

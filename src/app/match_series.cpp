@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/game_scene.h"
-#include "fighters/player.h"
 #include "match/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -33,7 +32,7 @@ std::string SeriesTally::SlowestLine() const {
   return line;
 }
 
-void MatchSeries::OnResult(const MatchResult& result) {
+void MatchSeries::OnResult(const MatchOutcome& result) {
   if (decided_ || tally_.matches >= tally_.wanted) return;
   decided_ = true;
   sinceResult_ = 0;
@@ -56,7 +55,7 @@ void MatchSeries::OnResult(const MatchResult& result) {
     ++tally_.stuck;
   } else if (result.winner.empty()) {
     if (result.left > 1) ++tally_.timeouts;
-  } else if (const Player* p = Player::instance(); p && p->IsLive() && p->skinColor == result.winner) {
+  } else if (result.playerWon) {
     ++tally_.wins;
   }
   const int level = matchLevel_ > 0 ? matchLevel_ : PlayerData::instance().GetLevelBotFromPlayerRp();
@@ -71,7 +70,7 @@ void MatchSeries::OnFrameEnd() {
   if (tally_.matches >= tally_.wanted) return;
   // Unscaled time: a match frozen at time scale 0 must not hold the series for ever.
   const float dt = Time::UnscaledDeltaTime();
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (gm && gm != match_.Get()) {  // the scene was built again: the next match
     match_ = gm;
     sinceStart_ = 0;
@@ -95,7 +94,7 @@ void MatchSeries::OnFrameEnd() {
   if (endingStuck_ && sinceStart_ >= kStuckSeconds + kGiveUpSeconds) {
     // Giving up decided nothing: count it here so the series goes on.
     Log::Error("match series: the match that was ended gave no result; counting it");
-    MatchResult unheard;
+    MatchOutcome unheard;
     unheard.seconds = sinceStart_;
     OnResult(unheard);
     return;

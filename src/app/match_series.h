@@ -13,7 +13,7 @@
 
 namespace tb {
 
-struct MatchResult;
+struct MatchOutcome;
 class GameManager;
 
 struct SeriesTally {
@@ -49,7 +49,7 @@ class MatchSeries final : public EngineSystem {
   MatchSeries(Engine& engine, SeriesTally& tally) : engine_(engine), tally_(tally) {}
 
   // The game scene's result listener calls this for every decided match.
-  void OnResult(const MatchResult& result);
+  void OnResult(const MatchOutcome& result);
   void OnFrameEnd() override;
 
  private:

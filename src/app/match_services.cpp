@@ -6,7 +6,7 @@
 #include "common/object_pool.h"
 #include "fighters/fighter_prefabs.h"
 #include "match/arena_catalog.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/item.h"
 #include "match/map_manager.h"
 #include "match/sky_background.h"

@@ -62,7 +62,7 @@ class MenuStage final : public Component {
 
   // The view drifts after the crowd, so the bout stays in the open middle of the menu.
   void LateUpdate() override {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance();
     if (!camera || !gm || gm->characters.size() == 0 || maxX_ < minX_) return;
     float sum = 0;
     int n = 0;
@@ -77,7 +77,7 @@ class MenuStage final : public Component {
   }
 
   void Update() override {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance();
     if (!gm) return;
     if (gm->gameState == GameState::End) gm->gameState = GameState::Playing;
     gm->fakeDamage = true;
@@ -102,7 +102,7 @@ class MenuStage final : public Component {
  private:
   // The camera over the arena's middle, its bottom on the arena's lower limit.
   void Frame() {
-    Map* map = Map::instance;
+    Map* map = Map::instance();
     if (!camera || !map || !map->minTf || !map->maxTf) return;
     const Vector3 lo = map->minTf->transform().position(), hi = map->maxTf->transform().position();
     camera->orthographicSize = kMenuViewSize;
@@ -116,8 +116,8 @@ class MenuStage final : public Component {
   }
 
   void Spawn(int k) {
-    Map* map = Map::instance;
-    GameManager* gm = GameManager::instance;
+    Map* map = Map::instance();
+    GameManager* gm = GameManager::instance();
     if (!map || !gm || map->maxPos.empty()) return;
     std::vector<Vector2> near;
     for (const auto& [cell, at] : map->maxPos)
@@ -215,6 +215,7 @@ MenuScreens BuildMenuScene(Engine& engine) {
 
   auto& game = engine.CreateObject("GameManager").AddComponent<GameManager>();
   game.fullCharacter = false;  // the stage places its own bots
+  game.practice = true;         // sparring: no match is counted, no blow earns anything
   for (SkinColor c : {SkinColor::Blue, SkinColor::Purple, SkinColor::Red, SkinColor::Yellow})
     game.characterInfoes.push_back({c, std::string(EnumName(c)), 0});
   auto& stage = engine.CreateObject("MenuStage").AddComponent<MenuStage>();

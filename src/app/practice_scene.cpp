@@ -13,7 +13,7 @@
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
 #include "fighters/training_dummy.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "match/item.h"
@@ -54,7 +54,7 @@ class PracticeDirector final : public Component {
     // The arena exists by now (its manager made it while the scene awoke).
     SpawnPlayer();
     for (int i = 0; i < 3; ++i) SpawnDummy();
-    if (CameraController::instance) CameraController::instance->Settle();
+    if (CameraController::instance()) CameraController::instance()->Settle();
     if (AudioManager::instance) {
       AudioManager::instance->StopAll();
       AudioManager::instance->PlayMusicMenu(true, true);
@@ -62,7 +62,7 @@ class PracticeDirector final : public Component {
   }
 
   void Update() override {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance();
     if (!gm) return;
     if (gm->gameState == GameState::None && waited_ >= 0) {
       waited_ += Time::DeltaTime();
@@ -135,8 +135,8 @@ class PracticeDirector final : public Component {
     if (it != Config::NameFlagSprirePair.end()) flag = it->second;
     p.InitInfo(skin, name, false, flag);
     p.MoveBtnLeave();
-    GameManager::instance->characters.push_back(&p);
-    if (CameraController::instance) CameraController::instance->FollowRespawnedPlayer();
+    GameManager::instance()->characters.push_back(&p);
+    if (CameraController::instance()) CameraController::instance()->FollowRespawnedPlayer();
   }
 
   void SpawnDummy() {
@@ -165,7 +165,7 @@ class PracticeDirector final : public Component {
     d.hp = d.currentHp = 40;
     d.currentAtk = 3;
     if (d.playerUI) d.playerUI->ShowHpSlider(d.hp, d.currentHp);
-    GameManager::instance->characters.push_back(&d);
+    GameManager::instance()->characters.push_back(&d);
   }
 
  private:
@@ -178,14 +178,14 @@ class PracticeDirector final : public Component {
     auto it = data.begin();
     std::advance(it, rack_);
     WeaponStat* weapon = &it->second;
-    p.WeaponPickedEvent(this, weapon);
+    p.WeaponPickedEvent(weapon);
   }
 
   // A spawn column: the one nearest the middle for the player; for a dummy, one of the three
   // nearest the player, so the sparring starts close by and in view. Columns where a fighter
   // stands are skipped while others are left, so nobody lands on top of someone else.
   static Vector2 FreeColumn(bool forPlayer) {
-    Map* map = Map::instance;
+    Map* map = Map::instance();
     if (!map || map->maxPos.empty()) return {0, 0};
     std::vector<Vector2> columns;
     for (const auto& [x, pos] : map->maxPos) columns.push_back(pos);
@@ -208,7 +208,7 @@ class PracticeDirector final : public Component {
     std::vector<Vector2> free;
     for (Vector2 c : columns) {
       bool taken = false;
-      if (GameManager* gm = GameManager::instance)
+      if (GameManager* gm = GameManager::instance())
         for (MatchFighter* f : gm->characters)
           taken = taken || std::abs(f->transform().position().x - c.x) < kSpawnRoom;
       if (Player* p = Player::instance())

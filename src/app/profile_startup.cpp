@@ -26,7 +26,9 @@ namespace {
 class HeldPrefsFlushSystem final : public EngineSystem {
  public:
   void OnFrameEnd() override {
-    const bool playing = GameManager::instance && GameManager::instance->gameState == GameState::Playing;
+    // A menu's sparring or a practice round earns nothing: what the player buys there is written at once.
+    const GameManager* gm = GameManager::instance();
+    const bool playing = gm && !gm->practice && gm->gameState == GameState::Playing;
     if (playing != PlayerPrefs::holdingWrites()) PlayerPrefs::HoldWrites(playing);  // ending: written now
     if (PlayerPrefs::pendingCount() == 0 || PlayerPrefs::readOnly()) {
       heldSince_ = -1;

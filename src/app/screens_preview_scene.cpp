@@ -45,7 +45,7 @@ class PreviewDirector final : public Component {
   Preview preview = Preview::Win;
 
   void Update() override {
-    GameManager* gm = GameManager::instance;
+    GameManager* gm = GameManager::instance();
     if (!gm || gm->gameState != GameState::Playing) return;
     if (!decided_) {
       decided_ = true;
@@ -121,15 +121,9 @@ class PopupPreview final : public Component {
   LuckySpinPopupView* spin = nullptr;
   RewardPopupView* reward = nullptr;
 
-  void OnEnable() override {
-    EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup,
-                                               EventHandler::Bind(this, &PopupPreview::ShowRewardPopupEvent));
-  }
-  void OnDisable() override {
-    EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup,
-                                             EventHandler::Bind(this, &PopupPreview::ShowRewardPopupEvent));
-  }
-  void ShowRewardPopupEvent(Component*, const std::any& param) {
+  void OnEnable() override { events_.Listen<EventID::ShowRewardPopup>(this, &PopupPreview::ShowRewardPopupEvent); }
+  void OnDisable() override { events_.RemoveAll(); }
+  void ShowRewardPopupEvent(const ItemRewardData& param) {
     if (!reward) return;
     reward->gameObject().SetActive(true);
     reward->Show(param);
@@ -156,6 +150,7 @@ class PopupPreview final : public Component {
     }
   }
   int frames_ = 0;
+  EventListeners events_;
 };
 
 void BuildPopupPreview(Engine& engine, Popup popup, TabType tab, ItemRewardType kind, const std::string& item,

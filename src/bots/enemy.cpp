@@ -162,7 +162,7 @@ int Enemy::BonusStat(float bonusPercent, int base) {
 bool Enemy::LowOnHealth() const { return currentHp < Mathf::RoundToInt(static_cast<float>(hp) * 0.3f); }
 
 Item* Enemy::NearestRestingItem(bool health) const {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!gm) return nullptr;
   const Vector2 at = transform().position().xy();
   Item* best = nullptr;
@@ -190,7 +190,7 @@ void Enemy::Update() {
 }
 
 void Enemy::FixedUpdate() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (gm && gm->gameState == GameState::None && IsOnGround()) {
     // Stand still through the countdown.
     constexpr float kTiny = std::numeric_limits<float>::denorm_min();
@@ -243,7 +243,7 @@ void Enemy::RefreshTargets() {
     return;
   }
   if (!attackBot || (findPlayer && playerAlive)) return;
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!gm) return;
   nearestAttackBot.clear();
   for (MatchFighter* f : gm->characters) {
@@ -305,7 +305,7 @@ void Enemy::FetchItems() {
 }
 
 void Enemy::DropDeadTargets() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   const bool ended = gm && gm->gameState == GameState::End;
   if (Character* t = targetAttack.Get(); t && (!t->IsLive() || ended || !InReach(*this, *t))) targetAttack = nullptr;
   if (Character* t = targetInView.Get(); t && (!t->IsLive() || ended)) targetInView = nullptr;
@@ -428,7 +428,7 @@ bool Enemy::GroundAheadOfFeet() const {
 }
 
 void Enemy::NormalMove() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   const float y = transform().position().y;
   if (Item* it = itemTaget.Get(); it && it->isLive && !(gm && gm->gameState == GameState::End)) {
     if (it->transform().position().y - y > 1 && findItemCnt < 0.2f) {

@@ -120,6 +120,9 @@ enum class EventID {
   PlayerActionSkill = 16,
   PlayerRespawn = 17,
   WeaponPicked = 18,
+  // The match controller's answer, once per match, right after EndGameByWin or
+  // EndGameByEndTime: who won, how many stood, how long it lasted.
+  MatchDecided = 19,
 };
 
 // ---- name tables -------------------------------------------------------------------------
@@ -187,7 +190,8 @@ TB_ENUM_NAMES(EventID, {EventID::None, "None"}, {EventID::CharacterDied, "Charac
               {EventID::ShowRewardPopup, "ShowRewardPopup"}, {EventID::PauseGame, "PauseGame"},
               {EventID::SkinAvatar, "SkinAvatar"}, {EventID::EndRewardAd, "EndRewardAd"},
               {EventID::PlayerActionSkill, "PlayerActionSkill"}, {EventID::PlayerRespawn, "PlayerRespawn"},
-              {EventID::WeaponPicked, "WeaponPicked"})
+              {EventID::WeaponPicked, "WeaponPicked"},
+              {EventID::MatchDecided, "MatchDecided"})
 
 #undef TB_ENUM_NAMES
 

@@ -18,13 +18,13 @@ void EventDispatcher::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
-void EventDispatcher::RegisterListener(EventID eventID, EventHandler callback) {
+void EventDispatcher::Register(EventID eventID, const EventHandler& callback) {
   auto& list = _listenersDict[eventID];
   if (!list) list = std::make_shared<HandlerList>();
-  list->push_back(std::move(callback));
+  list->push_back(callback);
 }
 
-void EventDispatcher::PostEvent(EventID eventID, Component* sender, const std::any& param) {
+void EventDispatcher::Deliver(EventID eventID, Component* sender, const void* param) {
   auto it = _listenersDict.find(eventID);
   if (it == _listenersDict.end()) return;
   // Hold the list object for the whole delivery, even if its entry goes away meanwhile.
@@ -35,7 +35,7 @@ void EventDispatcher::PostEvent(EventID eventID, Component* sender, const std::a
   }
 }
 
-void EventDispatcher::RemoveListener(EventID eventID, const EventHandler& callback) {
+void EventDispatcher::Remove(EventID eventID, const EventHandler& callback) {
   auto it = _listenersDict.find(eventID);
   if (it == _listenersDict.end()) return;
   HandlerList& list = *it->second;
@@ -58,20 +58,10 @@ void EventDispatcher::RemoveRedundancies() {
 
 void EventDispatcher::ClearAllListener() { _listenersDict.clear(); }
 
-void EventDispatcherExtension::RegisterListener(Component&, EventID eventID, EventHandler callback) {
-  if (EventDispatcher::Instance) EventDispatcher::Instance->RegisterListener(eventID, std::move(callback));
-}
-
-void EventDispatcherExtension::PostEvent(Component& sender, EventID eventID, const std::any& param) {
-  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent(eventID, &sender, param);
-}
-
-void EventDispatcherExtension::PostEvent(Component& sender, EventID eventID) {
-  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent(eventID, &sender, {});
-}
-
-void EventDispatcherExtension::RemoveListener(Component&, EventID eventID, const EventHandler& callback) {
-  if (EventDispatcher::Instance) EventDispatcher::Instance->RemoveListener(eventID, callback);
+void EventListeners::RemoveAll() {
+  if (EventDispatcher* bus = EventDispatcher::Instance)
+    for (const Held& h : held_) bus->Remove(h.id, h.handler);
+  held_.clear();
 }
 
 }  // namespace tb

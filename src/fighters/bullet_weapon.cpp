@@ -53,14 +53,14 @@ void BulletWeapon::OnCollisionEnter2D(const Collision2D& collision) {
     victim->GenParticle("gun_tip4");
     victim->AttackedNormal(isFaceRight, 1, owner.Get(), true);
     Release();
-    if (GameManager::instance) GameManager::instance->GenWeaponItem(p, itemType, 10);
+    if (GameManager::instance()) GameManager::instance()->GenWeaponItem(p, itemType, 10);
   } else if (o.CompareTag("Die")) {
     inited = false;
     Release();  // the weapon is lost
   } else if (o.CompareTag("Ground") || o.CompareTag("Wall")) {
     inited = false;
     Release();
-    if (GameManager::instance) GameManager::instance->GenWeaponItem(p, itemType, 10);
+    if (GameManager::instance()) GameManager::instance()->GenWeaponItem(p, itemType, 10);
   }
 }
 

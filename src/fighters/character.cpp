@@ -110,7 +110,7 @@ void Character::OnEnterState(CharacterState entered) {
   switch (entered) {
     case CharacterState::SkillAttack:
       FreezeOthersForSkill();
-      if (GameManager* gm = GameManager::instance) ++gm->fightTally.skills;
+      if (GameManager* gm = GameManager::instance()) gm->CountFight(GameManager::FightAct::Skill);
       break;
     default:
       break;
@@ -130,13 +130,13 @@ void Character::OnExitState(CharacterState left) {
 }
 
 bool Character::ConditionUpdate() const {
-  return GameManager::instance && GameManager::instance->IsPlaying() && characterState != CharacterState::Die && !isPause;
+  return GameManager::instance() && GameManager::instance()->IsPlaying() && characterState != CharacterState::Die && !isPause;
 }
 
 bool Character::CanAction() const {
   return characterState != CharacterState::Attacked && characterState != CharacterState::Fall &&
-         characterState != CharacterState::Die && doneAttack && GameManager::instance &&
-         GameManager::instance->IsPlaying();
+         characterState != CharacterState::Die && doneAttack && GameManager::instance() &&
+         GameManager::instance()->IsPlaying();
 }
 
 bool Character::InStun() const {

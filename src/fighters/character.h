@@ -6,7 +6,6 @@
 // the animation layer (character_anim.cpp) drives the skeleton per state and ends states in
 // its completion handlers; character_combat.cpp resolves blows and health.
 
-#include <any>
 #include <array>
 #include <map>
 #include <string>
@@ -136,6 +135,8 @@ class Character : public MatchFighter {
   EntityType entityType() const override { return entityType_; }
   ItemType HeldItem() const override { return hasItemType; }
   SkinColor FighterColor() const override { return EnumFromName<SkinColor>(skinColor).value_or(SkinColor::None); }
+  const std::string& ColorName() const override { return skinColor; }
+  const std::string& DisplayName() const override { return playerName; }
 
   // ---- virtual operations, in slot order -----------------------------------------------
   void Awake() override;  // the creation step

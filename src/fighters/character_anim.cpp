@@ -7,7 +7,7 @@
 #include "common/object_pool.h"
 #include "fighters/character.h"
 #include "fighters/hit_effect.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"

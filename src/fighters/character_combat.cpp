@@ -185,7 +185,7 @@ void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
 }
 
 void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!collideDieLayer && gm) {
     if (gm->fakeDamage) return;
     if (gm->playerNoDamage && isPlayer()) return;
@@ -216,7 +216,7 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   dieByDieLayer = collideDieLayer;
   // Listeners run before the state changes and still see the previous state.
   MatchFighter* self = this;  // the bus carries fighters as the match sees them
-  EventDispatcherExtension::PostEvent(*this, EventID::CharacterDied, self);
+  EventDispatcherExtension::PostEvent<EventID::CharacterDied>(*this, self);
   PlaySound(AudioType::Die);
   AssignState(CharacterState::Die);
   Play(die_anim(), true);
@@ -253,7 +253,7 @@ void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
 
 void Character::OnFlyAwayDone() {
   MatchFighter* self = this;
-  EventDispatcherExtension::PostEvent(*this, EventID::CharacterOutScreen, self);
+  EventDispatcherExtension::PostEvent<EventID::CharacterOutScreen>(*this, self);
 }
 
 }  // namespace tb

@@ -33,7 +33,7 @@ void Character::CheckCollideTrapLava() {
     onTrapCntTime = 0;
     onLavaCntTime = 0;
   };
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (!gm || gm->gameState != GameState::Playing || characterState == CharacterState::StartJump ||
       characterState == CharacterState::OnJumping) {
     reset();

@@ -53,13 +53,18 @@ void Character::TakeWeapon(ItemType type, Item* item) {
   PlaySound(gun ? AudioType::PickGun : AudioType::PickSword);
   hasItemType = type;
   // The attack button shows the gun, or the sword for everything else.
-  if (isPlayer()) EventDispatcherExtension::PostEvent(*this, gun ? EventID::GetGun : EventID::RemoveGun);
+  if (isPlayer()) {
+    if (gun)
+      EventDispatcherExtension::PostEvent<EventID::GetGun>(*this);
+    else
+      EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
+  }
   if (item) TakeItem(*item);
 }
 
 void Character::TakeItem(Item& item) {
-  GameManager* gm = GameManager::instance;
-  if (gm) ++gm->fightTally.pickups;
+  GameManager* gm = GameManager::instance();
+  if (gm) gm->CountFight(GameManager::FightAct::Pickup);
   if (isPlayer() && gm && gm->gameState == GameState::Playing && item.CoinValue != 0) {
     PlayerData& purse = PlayerData::instance();
     purse.SetCoin(SaturatingAdd(purse.Coin(), item.CoinValue, 0));

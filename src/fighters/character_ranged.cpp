@@ -15,7 +15,7 @@ namespace tb {
 
 void Character::FireShot() {
   ++shootGunCnt;
-  if (GameManager* gm = GameManager::instance) ++gm->fightTally.shots;
+  if (GameManager* gm = GameManager::instance()) gm->CountFight(GameManager::FightAct::Shot);
   const std::string& playing = CurrentAnimName();
   PlaySound(playing == attack_1_anim() || playing == air_kick_1_anim() ? AudioType::GunNormal : AudioType::GunCombo);
 
@@ -33,7 +33,7 @@ void Character::FireShot() {
   if (ItemUtil::IsGunNormal(hasItemType) && shootGunCnt >= 10 && !fakeItem) {
     shootGunCnt = 0;
     hasItemType = ItemType::None;
-    if (isPlayer()) EventDispatcherExtension::PostEvent(*this, EventID::RemoveGun);
+    if (isPlayer()) EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
   }
   lastLightAttackDateTime = DateTime::Now();
 }
@@ -43,7 +43,7 @@ void Character::ThrowWeapon() {
   if (!anim || !anim->TryGetBoneWorldPosition("gun_tip3", tip) || hasItemType == ItemType::None) return;
   Vector3 p = transform().position();
   Vector3 from{tip.x, tip.y, 0};
-  if (Map* map = Map::instance) {
+  if (Map* map = Map::instance()) {
     if (map->HasTileBefore(facingRight, p, 1))
       from = {p.x, p.y + 1, 0};  // a wall right ahead: throw from above the head
     else if (map->HasTileBefore(facingRight, p, 2))
@@ -58,10 +58,10 @@ void Character::ThrowWeapon() {
       weapon->Setup(target, gameObject().GetInstanceID(), damage, hasItemType, facingRight, this);
     }
   }
-  if (GameManager* gm = GameManager::instance) ++gm->fightTally.throws;
+  if (GameManager* gm = GameManager::instance()) gm->CountFight(GameManager::FightAct::Throw);
   ItemType thrownType = hasItemType;
   hasItemType = ItemType::None;
-  if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent(*this, EventID::RemoveGun);
+  if (ItemUtil::IsGun(thrownType) && isPlayer()) EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
 }
 
 }  // namespace tb

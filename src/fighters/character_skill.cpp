@@ -17,12 +17,12 @@ void Character::AttackSkill() {
 }
 
 void Character::FreezeOthersForSkill() {
-  if (isPlayer() && GameManager::instance) GameManager::instance->SlowMotionActionCharacters(this, true);
+  if (isPlayer() && GameManager::instance()) GameManager::instance()->SlowMotionActionCharacters(this, true);
 }
 
 void Character::ReleaseOthersFromSkill() {
-  if (isPlayer() && Config::PauseBySkill && GameManager::instance)
-    GameManager::instance->SlowMotionActionCharacters(this, false);
+  if (isPlayer() && Config::PauseBySkill && GameManager::instance())
+    GameManager::instance()->SlowMotionActionCharacters(this, false);
 }
 
 void Character::SlowMotionAction(bool pause) {

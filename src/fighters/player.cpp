@@ -5,6 +5,8 @@
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "fighters/char_ui.h"
+#include "fighters/skill_buttons.h"
+#include "common/scene_context.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
@@ -105,7 +107,7 @@ bool Player::ThrowWeaponDown() { return TryThrowWeapon(); }
 
 void Player::SkillKeyPressed(CharacterSkill skill) {
   if (!CanAction() || !IsOnGround() || characterState == CharacterState::SkillAttack) return;
-  EventDispatcherExtension::PostEvent(*this, EventID::PlayerActionSkill, static_cast<int>(skill));
+  EventDispatcherExtension::PostEvent<EventID::PlayerActionSkill>(*this, skill);
 }
 
 void Player::ReadButtonKeys() {
@@ -120,9 +122,18 @@ void Player::ReadButtonKeys() {
   if (Input::GetButtonDown("Attack")) AttackBtnClicked();
   if (Input::GetButtonUp("Attack")) AttackBtnUp();
   if (Input::GetButtonDown("Throw")) ThrowWeaponDown();
-  if (skillKeysByHud) return;
-  if (Input::GetButtonDown("Skill1")) SkillKeyPressed(CharacterSkill::Kame);
-  if (Input::GetButtonDown("Skill2")) SkillKeyPressed(CharacterSkill::Rasengan);
+  // The one reader of the skill keys: through the scene's buttons where it has them.
+  static constexpr struct {
+    const char* key;
+    CharacterSkill skill;
+  } kSkillKeys[] = {{"Skill1", CharacterSkill::Kame}, {"Skill2", CharacterSkill::Rasengan}};
+  for (const auto& k : kSkillKeys) {
+    if (!Input::GetButtonDown(k.key)) continue;
+    if (SkillButtons* buttons = SceneContext::Find<SkillButtons>())
+      buttons->PressSkill(k.skill);
+    else
+      SkillKeyPressed(k.skill);
+  }
 }
 
 void Player::SlowMotionAction(bool pause) {
@@ -160,7 +171,7 @@ void Player::Update() {
 }
 
 void Player::FixedUpdate() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if ((!gm || !gm->IsPlaying()) && IsOnGround()) {
     // Hold the fighter still until the match starts.
     targetVel = {0, 0};
@@ -180,7 +191,7 @@ FighterIntent Player::TakeIntent() {
   // A charge holds the fighter in place; the axis stays 0 until it may act again.
   if (characterState == CharacterState::PowerAttack) axisX = 0;
   // The match is decided: stand still once on the ground.
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (gm && gm->gameState == GameState::End && IsOnGround()) {
     AssignState(CharacterState::Idle);
     axisX = 0;
@@ -206,7 +217,7 @@ void Player::OnAirAttackLanded() {
 }
 
 void Player::FaceNearestOpponent() {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   if (characterState != CharacterState::Idle || !gm || !IsOnGround()) return;
   MatchFighter* nearest = nullptr;
   float best = Mathf::kMaxValue;
@@ -228,49 +239,46 @@ void Player::FaceNearestOpponent() {
 // ---- events --------------------------------------------------------------------------------
 
 void Player::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &Player::SkinPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::HatPicked, EventHandler::Bind(this, &Player::HatPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &Player::PlayerActionSkillEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::WeaponPicked, EventHandler::Bind(this, &Player::WeaponPickedEvent));
+  events_.Listen<EventID::SkinPicked>(this, &Player::SkinPickedEvent);
+  events_.Listen<EventID::HatPicked>(this, &Player::HatPickedEvent);
+  events_.Listen<EventID::PlayerActionSkill>(this, &Player::PlayerActionSkillEvent);
+  events_.Listen<EventID::WeaponPicked>(this, &Player::WeaponPickedEvent);
 }
 
 void Player::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &Player::SkinPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::HatPicked, EventHandler::Bind(this, &Player::HatPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &Player::PlayerActionSkillEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::WeaponPicked, EventHandler::Bind(this, &Player::WeaponPickedEvent));
+  events_.RemoveAll();
 }
 
-void Player::WeaponPickedEvent(Component*, const std::any& param) {
-  WeaponStat* const* weapon = std::any_cast<WeaponStat*>(&param);
-  if (!weapon || !*weapon) {
-    Log::Error("WeaponPicked: the parameter is not a weapon");
+void Player::WeaponPickedEvent(const WeaponStat* weapon) {
+  if (!weapon) {
+    Log::Error("WeaponPicked: no weapon given");
     return;
   }
-  hasItemType = (*weapon)->itemType;
-  EventDispatcherExtension::PostEvent(*this, ItemUtil::IsGun(hasItemType) ? EventID::GetGun : EventID::RemoveGun);
+  hasItemType = weapon->itemType;
+  if (ItemUtil::IsGun(hasItemType))
+    EventDispatcherExtension::PostEvent<EventID::GetGun>(*this);
+  else
+    EventDispatcherExtension::PostEvent<EventID::RemoveGun>(*this);
 }
 
-void Player::PlayerActionSkillEvent(Component*, const std::any& param) {
-  const int* skill = std::any_cast<int>(&param);
-  if (!skill || !IsLive()) return;
-  UseSkill(static_cast<CharacterSkill>(*skill));
+void Player::PlayerActionSkillEvent(CharacterSkill skill) {
+  if (!IsLive()) return;
+  UseSkill(skill);
 }
 
-void Player::HatPickedEvent(Component*, const std::any& param) {
-  const int* id = std::any_cast<int>(&param);
-  if (!id || !hatAnim) return;
-  PlayHat(*id);
+void Player::HatPickedEvent(int id) {
+  if (!hatAnim) return;
+  PlayHat(id);
   hatAnim->gameObject().SetActive(true);
 }
 
-void Player::SkinPickedEvent(Component*, const std::any&) {
+void Player::SkinPickedEvent() {
   std::string skin = EquipmentUtil::GetCurrentPlayerSkinName();
   SkinColor color = EquipmentUtil::GetCurrentPlayerColor();
   std::string name = PlayerPrefs::GetString(StringDefine::CURRENT_CHAR_NAME, "");
   if (name.empty()) {
     if (EquipmentUtil::SkinIsColor()) {
-      if (GameManager* gm = GameManager::instance)
+      if (GameManager* gm = GameManager::instance())
         for (const CharacterInfo& info : gm->characterInfoes)
           if (info.skinName == color) {
             name = info.charName;

@@ -4,7 +4,7 @@
 // (ProcessState) hands them to the shared movement step (Character::Drive) with the player's
 // own rules around it. One per match scene (Player::instance()).
 
-#include <any>
+#include "common/event_dispatcher.h"
 
 #include "fighters/character.h"
 
@@ -33,7 +33,6 @@ class Player final : public Character {
   // bar does, when standing free to act and not already in a skill.
   void SkillKeyPressed(CharacterSkill skill);
   // A skill bar is on screen: the skill keys press its buttons (stock and cool-down) instead.
-  static inline bool skillKeysByHud = false;
 
   void Awake() override;
   void InitInfo(const std::string& _skinName, const std::string& _charName, bool first, const Sprite* flag) override;
@@ -44,10 +43,10 @@ class Player final : public Character {
   void OnDisable() override;
   void OnDestroy() override;
 
-  void SkinPickedEvent(Component* sender, const std::any& param);
-  void HatPickedEvent(Component* sender, const std::any& param);
-  void PlayerActionSkillEvent(Component* sender, const std::any& param);
-  void WeaponPickedEvent(Component* sender, const std::any& param);
+  void SkinPickedEvent();
+  void HatPickedEvent(int hatId);
+  void PlayerActionSkillEvent(CharacterSkill skill);
+  void WeaponPickedEvent(const WeaponStat* weapon);
 
   // Throw button on (a weapon held, free to act) and skill buttons dimmed, as the HUD
   // should show them this frame.
@@ -60,6 +59,7 @@ class Player final : public Character {
   void OnAirAttackLanded() override;
 
  private:
+  EventListeners events_;
   // One physics step of the player's control: the requests and the state become the target
   // velocity (through the shared step), and a standing fighter turns to its opponent.
   void ProcessState();

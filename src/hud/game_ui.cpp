@@ -9,7 +9,7 @@
 #include "fighters/player.h"
 #include "hud/hud_panels.h"
 #include "hud/ui_util.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
@@ -34,11 +34,6 @@ namespace {
 constexpr float kPressedIconAlpha = 0.7f;
 constexpr float kThrowOffAlpha = 0.55f;
 constexpr float kShadedIconAlpha = 0.5f;
-
-// The last ten seconds are called out, once a second, the last time at zero.
-constexpr int kTimeUpFromTicks = 100;
-// The respawn is offered only while more than 20 seconds are left.
-constexpr int kRespawnAboveTicks = 200;
 
 // The live player's fighter, or null: the buttons only reach a fighter that can use them.
 Player* LivePlayer() {
@@ -67,7 +62,7 @@ void SetActiveIf(GameObject* object, bool active) {
 // ---- lifetime --------------------------------------------------------------------------------
 
 void GameUI::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   Config::BannerPlace = "Game";
   Config::OpenAdFirstShow = false;
   if (changeSkinPopup) changeSkinPopup->panelObject().SetActive(false);
@@ -100,34 +95,22 @@ void GameUI::Awake() {
 }
 
 void GameUI::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
 void GameUI::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::EndGameByWin, EventHandler::Bind(this, &GameUI::EndGameByWinEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &GameUI::PlayerActionSkillEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
+  events_.Listen<EventID::StartGame>(this, &GameUI::StartGameEvent);
+  events_.Listen<EventID::MatchDecided>(this, &GameUI::MatchDecidedEvent);
+  events_.Listen<EventID::GetGun>(this, &GameUI::OnGetGunEvent);
+  events_.Listen<EventID::RemoveGun>(this, &GameUI::OnRemoveGunEvent);
+  events_.Listen<EventID::CharacterDied>(this, &GameUI::CharacterDiedEvent);
+  events_.Listen<EventID::PlayerActionSkill>(this, &GameUI::PlayerActionSkillEvent);
+  events_.Listen<EventID::PlayerRespawn>(this, &GameUI::PlayerRespawnEvent);
+  events_.Listen<EventID::SkinPicked>(this, &GameUI::SkinPickedEvent);
+  events_.Listen<EventID::ShowRewardPopup>(this, &GameUI::ShowRewardPopupEvent);
 }
 
-void GameUI::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameUI::StartGameEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::EndGameByWin, EventHandler::Bind(this, &GameUI::EndGameByWinEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::GetGun, EventHandler::Bind(this, &GameUI::OnGetGunEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::RemoveGun, EventHandler::Bind(this, &GameUI::OnRemoveGunEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameUI::CharacterDiedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill, EventHandler::Bind(this, &GameUI::PlayerActionSkillEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerRespawn, EventHandler::Bind(this, &GameUI::PlayerRespawnEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &GameUI::SkinPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup, EventHandler::Bind(this, &GameUI::ShowRewardPopupEvent));
-  // The routines stop with the object; the handle must not look alive afterwards.
-  countDownToEndGameCo = {};
-}
+void GameUI::OnDisable() { events_.RemoveAll(); }
 
 void GameUI::Start() {
   if (AudioManager* audio = AudioManager::instance) {
@@ -135,9 +118,6 @@ void GameUI::Start() {
     audio->PlayMusicMenu(true, true);
   }
 
-  // Every game scene start counts, whether or not its match is finished.
-  const int turn = ProfileValues::Add(StringDefine::LAST_PLAY_TURN, 1);
-  gameTime = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
   ShowClock();
   if (AdsManager::instance) AdsManager::instance->RequestBanner();
 
@@ -158,7 +138,8 @@ void GameUI::Start() {
   skinAvatars[SkinColor::Blue] = blueAvatar;
   skinAvatars[SkinColor::Yellow] = yellowAvatar;
   skinAvatars[SkinColor::Purple] = purpleAvatar;
-  if (GameManager* gm = GameManager::instance) skinAvatarSprites = gm->skinAvatarSprites;
+  // The HUD presents a match: a scene without its controller is wired wrong.
+  if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "GameUI")) skinAvatarSprites = gm->skinAvatarSprites;
   for (const auto& [color, sprite] : skinAvatarSprites) {
     auto it = skinAvatars.find(color);
     if (it != skinAvatars.end() && it->second && sprite) it->second->sprite = sprite;
@@ -171,6 +152,7 @@ void GameUI::Start() {
 }
 
 void GameUI::LateUpdate() {
+  FollowClock();
   // The fighter works out this frame what its two HUD controls should show; the HUD,
   // above the fighters, reads it once they have all moved.
   Player* p = LivePlayer();
@@ -216,13 +198,10 @@ void GameUI::StartCountDownToStart() {
 Routine GameUI::AfterReady() {
   co_await WaitSeconds(kAfterReadySeconds);
   SetActiveIf(countDownPanel, false);
-  EventDispatcherExtension::PostEvent(*this, EventID::StartGame);
+  EventDispatcherExtension::PostEvent<EventID::StartGame>(*this);
 }
 
-void GameUI::StartGameEvent(Component*, const std::any&) {
-  if (!offTime && !countDownToEndGameCo) countDownToEndGameCo = StartRoutine(CountDownToEndGame());
-  ShowSkillBar();
-}
+void GameUI::StartGameEvent() { ShowSkillBar(); }
 
 void GameUI::ShowSkillBar() {
   if (!skill_InGame_UI) return;
@@ -232,58 +211,26 @@ void GameUI::ShowSkillBar() {
 
 // ---- the clock -------------------------------------------------------------------------------
 
-Routine GameUI::CountDownToEndGame() {
+void GameUI::FollowClock() {
+  GameManager* gm = GameManager::instance();
+  if (!gm || gm->gameTime == shownTicks_) return;
   ShowClock();
-  if (EndIfTimeIsUp()) co_return;
-  // Ticks are counted on accumulated game time, so uneven frames neither lose nor gain.
-  clockElapsed_ = 0;
-  while (true) {
-    co_await NextFrame();
-    clockElapsed_ += Time::DeltaTime();
-    while (clockElapsed_ >= kTickSeconds - 1e-5f) {
-      clockElapsed_ -= kTickSeconds;
-      if (Tick()) co_return;
-    }
+  // Once decided the end screen has the floor; the respawn is no longer offered.
+  if (gm->PlayerDied() && gm->gameState == GameState::Playing) {
+    if (respawnUI && !respawnUI->panelObject().activeSelf()) respawnUI->panelObject().SetActive(true);
+    ShowRespawnPanel(true, gm->RespawnOffered());
   }
-}
-
-bool GameUI::Tick() {
-  GameManager* gm = GameManager::instance;
-  const bool ended = gm && gm->gameState == GameState::End;
-  if (!Config::PauseGame && !Config::PauseBySkill && !ended) {
-    --gameTime;
-    if (gameTime <= kTimeUpFromTicks && gameTime % 10 == 0 && AudioManager::instance)
-      AudioManager::instance->PlaySoundInGame(AudioType::TimeUp, true);
-    if (gm && gm->PlayerDied() && gm->IsPlaying()) {
-      if (respawnUI && !respawnUI->panelObject().activeSelf()) respawnUI->panelObject().SetActive(true);
-      ShowRespawnPanel(true, gameTime > kRespawnAboveTicks && gm->GamePlayingAndTwoCharLive());
-    }
-    ShowClock();
-  }
-  return EndIfTimeIsUp();
-}
-
-bool GameUI::EndIfTimeIsUp() {
-  if (gameTime > 0) return false;
-  countDownToEndGameCo = {};
-  EventDispatcherExtension::PostEvent(*this, EventID::EndGameByEndTime);
-  if (matchEnd) matchEnd->EndGame();
-  return true;
-}
-
-void GameUI::StopClock() {
-  if (!countDownToEndGameCo) return;
-  StopRoutine(countDownToEndGameCo);
-  countDownToEndGameCo = {};
 }
 
 void GameUI::ShowClock() {
-  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(gameTime));
+  GameManager* gm = GameManager::instance();
+  if (!gm) return;
+  shownTicks_ = gm->gameTime;
+  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(shownTicks_));
 }
 
-void GameUI::EndGameByWinEvent(Component*, const std::any&) {
-  StopClock();
-  if (matchEnd) matchEnd->EndGame();
+void GameUI::MatchDecidedEvent(const MatchOutcome& outcome) {
+  if (matchEnd) matchEnd->EndGame(outcome);
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -369,24 +316,23 @@ void GameUI::LuckySpinClicked() {
 void GameUI::ChangeSkinClicked() {
   if (!changeSkinPopup) return;
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-  if (CameraController::instance) CameraController::instance->mPause = true;
+  if (CameraController::instance()) CameraController::instance()->mPause = true;
   changeSkinPopup->panelObject().SetActive(true);
   changeSkinPopup->Show(EquipmentUtil::GetCurrentPlayerColor());
 }
 
 // ---- match events ----------------------------------------------------------------------------
 
-void GameUI::OnGetGunEvent(Component*, const std::any&) {
+void GameUI::OnGetGunEvent() {
   if (lightAttackBtnImg && gunSp) lightAttackBtnImg->sprite = gunSp;
 }
 
-void GameUI::OnRemoveGunEvent(Component*, const std::any&) {
+void GameUI::OnRemoveGunEvent() {
   if (lightAttackBtnImg && swordSp) lightAttackBtnImg->sprite = swordSp;
 }
 
-void GameUI::CharacterDiedEvent(Component*, const std::any& param) {
-  MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
-  if (!dead || !*dead || (*dead)->entityType() != EntityType::Player) return;
+void GameUI::CharacterDiedEvent(MatchFighter* dead) {
+  if (!dead || dead->entityType() != EntityType::Player) return;
   HideControls();
   SetActiveIf(disInteracts, false);
 }
@@ -396,16 +342,16 @@ void GameUI::HideControls() {
   if (skill_InGame_UI) skill_InGame_UI->panelObject().SetActive(false);
 }
 
-void GameUI::PlayerActionSkillEvent(Component*, const std::any&) { SetActiveIf(disInteracts, true); }
+void GameUI::PlayerActionSkillEvent() { SetActiveIf(disInteracts, true); }
 
-void GameUI::PlayerRespawnEvent(Component*, const std::any&) {
+void GameUI::PlayerRespawnEvent() {
   SetActiveIf(controlRect, true);
   ShowSkillBar();
 }
 
-void GameUI::SkinPickedEvent(Component*, const std::any&) { ChangeColor(); }
+void GameUI::SkinPickedEvent() { ChangeColor(); }
 
-void GameUI::ShowRewardPopupEvent(Component*, const std::any& param) {
+void GameUI::ShowRewardPopupEvent(const ItemRewardData& param) {
   if (!rewardPopup) return;
   rewardPopup->panelObject().SetActive(true);
   rewardPopup->Show(param);

@@ -1,19 +1,21 @@
 #pragma once
-// GameUI: the heads-up display of the match (GameUI::instance, one per game scene). It owns
-// the match's timing as the player sees it: the curtain, the "Level {0}" banner with its
-// ready animation and the start signal (StartGame), the clock in ticks of 0.1 s and the end
-// by time (EndGameByEndTime). During the match it forwards the on-screen buttons to the
-// player's fighter, shows the four colours' avatars and win counts, swaps the attack icon
-// between sword and gun, blocks touches while the player's special skill plays, and offers
-// the respawn panel while the player is dead.
+// GameUI: the heads-up display of the match (GameUI::instance(), one per game scene). It runs
+// the start as the player sees it: the curtain, the "Level {0}" banner with its ready
+// animation and the start signal (StartGame). It shows the match controller's clock and,
+// once the controller has decided the match, hands its outcome to the end screen; the
+// rules (how long, who won, when the respawn is offered) are the controller's. During the
+// match it forwards the on-screen buttons to the player's fighter, shows the four colours'
+// avatars and win counts, swaps the attack icon between sword and gun, blocks touches while
+// the player's special skill plays, and offers the respawn panel while the player is dead.
 //
 // Widget fields are the HUD's layout (BuildGameHud makes them); panel fields are the screens
 // it opens, null when the scene has none. Everything is assigned before the HUD awakes.
 
-#include <any>
 #include <map>
 
 #include "common/enums.h"
+#include "common/event_dispatcher.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 #include "platform/tween/tween.h"
@@ -34,15 +36,15 @@ class MatchEnd;
 class RespawnPanel;
 class RewardPopup;
 class SkillBar;
+class MatchFighter;
+struct ItemRewardData;
+struct MatchOutcome;
 
 class GameUI final : public Component {
  public:
-  static inline GameUI* instance = nullptr;
+  // The scene's GameUI (SceneContext), null when the scene has none.
+  static GameUI* instance() { return SceneContext::Find<GameUI>(); }
 
-  // Clock length in ticks of 0.1 s: the first two game scenes ever, and every later one.
-  static constexpr int kFirstMatchesTicks = 450;
-  static constexpr int kLaterMatchesTicks = 300;
-  static constexpr float kTickSeconds = 0.1f;
   static constexpr float kCurtainSeconds = 1.2f;
   static constexpr float kAfterReadySeconds = 0.5f;
   static constexpr float kSkillShadeSeconds = 10;
@@ -92,17 +94,9 @@ class GameUI final : public Component {
   LuckySpinPopup* luckySpinPopup = nullptr;
   MatchEnd* matchEnd = nullptr;
 
-  // A match without a time limit: the clock never runs.
-  bool offTime = false;
-
   // ---- state -------------------------------------------------------------------------------
   std::map<SkinColor, Image*> skinAvatars;
   std::map<SkinColor, const Sprite*> skinAvatarSprites;
-  int gameTime = 30;  // ticks of 0.1 s; set when the HUD starts
-  RoutineHandle countDownToEndGameCo;
-
-  int GetGameTime() const { return gameTime; }
-  bool clockRunning() const { return static_cast<bool>(countDownToEndGameCo); }
 
   // ---- on-screen buttons --------------------------------------------------------------------
   void LeftBtnDown();
@@ -134,15 +128,15 @@ class GameUI final : public Component {
   static void SetAlphaAll(Transform& parent, float a);
 
   // ---- events ----------------------------------------------------------------------------
-  void StartGameEvent(Component* sender, const std::any& param);
-  void EndGameByWinEvent(Component* sender, const std::any& param);
-  void OnGetGunEvent(Component* sender, const std::any& param);
-  void OnRemoveGunEvent(Component* sender, const std::any& param);
-  void CharacterDiedEvent(Component* sender, const std::any& param);
-  void PlayerActionSkillEvent(Component* sender, const std::any& param);
-  void PlayerRespawnEvent(Component* sender, const std::any& param);
-  void SkinPickedEvent(Component* sender, const std::any& param);
-  void ShowRewardPopupEvent(Component* sender, const std::any& param);
+  void StartGameEvent();
+  void MatchDecidedEvent(const MatchOutcome& outcome);
+  void OnGetGunEvent();
+  void OnRemoveGunEvent();
+  void CharacterDiedEvent(MatchFighter* dead);
+  void PlayerActionSkillEvent();
+  void PlayerRespawnEvent();
+  void SkinPickedEvent();
+  void ShowRewardPopupEvent(const ItemRewardData& reward);
 
   void Awake() override;
   void OnEnable() override;
@@ -154,21 +148,20 @@ class GameUI final : public Component {
  private:
   void StartCountDownToStart();
   Routine AfterReady();
-  Routine CountDownToEndGame();
-  // One tick of the clock; true once the match has run out of time (and been ended).
-  bool Tick();
-  bool EndIfTimeIsUp();
-  void StopClock();
+  // Follows the controller's clock: the number, and at each tick while the player is dead
+  // the respawn offer.
+  void FollowClock();
   void ShowClock();
   void ChangeColor();
   void ShowSkillBar();
   void LuckySpinClicked();
   void ChangeSkinClicked();
 
+  EventListeners events_;
   Tween curtain_;
   Tween skillShade_;
   float skillShadeHeight_ = 0;
-  float clockElapsed_ = 0;
+  int shownTicks_ = -1;
 };
 
 }  // namespace tb

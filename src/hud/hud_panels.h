@@ -4,13 +4,14 @@
 // is built by its own screen; the HUD holds a pointer per panel and a null one means the
 // scene has no such panel (its button stays hidden and its steps are skipped).
 
-#include <any>
 
 #include "common/enums.h"
+#include "match/match_outcome.h"
 
 namespace tb {
 
 class GameObject;
+struct ItemRewardData;
 
 // A panel with an object the HUD activates before it calls it.
 class HudPanel {
@@ -43,10 +44,10 @@ class SkillBar : public HudPanel {
   ~SkillBar() = default;
 };
 
-// A granted reward; `reward` is the ShowRewardPopup event's payload, passed on as it came.
+// A granted reward: the ShowRewardPopup event's payload.
 class RewardPopup : public HudPanel {
  public:
-  virtual void Show(const std::any& reward) = 0;
+  virtual void Show(const ItemRewardData& reward) = 0;
 
  protected:
   ~RewardPopup() = default;
@@ -67,11 +68,11 @@ class LuckySpinPopup : public HudPanel {
   ~LuckySpinPopup() = default;
 };
 
-// The end-of-match screen: result, rewards and the next match. EndGame runs once per match
-// however often it is called.
+// The end-of-match screen: shows and pays the controller's outcome, then offers the next
+// match. EndGame runs once per match however often it is called.
 class MatchEnd {
  public:
-  virtual void EndGame() = 0;
+  virtual void EndGame(const MatchOutcome& outcome) = 0;
 
  protected:
   ~MatchEnd() = default;

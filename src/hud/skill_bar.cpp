@@ -100,13 +100,13 @@ void Skill_ItemView::Click() {
   Player* p = Player::instance();
   if (!p || !p->IsLive()) return;
   IncreaseAmount(-1);
-  EventDispatcherExtension::PostEvent(*this, EventID::PlayerActionSkill, ToInt(characterSkill));
+  EventDispatcherExtension::PostEvent<EventID::PlayerActionSkill>(*this, characterSkill);
 }
 
 // ---- the bar ---------------------------------------------------------------------------------
 
 void Skill_InGame_UI::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   skill_ItemViews.clear();
   if (!container) return;
   for (int i = 0; i < container->childCount(); ++i) {
@@ -118,28 +118,22 @@ void Skill_InGame_UI::Awake() {
 }
 
 void Skill_InGame_UI::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
 void Skill_InGame_UI::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::PlayerActionSkill,
-                                             EventHandler::Bind(this, &Skill_InGame_UI::PlayerActionSkillEvent));
-  Player::skillKeysByHud = true;
+  events_.Listen<EventID::PlayerActionSkill>(this, &Skill_InGame_UI::PlayerActionSkillEvent);
+  SceneContext::Set<SkillButtons>(this, *this);
 }
 
 void Skill_InGame_UI::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::PlayerActionSkill,
-                                           EventHandler::Bind(this, &Skill_InGame_UI::PlayerActionSkillEvent));
-  Player::skillKeysByHud = false;
+  events_.RemoveAll();
+  SceneContext::Clear<SkillButtons>(this);
 }
 
-void Skill_InGame_UI::Update() {
-  // The skill keys press the buttons, so they spend the same stock and wait the same cool-down.
-  Player* p = Player::instance();
-  if (!p || !p->IsLive()) return;
-  static constexpr const char* kKeys[] = {"Skill1", "Skill2"};
-  for (size_t i = 0; i < skill_ItemViews.size() && i < 2; ++i)
-    if (Input::GetButtonDown(kKeys[i])) skill_ItemViews[i]->Click();
+void Skill_InGame_UI::PressSkill(CharacterSkill skill) {
+  for (Skill_ItemView* v : skill_ItemViews)
+    if (v->characterSkill == skill) v->Click();
 }
 
 void Skill_InGame_UI::Show() {
@@ -150,7 +144,7 @@ void Skill_InGame_UI::Blur(bool blur) {
   for (Skill_ItemView* v : skill_ItemViews) v->Blur(blur);
 }
 
-void Skill_InGame_UI::PlayerActionSkillEvent(Component*, const std::any&) { Show(); }
+void Skill_InGame_UI::PlayerActionSkillEvent() { Show(); }
 
 // ---- layout ----------------------------------------------------------------------------------
 

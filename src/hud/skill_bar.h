@@ -6,12 +6,14 @@
 // button offers three more uses for a rewarded advertisement. The bar (Skill_InGame_UI)
 // binds its buttons to Kame and Rasengan and is what the HUD shows and dims.
 
-#include <any>
+#include "common/event_dispatcher.h"
 #include <string>
 #include <vector>
 
 #include "common/enums.h"
+#include "fighters/skill_buttons.h"
 #include "hud/hud_panels.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/tween/tween.h"
 
@@ -57,9 +59,11 @@ class Skill_ItemView final : public Component {
   Tween countDown_;
 };
 
-class Skill_InGame_UI final : public Component, public SkillBar {
+// While enabled it is the scene's SkillButtons: the skill keys press its buttons.
+class Skill_InGame_UI final : public Component, public SkillBar, public SkillButtons {
  public:
-  static inline Skill_InGame_UI* instance = nullptr;
+  // The scene's Skill_InGame_UI (SceneContext), null when the scene has none.
+  static Skill_InGame_UI* instance() { return SceneContext::Find<Skill_InGame_UI>(); }
 
   Transform* container = nullptr;
   std::vector<Skill_ItemView*> skill_ItemViews;
@@ -67,14 +71,17 @@ class Skill_InGame_UI final : public Component, public SkillBar {
   GameObject& panelObject() override { return gameObject(); }
   void Show() override;
   void Blur(bool blur) override;
+  void PressSkill(CharacterSkill skill) override;
 
-  void PlayerActionSkillEvent(Component* sender, const std::any& param);
+  void PlayerActionSkillEvent();
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
-  void Update() override;
+
+ private:
+  EventListeners events_;
 };
 
 // Builds the bar and its two buttons on the HUD's canvas, above the jump button.

@@ -20,7 +20,7 @@
 namespace tb {
 
 void CameraController::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   followPlayer = true;
   camera_ = GetComponent<Camera>();
   if (!camera_) camera_ = Camera::main();
@@ -36,18 +36,12 @@ void CameraController::RefreshViewSize() {
 }
 
 void CameraController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
-void CameraController::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied,
-                                             EventHandler::Bind(this, &CameraController::EntityDiedEvent));
-}
+void CameraController::OnEnable() { events_.Listen<EventID::CharacterDied>(this, &CameraController::EntityDiedEvent); }
 
-void CameraController::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied,
-                                           EventHandler::Bind(this, &CameraController::EntityDiedEvent));
-}
+void CameraController::OnDisable() { events_.RemoveAll(); }
 
 void CameraController::LateUpdate() {
   if (!camera_) return;
@@ -98,7 +92,7 @@ bool CameraController::AimAtSubject() {
   }
   if (target == Vector3{10000, 10000, 0}) return false;
 
-  if (Map* map = Map::instance) {
+  if (Map* map = Map::instance()) {
     GameObject* lo = map->minTf.Get();
     GameObject* hi = map->maxTf.Get();
     if (lo && hi) {
@@ -124,7 +118,7 @@ Routine LiftOffScreen(Ref<CameraController> camRef, Ref<MatchFighter> deadRef, i
   Tweens::Move(dead->transform(), {p.x, 25, 0}, 3.0f).SetTarget(dead->gameObject()).OnComplete([camRef, deadRef] {
     CameraController* cam = camRef.Get();
     MatchFighter* d = deadRef.Get();
-    if (cam && d) EventDispatcherExtension::PostEvent(*cam, EventID::CharacterOutScreen, d);
+    if (cam && d) EventDispatcherExtension::PostEvent<EventID::CharacterOutScreen>(*cam, d);
   });
   // A respawn during the hold keeps the camera on the new fighter.
   if (cc->respawnCount() == respawnsAtDeath) cc->FollowOthersAfter(*dead);
@@ -141,10 +135,8 @@ void CameraController::FollowRespawnedPlayer() {
   followPlayer = true;
 }
 
-void CameraController::EntityDiedEvent(Component*, const std::any& param) {
-  MatchFighter* const* deadPtr = std::any_cast<MatchFighter*>(&param);
-  if (!deadPtr || !*deadPtr) return;
-  MatchFighter* dead = *deadPtr;
+void CameraController::EntityDiedEvent(MatchFighter* dead) {
+  if (!dead) return;
   const bool isPlayer = dead->entityType() == EntityType::Player;
   if (isPlayer && dead->dieByDieLayer) {
     if (Rigidbody2D* rb = dead->rb2D()) {

@@ -4,8 +4,9 @@
 // player who fell into a hole is held, then lifted off the top before the camera moves on.
 // The view never leaves the arena's camera limits, and it can be frozen (mPause).
 
-#include <any>
 
+#include "common/event_dispatcher.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 
@@ -16,7 +17,8 @@ class MatchFighter;
 
 class CameraController final : public Component {
  public:
-  static inline CameraController* instance = nullptr;
+  // The scene's CameraController (SceneContext), null when the scene has none.
+  static CameraController* instance() { return SceneContext::Find<CameraController>(); }
 
   float width = 0, height = 0;  // the view in world units
   Vector3 target{10000, 10000, 0};  // no target seen yet
@@ -30,7 +32,7 @@ class CameraController final : public Component {
   Vector3 shakeOffset() const { return shakeOffset_; }
 
   void PauseMove(bool pause) { mPause = pause; }
-  void EntityDiedEvent(Component* sender, const std::any& param);
+  void EntityDiedEvent(MatchFighter* dead);
   // Stops following the player and turns to the bot nearest to where it died.
   void FollowOthersAfter(const MatchFighter& dead);
   // A new fighter of the player's is in the arena: follow it again. Wins over every turn
@@ -53,6 +55,7 @@ class CameraController final : public Component {
   bool AimAtSubject();
   void RefreshViewSize();
   Camera* camera_ = nullptr;
+  EventListeners events_;
   int respawns_ = 0;
   // The shake moves the view on top of following and is taken off again before the next move.
   Vector3 shakeOffset_{};

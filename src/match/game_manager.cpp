@@ -5,6 +5,7 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "match/item.h"
 #include "match/map.h"
@@ -13,12 +14,14 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
 #include "progression/item_util.h"
 #include "progression/player_data.h"
+#include "progression/profile_values.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
 #include "progression/weapon_stat.h"
@@ -26,27 +29,24 @@
 namespace tb {
 
 void GameManager::Awake() {
-  instance = this;
+  SceneContext::Set(this);
+  AudioManager::matchState = &gameState;
   characters.clear();
 }
 
 void GameManager::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
+  if (AudioManager::matchState == &gameState) AudioManager::matchState = nullptr;
 }
 
 void GameManager::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameManager::CharacterDieEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::CharacterOutScreen, EventHandler::Bind(this, &GameManager::CharacterOutScreenEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameManager::StartGameEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::EndGameByEndTime, EventHandler::Bind(this, &GameManager::EndGameByEndTimeEvent));
+  events_.Listen<EventID::CharacterDied>(this, &GameManager::CharacterDieEvent);
+  events_.Listen<EventID::CharacterOutScreen>(this, &GameManager::CharacterOutScreenEvent);
+  events_.Listen<EventID::StartGame>(this, &GameManager::StartGameEvent);
+  events_.Listen<EventID::EndGameByEndTime>(this, &GameManager::EndGameByEndTimeEvent);
 }
 
-void GameManager::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterDied, EventHandler::Bind(this, &GameManager::CharacterDieEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::CharacterOutScreen, EventHandler::Bind(this, &GameManager::CharacterOutScreenEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::StartGame, EventHandler::Bind(this, &GameManager::StartGameEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::EndGameByEndTime, EventHandler::Bind(this, &GameManager::EndGameByEndTimeEvent));
-}
+void GameManager::OnDisable() { events_.RemoveAll(); }
 
 namespace {
 Routine AdoptLater(GameManager& gm) {
@@ -56,6 +56,12 @@ Routine AdoptLater(GameManager& gm) {
 }  // namespace
 
 void GameManager::Start() {
+  if (!practice) {
+    // Every game scene start counts, whether or not its match is finished.
+    const int turn = ProfileValues::Add(StringDefine::LAST_PLAY_TURN, 1);
+    matchTicks = turn < 3 ? kFirstMatchesTicks : kLaterMatchesTicks;
+    gameTime = matchTicks;
+  }
   if (!fullCharacter) {
     StartRoutine(AdoptLater(*this));
     return;
@@ -65,7 +71,7 @@ void GameManager::Start() {
   engine().FindObjectsOfType<MatchFighter>(placed);
   for (MatchFighter* c : placed) c->gameObject().SetActive(false);
   GenCharacters();
-  if (CameraController::instance) CameraController::instance->Settle();
+  if (CameraController::instance()) CameraController::instance()->Settle();
 }
 
 namespace {
@@ -109,7 +115,7 @@ std::string GameManager::PlayerDisplayName() const {
 }
 
 Vector2 GameManager::TakeSpawnColumn(bool nearMiddle) {
-  Map* map = Map::instance;
+  Map* map = Map::instance();
   if (map && !map->maxPos.empty()) {
     std::vector<int> keys;
     if (nearMiddle)
@@ -246,10 +252,89 @@ void GameManager::AdoptPlacedFighters() {
   gameState = GameState::Playing;
 }
 
-void GameManager::GiveUp() {
+void GameManager::Update() {
+  if (gameState == GameState::Playing) playingSeconds_ += Time::DeltaTime();
+}
+
+void GameManager::GiveUp() { EndMatch(MatchEnding::GaveUp); }
+
+void GameManager::EndMatch(MatchEnding how) {
+  if (decided() || how == MatchEnding::None) return;
   fakeDamage = true;
   gameState = GameState::End;
-  EventDispatcherExtension::PostEvent(*this, EventID::EndGameByWin);
+  StopClock();
+  // The decision as it stands now: a fighter that falls into a hole on the end screen does
+  // not take the win away.
+  MatchOutcome& o = outcome_;
+  o.ending = how;
+  o.seconds = playingSeconds_;
+  o.matchTicks = matchTicks;
+  o.ticksLeft = gameTime;
+  o.left = 0;
+  MatchFighter* winner = nullptr;
+  for (MatchFighter* c : characters)
+    if (c->IsLive()) {
+      ++o.left;
+      winner = c;
+    }
+  if (o.left == 1) {
+    o.winner = winner->ColorName();
+    o.winnerName = winner->DisplayName();
+    o.playerWon = winner->entityType() == EntityType::Player;
+  }
+  if (how == MatchEnding::TimeUp)
+    EventDispatcherExtension::PostEvent<EventID::EndGameByEndTime>(*this);
+  else
+    EventDispatcherExtension::PostEvent<EventID::EndGameByWin>(*this);
+  EventDispatcherExtension::PostEvent<EventID::MatchDecided>(*this, outcome_);
+}
+
+void GameManager::CountFight(FightAct act) {
+  switch (act) {
+    case FightAct::Pickup: ++outcome_.pickups; break;
+    case FightAct::Shot: ++outcome_.shots; break;
+    case FightAct::Throw: ++outcome_.throws; break;
+    case FightAct::Skill: ++outcome_.skills; break;
+  }
+}
+
+// ---- the clock -------------------------------------------------------------------------------
+
+Routine GameManager::CountDownToEndGame() {
+  if (EndIfTimeIsUp()) co_return;
+  // Ticks are counted on accumulated game time, so uneven frames neither lose nor gain.
+  clockElapsed_ = 0;
+  while (true) {
+    co_await NextFrame();
+    clockElapsed_ += Time::DeltaTime();
+    while (clockElapsed_ >= kTickSeconds - 1e-5f) {
+      clockElapsed_ -= kTickSeconds;
+      if (Tick()) co_return;
+    }
+  }
+}
+
+bool GameManager::Tick() {
+  if (!Config::PauseGame && !Config::PauseBySkill && gameState != GameState::End) {
+    --gameTime;
+    if (gameTime <= kTimeUpFromTicks && gameTime % 10 == 0 && AudioManager::instance)
+      AudioManager::instance->PlaySoundInGame(AudioType::TimeUp, true);
+  }
+  return EndIfTimeIsUp();
+}
+
+bool GameManager::EndIfTimeIsUp() {
+  if (gameTime > 0) return false;
+  clock_ = {};
+  EndMatch(MatchEnding::TimeUp);
+  return true;
+}
+
+void GameManager::StopClock() {
+  if (!clock_) return;
+  RoutineHandle running = clock_;
+  clock_ = {};
+  StopRoutine(running);
 }
 
 void GameManager::SlowMotionActionCharacters(MatchFighter* character, bool pause) {
@@ -302,7 +387,7 @@ Item* GameManager::SpawnItem(ItemType type, Vector3 pos, float gravity, RefList<
 void GameManager::ReadDropRange() {
   dropMinX_ = -Mathf::kMaxValue;
   dropMaxX_ = Mathf::kMaxValue;
-  Map* map = Map::instance;
+  Map* map = Map::instance();
   if (!map || map->maxPos.empty()) return;
   dropMinX_ = map->maxPos.begin()->second.x;
   dropMaxX_ = map->maxPos.rbegin()->second.x;
@@ -339,7 +424,7 @@ std::vector<ItemType> GameManager::WeaponDropCandidates() const {
 
 Routine GameManager::AdWeaponDrop() {
   co_await WaitSeconds(kAdWeaponDelay);
-  Map* map = Map::instance;
+  Map* map = Map::instance();
   GameObject* point = map ? map->adRewardTf.Get() : nullptr;
   if (!point) co_return;
   static constexpr ItemType kAdWeapons[] = {ItemType::GunAd, ItemType::SwordAd, ItemType::PunchAd};
@@ -369,10 +454,8 @@ Routine GameManager::ItemDrops() {
   }
 }
 
-void GameManager::CharacterDieEvent(Component*, const std::any& param) {
-  MatchFighter* const* dead = std::any_cast<MatchFighter*>(&param);
-  if (!dead || !*dead) return;
-  MatchFighter* c = *dead;
+void GameManager::CharacterDieEvent(MatchFighter* c) {
+  if (!c) return;
   characters.erase(c);
   if (gameState == GameState::End) return;
   if (c->entityType() == EntityType::Player)
@@ -380,23 +463,22 @@ void GameManager::CharacterDieEvent(Component*, const std::any& param) {
   else
     PickEnemyNearestPlayer();
   if (characters.size() <= 1) {
-    fakeDamage = true;
-    gameState = GameState::End;
-    EventDispatcherExtension::PostEvent(*this, EventID::EndGameByWin);
+    EndMatch(MatchEnding::LastStanding);
     return;
   }
   if (c->entityType() == EntityType::Player) isPlayerDie = true;
 }
 
-void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
-  MatchFighter* const* gone = std::any_cast<MatchFighter*>(&param);
-  if (!gone || !*gone) return;
-  characters.erase(*gone);
-  engine().Destroy((*gone)->gameObject());
+void GameManager::CharacterOutScreenEvent(MatchFighter* gone) {
+  if (!gone) return;
+  characters.erase(gone);
+  engine().Destroy(gone->gameObject());
 }
 
-void GameManager::StartGameEvent(Component*, const std::any&) {
+void GameManager::StartGameEvent() {
+  if (decided()) return;
   gameState = GameState::Playing;
+  if (!offTime && !clock_) clock_ = StartRoutine(CountDownToEndGame());
   // Only the match the controller set up itself gets the drops (not a scene's own test
   // fighters), and a second start signal starts nothing more.
   if (dropsStarted_ || !playerPf || !enemyPf || !fullCharacter) return;
@@ -405,9 +487,6 @@ void GameManager::StartGameEvent(Component*, const std::any&) {
   StartRoutine(ItemDrops());
 }
 
-void GameManager::EndGameByEndTimeEvent(Component*, const std::any&) {
-  fakeDamage = true;
-  gameState = GameState::End;
-}
+void GameManager::EndGameByEndTimeEvent() { EndMatch(MatchEnding::TimeUp); }
 
 }  // namespace tb

@@ -1,16 +1,19 @@
 #pragma once
-// GameManager: the match controller of the game scene (GameManager::instance). It keeps the
-// fighters still alive, decides when the match is over, and answers the fighters' and the
-// HUD's questions about the match (IsPlaying, NearestChar, ...).
+// GameManager: the match controller of the game scene (GameManager::instance()). It keeps the
+// fighters still alive, runs the match clock, decides the match (the last one standing, the
+// clock at zero, a give-up) through one EndMatch that posts the outcome once, and answers
+// the fighters' and the HUD's questions about the match (IsPlaying, NearestChar, ...).
 
-#include <any>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/enums.h"
+#include "common/event_dispatcher.h"
 #include "match/match_fighter.h"
+#include "match/match_outcome.h"
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref_list.h"
@@ -31,7 +34,8 @@ struct CharacterInfo {
 
 class GameManager final : public Component {
  public:
-  static inline GameManager* instance = nullptr;
+  // The scene's GameManager (SceneContext), null when the scene has none.
+  static GameManager* instance() { return SceneContext::Find<GameManager>(); }
 
   // Editor data.
   bool fullCharacter = true;
@@ -50,19 +54,46 @@ class GameManager final : public Component {
   RefList<Item> weaponItems;
   GameState gameState = GameState::None;
   int gameCoin = 0;
-  // What the fighters did this match, for the runs that report it.
-  struct FightTally {
-    int pickups = 0;  // items taken (apples, coins, weapons)
-    int shots = 0;
-    int throws = 0;
-    int skills = 0;   // skills started
-  } fightTally;
   std::map<SkinColor, const Sprite*> skinAvatarSprites;
+
+  // ---- the clock -------------------------------------------------------------------------
+  // Match length in ticks of 0.1 s: the first two game scenes ever, and every later one.
+  static constexpr int kFirstMatchesTicks = 450;
+  static constexpr int kLaterMatchesTicks = 300;
+  static constexpr float kTickSeconds = 0.1f;
+  // The last ten seconds are called out, once a second, the last time at zero.
+  static constexpr int kTimeUpFromTicks = 100;
+  // The respawn is offered only while more than 20 seconds are left.
+  static constexpr int kRespawnAboveTicks = 200;
+
+  // A match without a time limit: the clock never runs.
+  bool offTime = false;
+  // Ticks left; set to the match's length when the controller starts (each start of the
+  // game scene counts one turn), counted down from the start signal while nothing pauses
+  // the match.
+  int gameTime = kLaterMatchesTicks;
+  int matchTicks = kLaterMatchesTicks;
+  int GetGameTime() const { return gameTime; }
+  bool clockRunning() const { return static_cast<bool>(clock_); }
 
   // The match has started (also after it is decided).
   bool IsPlaying() const { return gameState == GameState::Playing || gameState == GameState::End; }
   bool GamePlayingAndTwoCharLive() const { return IsPlaying() && characters.size() > 1; }
   bool PlayerDied() const { return isPlayerDie; }
+  // A dead player may come back by a rewarded ad: more than 20 seconds left, two standing.
+  bool RespawnOffered() const { return gameTime > kRespawnAboveTicks && GamePlayingAndTwoCharLive(); }
+
+  // ---- the decision ----------------------------------------------------------------------
+  // Ends the match once: no one is hurt any more, the state is End, the clock stops, the
+  // outcome is taken as things stand (the winner is the one fighter alive now), and
+  // EndGameByWin (or, by time, EndGameByEndTime) and then MatchDecided are posted. Later
+  // calls do nothing.
+  void EndMatch(MatchEnding how);
+  bool decided() const { return outcome_.ending != MatchEnding::None; }
+  // The decision once made; the fight counts run on until the match is reported.
+  const MatchOutcome& outcome() const { return outcome_; }
+  enum class FightAct { Pickup, Shot, Throw, Skill };
+  void CountFight(FightAct act);
 
   // Creates the player's fighter and three bots on spawn columns and tells the bots whom to
   // hunt. Needs both templates; a scene without them places its own fighters.
@@ -102,14 +133,15 @@ class GameManager final : public Component {
   // offered only at the arena's reward point.
   std::vector<ItemType> WeaponDropCandidates() const;
 
-  void CharacterDieEvent(Component* sender, const std::any& param);
-  void CharacterOutScreenEvent(Component* sender, const std::any& param);
-  void StartGameEvent(Component* sender, const std::any& param);
-  void EndGameByEndTimeEvent(Component* sender, const std::any& param);
+  void CharacterDieEvent(MatchFighter* dead);
+  void CharacterOutScreenEvent(MatchFighter* gone);
+  void StartGameEvent();
+  void EndGameByEndTimeEvent();
 
   void Awake() override;
   void OnEnable() override;
   void Start() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 
@@ -132,8 +164,18 @@ class GameManager final : public Component {
   Routine AdWeaponDrop();
   Routine WeaponDrops();
   Routine ItemDrops();
+  Routine CountDownToEndGame();
+  // One tick of the clock; true once the match has run out of time (and been ended).
+  bool Tick();
+  bool EndIfTimeIsUp();
+  void StopClock();
 
   bool isPlayerDie = false;
+  EventListeners events_;
+  MatchOutcome outcome_;
+  float playingSeconds_ = 0;
+  float clockElapsed_ = 0;
+  RoutineHandle clock_;
   std::vector<Vector2> takenColumns_;
   float dropMinX_ = -Mathf::kMaxValue, dropMaxX_ = Mathf::kMaxValue;
   bool dropsStarted_ = false;

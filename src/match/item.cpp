@@ -124,7 +124,7 @@ void Item::DestroyItem() {
   isLive = false;
   isIdle = false;
   if (adText) adText->gameObject().SetActive(false);
-  if (GameManager::instance) GameManager::instance->RemoveItem(this);
+  if (GameManager::instance()) GameManager::instance()->RemoveItem(this);
   if (ObjectPool::Instance)
     ObjectPool::Instance->ReleaseObject(gameObject());
   else

@@ -31,7 +31,7 @@ bool Map::HasTileBefore(bool isFaceRight, Vector3 position, int i) const {
 }
 
 void Map::Awake() {
-  instance = this;
+  SceneContext::Set(this);
   FindSpawnLimits();
   if (collider)
     maxPos = FindSpawnColumns(*collider, dmgOverTime.Get(), spawnLeft, spawnRight);
@@ -46,7 +46,7 @@ void Map::Awake() {
 }
 
 void Map::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  SceneContext::Clear(this);
 }
 
 void Map::FindSpawnLimits() {

@@ -5,13 +5,14 @@
 // objects for the bots under a "Holes" object of its own; and finds its wall layer. It
 // answers whether a wall or ground tile stands a few cells ahead (HasTileBefore).
 //
-// Map::instance is the most recently created arena.
+// Map::instance() is the most recently created arena.
 
 #include <algorithm>
 #include <limits>
 #include <map>
 #include <vector>
 
+#include "common/scene_context.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -24,7 +25,8 @@ class Template;
 
 class Map final : public Component {
  public:
-  static inline Map* instance = nullptr;
+  // The scene's Map (SceneContext), null when the scene has none.
+  static Map* instance() { return SceneContext::Find<Map>(); }
 
   // Editor data (set by the arena template).
   Ref<Tilemap> collider;      // ground and walls fighters stand on

@@ -31,6 +31,9 @@ class MatchFighter : public Component {
   virtual EntityType entityType() const = 0;
   // The colour family it wears (a skin set counts as its colour); None when unknown.
   virtual SkinColor FighterColor() const = 0;
+  // The colour it wears, by name ("Red", ...), and the name shown over it.
+  virtual const std::string& ColorName() const = 0;
+  virtual const std::string& DisplayName() const = 0;
   virtual bool IsLive() const = 0;
   // Its physics body, null without one; a skill freeze sets the body's gravity scale.
   virtual Rigidbody2D* rb2D() const = 0;

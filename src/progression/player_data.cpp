@@ -50,7 +50,7 @@ void PlayerData::SetUpgradeLevel(int value) { ProfileValues::Set(kUpgradeLevelKe
 int PlayerData::Coin() const { return ProfileValues::Get(StringDefine::COIN); }
 void PlayerData::SetCoin(int value) {
   ProfileValues::Set(StringDefine::COIN, value);
-  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent(EventID::CoinChange, nullptr);
+  if (EventDispatcher::Instance) EventDispatcher::Instance->PostEvent<EventID::CoinChange>(nullptr);
 }
 
 int PlayerData::Level() const { return ProfileValues::Get(kLevelKey); }

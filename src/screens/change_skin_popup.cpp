@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/camera_controller.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/game_object.h"
@@ -176,7 +176,7 @@ void ChangeSkinPopupView::CloseClicked() {
   wardrobe_popup::Click();
   PopupWidgets::SetShown(charAnim, false);
   PopupWidgets::SetShown(hatAnim, false);
-  if (CameraController::instance) CameraController::instance->mPause = false;
+  if (CameraController::instance()) CameraController::instance()->mPause = false;
   if (selectRect) {
     selectRect->transform().SetParent(&transform(), false);
     PopupWidgets::SetShown(&selectRect->gameObject(), false);

@@ -56,7 +56,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       currentColorItemView->mColorData->SetSelected(true);
       for (ColorItemView* v : colorItemViews) v->Setup(*v->mColorData);
       ClickCurrent();
-      EventDispatcherExtension::PostEvent(*this, EventID::SkinPicked);
+      EventDispatcherExtension::PostEvent<EventID::SkinPicked>(*this, std::string());
       break;
     }
     case TabType::Hat: {
@@ -67,7 +67,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       h.SetPicked(true);
       for (HatItemView* v : hatItemViews) v->Setup(*v->hatData);
       ClickCurrent();
-      EventDispatcherExtension::PostEvent(*this, EventID::HatPicked, std::any(h.id));
+      EventDispatcherExtension::PostEvent<EventID::HatPicked>(*this, h.id);
       break;
     }
     case TabType::Set: {
@@ -78,7 +78,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       s.SetPicked(true);
       for (SkinItemView* v : skinItemViews) v->Setup(*v->skinData);
       ClickCurrent();
-      EventDispatcherExtension::PostEvent(*this, EventID::SkinPicked, std::any(s.name));
+      EventDispatcherExtension::PostEvent<EventID::SkinPicked>(*this, s.name);
       break;
     }
     case TabType::Sword: {
@@ -90,7 +90,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       w->SetPicked(true);
       for (WeaponItemView* v : swordItemViews) v->Setup(*v->swordStat);
       ClickCurrent();
-      EventDispatcherExtension::PostEvent(*this, EventID::WeaponPicked, std::any(w));
+      EventDispatcherExtension::PostEvent<EventID::WeaponPicked>(*this, w);
       break;
     }
   }
@@ -225,8 +225,8 @@ bool WardrobeAdLink::Open(ChangeSkinPopupView& wardrobe, std::string_view item) 
   }
   if (!known) return false;
   // Once a match is decided its end screen has the stage; the wardrobe waits for the next.
-  if (GameManager::instance && GameManager::instance->gameState == GameState::End) return false;
-  if (CameraController::instance) CameraController::instance->mPause = true;
+  if (GameManager::instance() && GameManager::instance()->gameState == GameState::End) return false;
+  if (CameraController::instance()) CameraController::instance()->mPause = true;
   wardrobe.transform().SetAsLastSibling();  // over the lucky spin, should that be up
   wardrobe.gameObject().SetActive(true);
   wardrobe.ShowItem(*kind, name);

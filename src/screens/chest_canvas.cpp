@@ -1,6 +1,7 @@
 #include "screens/chest_canvas.h"
+#include "screens/reward_offer.h"
 
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -84,18 +85,13 @@ void ChestCanvas::ChestAnimEventHandle(const std::string& eventName) {
 
 void ChestCanvas::AdClicked() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-  auto earned = [this] {
-    ShowChestPart(adBtn, false);
-    ShowChestPart(noThanksBtn, false);
-    StartRoutine(ShowRewardIE());
-  };
-  auto failed = [this] {
-    if (toast) toast->Show("No video right now, try again in a moment");
-  };
-  if (AdsManager::instance)
-    AdsManager::instance->ShowRewardedAd(earned, failed, kAdKeyEvent, 0);
-  else
-    failed();
+  OfferRewarded<ChestCanvas>(*this, toast, kAdKeyEvent, [](ChestCanvas& chest) { chest.AdEarned(); });
+}
+
+void ChestCanvas::AdEarned() {
+  ShowChestPart(adBtn, false);
+  ShowChestPart(noThanksBtn, false);
+  StartRoutine(ShowRewardIE());
 }
 
 void ChestCanvas::NoThanksClicked() {

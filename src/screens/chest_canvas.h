@@ -65,6 +65,8 @@ class ChestCanvas final : public Component {
   void Show();
   void Touch();
   void AdClicked();
+  // The advertisement of "Open" paid: the chest opens.
+  void AdEarned();
   void NoThanksClicked();
 
   // What the opening gave (-1 before), and its coins or name.

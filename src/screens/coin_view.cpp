@@ -25,18 +25,16 @@ void CoinView::OnEnable() {
   target_ = from_ = PlayerData::instance().Coin();
   rollElapsed_ = kRollSeconds;
   Write(target_);
-  EventDispatcherExtension::RegisterListener(*this, EventID::CoinChange,
-                                             EventHandler::Bind(this, &CoinView::CoinChangeEvent));
+  events_.Listen<EventID::CoinChange>(this, &CoinView::CoinChangeEvent);
 }
 
 void CoinView::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::CoinChange,
-                                           EventHandler::Bind(this, &CoinView::CoinChangeEvent));
+  events_.RemoveAll();
   pulse_ = {};
   if (amountTxt) amountTxt->transform().SetLocalScale({1, 1, 1});
 }
 
-void CoinView::CoinChangeEvent(Component*, const std::any&) {
+void CoinView::CoinChangeEvent() {
   // The roll starts from what the player sees, so a second change mid-roll does not jump.
   from_ = shown_;
   target_ = PlayerData::instance().Coin();

@@ -6,8 +6,8 @@
 // CoinView::AddCoin is the one way the screens change the balance with a check: a spend
 // larger than the balance changes nothing and returns false.
 
-#include <any>
 
+#include "common/event_dispatcher.h"
 #include "platform/core/component.h"
 #include "platform/core/routine.h"
 
@@ -31,13 +31,14 @@ class CoinView final : public Component {
 
   bool pulsing() const { return static_cast<bool>(pulse_); }
 
-  void CoinChangeEvent(Component* sender, const std::any& param);
+  void CoinChangeEvent();
 
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
 
  private:
+  EventListeners events_;
   Routine Pulse();
   void Write(long long value);
 

@@ -1,4 +1,5 @@
 #include "screens/end_game_screen.h"
+#include "screens/reward_offer.h"
 
 #include <string>
 
@@ -8,7 +9,7 @@
 #include "fighters/character.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
@@ -90,30 +91,24 @@ void EndGameScreen::Awake() {
 
 void EndGameScreen::Start() { balanceAtStart_ = Balance(); }
 
-void EndGameScreen::Update() {
-  GameManager* gm = GameManager::instance;
-  if (!gm || processedEndGame) return;
-  if (gm->gameState == GameState::Playing) playing_ += Time::DeltaTime();
-}
-
 int EndGameScreen::Balance() const { return PlayerData::instance().Coin(); }
 
 // ---- the end ---------------------------------------------------------------------------------
 
-void EndGameScreen::EndGame() {
+void EndGameScreen::EndGame(const MatchOutcome& outcome) {
   if (gameUI && gameUI->respawnUI) SetActiveIf(&gameUI->respawnUI->panelObject(), false);
   PlayerPrefs::SetInt(StringDefine::TRIAL_HAT_ID, -1);
   PlayerPrefs::SetString(StringDefine::TRIAL_SKIN_NAME, "");
   PlayerPrefs::SetString(StringDefine::TRIAL_WEAPON_ID, "");
   if (processedEndGame) return;
   processedEndGame = true;
-  outcome_.seconds = playing_;
+  outcome_ = outcome;
   StartRoutine(Result());
 }
 
 Routine EndGameScreen::Result() {
   co_await WaitSeconds(kResultDelaySeconds);
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen");
 
   ShowWidget(nextMatchBtn, false);
   if (gameUI) gameUI->HideControls();
@@ -127,44 +122,28 @@ Routine EndGameScreen::Result() {
 
   ProfileValues::Add(StringDefine::PLAYED_MATCH_AMOUNT, 1);
 
-  const Character* winner = nullptr;
-  int survivors = 0;
-  if (gm)
-    for (MatchFighter* c : gm->characters)
-      if (c->IsLive()) {
-        ++survivors;
-        winner = dynamic_cast<const Character*>(c);
-      }
-  outcome_.left = survivors;
-  bool isWin = false;
+  // Decided by the controller when the match ended; what happened since changes nothing.
+  const bool isWin = outcome_.playerWon;
   AnalyticsManager* analytics = AnalyticsManager::instance;
-  if (survivors != 1 || !winner) {
+  if (isWin) {
+    PlayerData& data = PlayerData::instance();
+    const int level = data.Level();
+    data.SetLevel(SaturatingAdd(level, 1));
+    if (analytics) analytics->LogWin(level);
+  } else if (analytics) {
+    analytics->LogLoose(PlayerData::instance().Level());
+  }
+  if (const int coins = MatchEndReward(outcome_); coins > 0) PayMatchCoins(gm, coins);
+  if (outcome_.winner.empty()) {
     if (winnerNameTxt) winnerNameTxt->SetText("No one WIN!");
-    if (analytics) analytics->LogLoose(PlayerData::instance().Level());
-    PayMatchCoins(gm, kLossCoins);
   } else {
     Color tint;
-    if (winnerNameTxt && WinnerTint(winner->skinColor, tint)) winnerNameTxt->color = tint;
-    // The player's fighter, whatever it wears: a set worn on trial is not the saved skin.
-    isWin = winner->entityType() == EntityType::Player;
-    if (isWin) {
-      PlayerData& data = PlayerData::instance();
-      const int level = data.Level();
-      data.SetLevel(SaturatingAdd(level, 1));
-      if (analytics) analytics->LogWin(level);
-      const int ticks = gameUI ? gameUI->GetGameTime() : 0;
-      const int coins = ticks > 0 ? kCoinsPerStartedSecond * ((ticks + 9) / 10) : 0;
-      if (coins > 0) PayMatchCoins(gm, coins);
-    } else {
-      if (analytics) analytics->LogLoose(PlayerData::instance().Level());
-      PayMatchCoins(gm, kLossCoins);
-    }
-    ++CharacterData::CharacterWin[winner->skinColor];
+    if (winnerNameTxt && WinnerTint(outcome_.winner, tint)) winnerNameTxt->color = tint;
+    ++CharacterData::CharacterWin[outcome_.winner];
     if (gameUI) gameUI->ShowWinMatchAmount();
-    if (winnerNameTxt) winnerNameTxt->SetText(winner->playerName + " WIN!");
-    outcome_.winner = winner->skinColor;
+    if (winnerNameTxt) winnerNameTxt->SetText(outcome_.winnerName + " WIN!");
   }
-  playerWon_ = outcome_.playerWon = isWin;
+  playerWon_ = isWin;
   if (winnerNameTxt) OutlineForTint(*winnerNameTxt);
 
   ShowWidget(cupImgOff, !isWin);
@@ -222,7 +201,7 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
   if (Config::WinContinuos >= kWinStreakBonusFrom)
     data.SetRankPoint(SaturatingAdd(data.RankPoint(), SaturatingMul(remote.winStreakRp, Config::WinContinuos / kWinStreakStep), 0));
 
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   const int gameCoin = gm ? gm->gameCoin : 0;
   if (gameCoin <= 0) {
     DisableX2();
@@ -336,18 +315,14 @@ void EndGameScreen::DisableX2() {
 
 void EndGameScreen::X2Clicked() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-  auto earned = [this] {
-    DisableX2();
-    const int coins = GameManager::instance ? GameManager::instance->gameCoin : 0;
-    CoinView::AddCoin(coins);
-  };
-  auto failed = [this] {
-    if (toast) toast->Show("No video right now, try again in a moment");
-  };
-  if (AdsManager::instance)
-    AdsManager::instance->ShowRewardedAd(earned, failed, kX2KeyEvent, 0);
-  else
-    failed();
+  OfferRewarded<EndGameScreen>(*this, toast, kX2KeyEvent, [](EndGameScreen& end) { end.X2Earned(); });
+}
+
+void EndGameScreen::X2Earned() {
+  DisableX2();
+  // The match's coins once more; the match's own count stays as it was.
+  const int coins = GameManager::instance() ? GameManager::instance()->gameCoin : 0;
+  CoinView::AddCoin(coins);
 }
 
 void EndGameScreen::Rate4Star() {
@@ -368,8 +343,19 @@ void EndGameScreen::NextMatch() {
   if (leaving_) return;
   leaving_ = true;
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::ClickNextMatch);
-  outcome_.coins = Balance() - balanceAtStart_;
-  if (onMatchOver) onMatchOver(outcome_);
+  if (onMatchOver) {
+    // The decision as it was made, the fight counts as they are now.
+    MatchOutcome report = outcome_;
+    if (const GameManager* gm = GameManager::instance()) {
+      const MatchOutcome& live = gm->outcome();
+      report.pickups = live.pickups;
+      report.shots = live.shots;
+      report.throws = live.throws;
+      report.skills = live.skills;
+    }
+    report.coins = Balance() - balanceAtStart_;
+    onMatchOver(report);
+  }
   if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
   engine().scenes().LoadScene(engine().scenes().activeScene().name);
 }

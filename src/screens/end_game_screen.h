@@ -1,8 +1,8 @@
 #pragma once
-// EndGameScreen: the end of the match. Once per match, 1 s after it is decided, it shows who
-// won, pays the match's coins (10 per started second left for a player win, 50 otherwise),
-// raises the level for a win, keeps the win and loss streaks, pays or clears the rank points,
-// counts the finished match, and then runs the buttons: the lit cup flies to the chest bar
+// EndGameScreen: the end of the match. Once per match, 1 s after the match controller has
+// decided it, it shows the controller's outcome (who won; nothing is counted here), pays the
+// match's coins (MatchEndReward), raises the level for a win, keeps the win and loss streaks,
+// pays or clears the rank points, counts the finished match, and then runs the buttons: the lit cup flies to the chest bar
 // and adds a chest point (the tenth opens the victory chest), the double-coins offer pulses,
 // the rating question may come once ever, and "Next" grows in to start the next match.
 //
@@ -32,15 +32,6 @@ class Text;
 class Toast;
 class Transform;
 
-// A match as the player left it (heard when "Next" is pressed).
-struct MatchOutcome {
-  std::string winner;   // the winner's colour, empty when nobody won
-  int left = 0;         // fighters alive at the result
-  float seconds = 0;    // of game time from the start signal to the decision
-  int coins = 0;        // what the match added to the purse, from the scene's start on
-  bool playerWon = false;
-};
-
 class EndGameScreen final : public Component, public MatchEnd {
  public:
   static constexpr float kResultDelaySeconds = 1;
@@ -53,8 +44,6 @@ class EndGameScreen final : public Component, public MatchEnd {
   static constexpr float kX2PulseSeconds = 0.7f;
   static constexpr float kX2PulseScale = 1.1f;
   static constexpr float kPopSeconds = 0.4f;
-  static constexpr int kLossCoins = 50;
-  static constexpr int kCoinsPerStartedSecond = 10;
   static constexpr int kRateAtMatchOfRun = 4;
   static constexpr const char* kInterKeyEvent = "EndMatch";
   static constexpr const char* kX2KeyEvent = "x2EndGame";
@@ -84,7 +73,8 @@ class EndGameScreen final : public Component, public MatchEnd {
   ChestCanvas* chestCanvas = nullptr;
   Toast* toast = nullptr;
 
-  // Heard once per match, when the player leaves the end screen.
+  // Heard once per match, when the player leaves the end screen: the outcome with the fight
+  // counts so far and what the match added to the purse.
   std::function<void(const MatchOutcome&)> onMatchOver;
 
   // ---- state -------------------------------------------------------------------------------
@@ -92,7 +82,7 @@ class EndGameScreen final : public Component, public MatchEnd {
   Vector3 chestBtnPosFirst{};
 
   // Shows the end of the match; only the first call of a match counts.
-  void EndGame() override;
+  void EndGame(const MatchOutcome& outcome) override;
   // Starts the next match: the scene is loaded again.
   void NextMatch();
   // The chest screen closed: the chest goes back to its place, the buttons come back.
@@ -100,6 +90,8 @@ class EndGameScreen final : public Component, public MatchEnd {
   void Rate4Star();
   void Rate5Star();
   void X2Clicked();
+  // The double-coins advertisement paid.
+  void X2Earned();
 
   // What the result decided (for the pilot and the tests).
   bool resultShown() const { return resultShown_; }
@@ -108,7 +100,6 @@ class EndGameScreen final : public Component, public MatchEnd {
 
   void Awake() override;
   void Start() override;
-  void Update() override;
 
  private:
   Routine Result();
@@ -123,7 +114,6 @@ class EndGameScreen final : public Component, public MatchEnd {
   bool resultShown_ = false;
   bool playerWon_ = false;
   bool leaving_ = false;
-  float playing_ = 0;
   int balanceAtStart_ = 0;
   MatchOutcome outcome_;
   Tween x2Pulse_;

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "common/event_dispatcher.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -296,18 +296,16 @@ void LuckySpinPopupView::OnEnable() {
   if (round) PopupWidgets::SetShown(round, false);
   PopupWidgets::SetShown(celebration, false);
   if (navigator && spin) navigator->Focus(spin);
-  EventDispatcherExtension::RegisterListener(*this, EventID::CoinChange,
-                                             EventHandler::Bind(this, &LuckySpinPopupView::CoinChangeEvent));
+  events_.Listen<EventID::CoinChange>(this, &LuckySpinPopupView::CoinChangeEvent);
 }
 
 void LuckySpinPopupView::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::CoinChange,
-                                           EventHandler::Bind(this, &LuckySpinPopupView::CoinChangeEvent));
+  events_.RemoveAll();
   // The routine stops with the object; its handle must not look alive.
   spinCo = {};
 }
 
-void LuckySpinPopupView::CoinChangeEvent(Component*, const std::any&) {
+void LuckySpinPopupView::CoinChangeEvent() {
   if (!spinning()) ChangeState();
 }
 
@@ -449,7 +447,7 @@ void LuckySpinPopupView::Announce() {
   reward.itemRewardType = prize.itemRewardType;
   reward.amount = prize.amount;
   reward.name = prize.name;
-  EventDispatcherExtension::PostEvent(*this, EventID::ShowRewardPopup, std::any(reward));
+  EventDispatcherExtension::PostEvent<EventID::ShowRewardPopup>(*this, reward);
 }
 
 void LuckySpinPopupView::CloseBtnClicked() {

@@ -133,13 +133,14 @@ class LuckySpinPopupView final : public Component, public LuckySpinPopup {
   void ChangeState();
   bool spinning() const { return static_cast<bool>(spinCo); }
 
-  void CoinChangeEvent(Component* sender, const std::any& param);
+  void CoinChangeEvent();
 
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  EventListeners events_;
   static const char* kAdKeyEvent() { return LuckySpin::kAdKeyEvent; }
   void Spin();
   Routine SpinAnimation(int winner, int laps);

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "hud/game_ui.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"

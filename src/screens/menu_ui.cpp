@@ -7,7 +7,7 @@
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
 #include "hud/hud_panels.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
@@ -85,7 +85,7 @@ const CharacterInfo* MenuUI::InfoFor(std::string_view skin) const {
                                                     {SkinColor::Purple, "Purple", 0},
                                                     {SkinColor::Red, "Red", 0},
                                                     {SkinColor::Yellow, "Yellow", 0}};
-  const std::vector<CharacterInfo>& infos = GameManager::instance ? GameManager::instance->characterInfoes : kPlain;
+  const std::vector<CharacterInfo>& infos = GameManager::instance() ? GameManager::instance()->characterInfoes : kPlain;
   for (const CharacterInfo& info : infos)
     if (EnumName(info.skinName) == skin) return &info;
   return nullptr;
@@ -150,21 +150,14 @@ void MenuUI::Awake() {
 }
 
 void MenuUI::OnEnable() {
-  EventDispatcherExtension::RegisterListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &MenuUI::SkinPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::HatPicked, EventHandler::Bind(this, &MenuUI::HatPickedEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup,
-                                             EventHandler::Bind(this, &MenuUI::ShowRewardPopupEvent));
-  EventDispatcherExtension::RegisterListener(*this, EventID::WeaponPicked,
-                                             EventHandler::Bind(this, &MenuUI::WeaponPickedEvent));
+  events_.Listen<EventID::SkinPicked>(this, &MenuUI::SkinPickedEvent);
+  events_.Listen<EventID::HatPicked>(this, &MenuUI::HatPickedEvent);
+  events_.Listen<EventID::ShowRewardPopup>(this, &MenuUI::ShowRewardPopupEvent);
+  events_.Listen<EventID::WeaponPicked>(this, &MenuUI::WeaponPickedEvent);
 }
 
 void MenuUI::OnDisable() {
-  EventDispatcherExtension::RemoveListener(*this, EventID::SkinPicked, EventHandler::Bind(this, &MenuUI::SkinPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::HatPicked, EventHandler::Bind(this, &MenuUI::HatPickedEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup,
-                                           EventHandler::Bind(this, &MenuUI::ShowRewardPopupEvent));
-  EventDispatcherExtension::RemoveListener(*this, EventID::WeaponPicked,
-                                           EventHandler::Bind(this, &MenuUI::WeaponPickedEvent));
+  events_.RemoveAll();
 }
 
 void MenuUI::Start() {
@@ -341,20 +334,18 @@ void MenuUI::OnChangeNameCloseClicked() {
 
 // ---- events ---------------------------------------------------------------------------------
 
-void MenuUI::SkinPickedEvent(Component*, const std::any&) {
+void MenuUI::SkinPickedEvent() {
   LoadSkeleton(PreviewSkinName());
   ShowName(ShownName());
   ShowFlag(flagImg, PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, ""));
   LoadHat(HatData::CurrentPickedHatId());  // a set with its own headgear hides the hat
 }
 
-void MenuUI::WeaponPickedEvent(Component*, const std::any&) { LoadSkeleton(PreviewSkinName()); }
+void MenuUI::WeaponPickedEvent() { LoadSkeleton(PreviewSkinName()); }
 
-void MenuUI::HatPickedEvent(Component*, const std::any& param) {
-  if (const int* id = std::any_cast<int>(&param)) LoadHat(*id);
-}
+void MenuUI::HatPickedEvent(int id) { LoadHat(id); }
 
-void MenuUI::ShowRewardPopupEvent(Component*, const std::any& param) {
+void MenuUI::ShowRewardPopupEvent(const ItemRewardData& param) {
   if (!rewardPopup) return;
   rewardPopup->panelObject().SetActive(true);
   rewardPopup->Show(param);

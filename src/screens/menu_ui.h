@@ -110,10 +110,10 @@ class MenuUI final : public Component {
   void FlagItemViewClicked(FlagItemView& item);
   void OnChangeNameYesClicked();
 
-  void SkinPickedEvent(Component* sender, const std::any& param);
-  void HatPickedEvent(Component* sender, const std::any& param);
-  void ShowRewardPopupEvent(Component* sender, const std::any& param);
-  void WeaponPickedEvent(Component* sender, const std::any& param);
+  void SkinPickedEvent();
+  void HatPickedEvent(int hatId);
+  void ShowRewardPopupEvent(const ItemRewardData& reward);
+  void WeaponPickedEvent();
 
   void Awake() override;
   void OnEnable() override;
@@ -123,6 +123,7 @@ class MenuUI final : public Component {
   void OnDestroy() override;
 
  private:
+  EventListeners events_;
   void LoadSkeleton(const std::string& skinName);
   void LoadHat(int hatId);
   void ShowSoundIcons();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/event_dispatcher.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/date_time.h"
 #include "platform/core/game_object.h"
@@ -159,7 +159,7 @@ void OnlineRewardView::ClaimClicked() {
       }
     reward = {ItemRewardType::Skin, 1, kSetName};
   }
-  EventDispatcherExtension::PostEvent(*this, EventID::ShowRewardPopup, reward);
+  EventDispatcherExtension::PostEvent<EventID::ShowRewardPopup>(*this, reward);
   Check();
 }
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"

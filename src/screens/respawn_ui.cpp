@@ -1,4 +1,5 @@
 #include "screens/respawn_ui.h"
+#include "screens/reward_offer.h"
 
 #include <cmath>
 #include <string>
@@ -14,12 +15,6 @@
 #include "services/ads_manager.h"
 
 namespace tb {
-namespace {
-
-// The respawn is offered while more than 20 s are left (the HUD's rule).
-constexpr int kRespawnOfferEndsAtTicks = 200;
-
-}  // namespace
 
 void RespawnUI::Awake() {
   if (repspawnBtn) repspawnBtn->onClick.AddListener([this] { Respawn(); });
@@ -57,32 +52,28 @@ Routine RespawnUI::ShowAfterDelay(Button* button) {
 void RespawnUI::Update() { RefreshCountDown(); }
 
 void RespawnUI::RefreshCountDown() {
-  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameUI::instance) return;
-  const int left = GameUI::instance->GetGameTime() - kRespawnOfferEndsAtTicks;
+  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameManager::instance()) return;
+  const int left = GameManager::instance()->gameTime - GameManager::kRespawnAboveTicks;
   const int seconds = std::max(0, (left + 9) / 10);
   std::string text = std::to_string(seconds);
   if (countDownTxt->text != text) countDownTxt->SetText(text);
 }
 
 void RespawnUI::GiveUp() {
-  if (GameManager::instance) GameManager::instance->GiveUp();
+  // The panel belongs to a match: without its controller the scene is wired wrong.
+  if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GiveUp();
   Hide();
 }
 
 void RespawnUI::Respawn() {
-  auto earned = [this] {
-    if (GameManager::instance) GameManager::instance->GenPlayer(true);
-    EventDispatcherExtension::PostEvent(*this, EventID::PlayerRespawn);
-    if (CameraController::instance) CameraController::instance->followPlayer = true;
-    Hide();
-  };
-  auto failed = [this] {
-    if (toast) toast->Show("No video right now, try again in a moment");
-  };
-  if (AdsManager::instance)
-    AdsManager::instance->ShowRewardedAd(earned, failed, kRespawnKeyEvent, 0);
-  else
-    failed();
+  OfferRewarded<RespawnUI>(*this, toast, kRespawnKeyEvent, [](RespawnUI& panel) { panel.RespawnEarned(); });
+}
+
+void RespawnUI::RespawnEarned() {
+  if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GenPlayer(true);
+  EventDispatcherExtension::PostEvent<EventID::PlayerRespawn>(*this);
+  if (CameraController::instance()) CameraController::instance()->followPlayer = true;
+  Hide();
 }
 
 void RespawnUI::Hide() { gameObject().SetActive(false); }

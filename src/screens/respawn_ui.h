@@ -37,6 +37,8 @@ class RespawnUI final : public Component, public RespawnPanel {
 
   void GiveUp();
   void Respawn();
+  // The respawn advertisement paid: the player is back.
+  void RespawnEarned();
 
   void Awake() override;
   void Update() override;

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -35,15 +35,6 @@ void RewardPopupView::Awake() {
       if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
       gameObject().SetActive(false);
     });
-}
-
-void RewardPopupView::Show(const std::any& reward) {
-  if (const ItemRewardData* data = std::any_cast<ItemRewardData>(&reward)) {
-    Show(*data);
-    return;
-  }
-  Log::Error("RewardPopup: the reward announcement carries no ItemRewardData");
-  gameObject().SetActive(false);
 }
 
 void RewardPopupView::Show(const ItemRewardData& data) {

@@ -5,7 +5,6 @@
 // picture, one child per hat id, the weapon's icon. The caption is "x{coins}" in the money
 // format for coins, else the item's display name. Closed by its own button.
 
-#include <any>
 #include <vector>
 
 #include "common/enums.h"
@@ -36,9 +35,7 @@ class RewardPopupView final : public Component, public RewardPopup {
   Button* closeBtn = nullptr;
 
   GameObject& panelObject() override { return gameObject(); }
-  // Takes an ItemRewardData; anything else shows nothing.
-  void Show(const std::any& reward) override;
-  void Show(const ItemRewardData& data);
+  void Show(const ItemRewardData& data) override;
 
   void Awake() override;
 };

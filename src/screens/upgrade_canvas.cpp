@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

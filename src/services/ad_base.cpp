@@ -5,7 +5,7 @@
 
 #include "common/config.h"
 #include "common/saturating.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/core/date_time.h"
 #include "platform/core/time.h"
 #include "progression/remote_config_controller.h"

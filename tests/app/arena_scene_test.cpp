@@ -29,7 +29,7 @@ class ArenaSceneTest : public ::testing::Test {
   }
   ~ArenaSceneTest() override {
     ArenaCatalog::Clear();
-    Map::instance = nullptr;
+    SceneContext::Clear(Map::instance());
   }
   Engine engine;
   RenderSystem& render;
@@ -48,14 +48,14 @@ TEST_F(ArenaSceneTest, ShowsTheChosenArenaUnderItsSkyWithinTheCameraLimits) {
     RegisterArenaScene(engine, c.arena);
     engine.scenes().LoadScene("arena");
     engine.Frame(1.0f / 60);
-    ASSERT_NE(Map::instance, nullptr);
-    EXPECT_EQ(Map::instance->name(), c.expected);
+    ASSERT_NE(Map::instance(), nullptr);
+    EXPECT_EQ(Map::instance()->name(), c.expected);
     EXPECT_EQ(log.CountContaining("no arena 99"), c.arena == 99 ? 1 : 0);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
     EXPECT_EQ(camera->orthographicSize, c.size);
     Rect view = camera->ViewRect();
-    Vector3 lo = Map::instance->minTf->transform().position(), hi = Map::instance->maxTf->transform().position();
+    Vector3 lo = Map::instance()->minTf->transform().position(), hi = Map::instance()->maxTf->transform().position();
     EXPECT_GE(view.x, lo.x - 1e-3f);
     EXPECT_LE(view.xMax(), hi.x + 1e-3f);
     EXPECT_GE(view.y, lo.y - 1e-3f);

@@ -61,17 +61,17 @@ GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
   GameSceneOptions options;
   options.arena = arena;
   options.autopilot = true;
-  options.onResult = [&run](const MatchResult& r) {
-    run.lines.push_back(MatchResultLine(r));
+  options.onResult = [&run](const MatchOutcome& r) {
+    run.lines.push_back(MatchOutcomeLine(r));
     // The one named is the one fighter left standing; nobody is named otherwise.
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance();
     if (!gm || gm->gameState != GameState::End) run.problems.push_back("decided while not ended");
     if (!r.winner.empty()) {
       if (r.left != 1 || !gm || gm->characters.size() != 1) run.problems.push_back("a winner with others alive");
       else if (static_cast<const Character*>(*gm->characters.begin())->skinColor != r.winner)
         run.problems.push_back("the winner is not the survivor");
       // The winner's colour has its cup at once, on the HUD too.
-      const GameUI* ui = GameUI::instance;
+      const GameUI* ui = GameUI::instance();
       Text* const cups[] = {ui ? ui->redWinMatchAmountTxt : nullptr, ui ? ui->yellowWinMatchAmountTxt : nullptr,
                             ui ? ui->blueWinMatchAmountTxt : nullptr, ui ? ui->purpleWinMatchAmountTxt : nullptr};
       const char* names[] = {"Red", "Yellow", "Blue", "Purple"};
@@ -87,7 +87,7 @@ GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
   bool counted = false;  // this match's fighters were looked at
   for (int i = 0; i < frames && (stopAfter < 0 || int(run.lines.size()) < stopAfter); ++i) {
     engine.Frame(1.0f / 60);
-    const GameManager* gm = GameManager::instance;
+    const GameManager* gm = GameManager::instance();
     if (gm && gm->gameState == GameState::End) counted = false;
     if (gm && gm->gameState == GameState::None && !counted) {  // a new match, before its start
       counted = true;

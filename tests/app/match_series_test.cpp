@@ -63,7 +63,7 @@ TEST(MatchSeries, AMatchThatNeverEndsIsEndedCountedAndFollowed) {
     MatchSeries& series = engine.AddSystem<MatchSeries>(engine, tally);
     GameSceneOptions options;  // nobody plays the player's fighter; its end screens are pressed through
     options.endScreenPilot = true;
-    options.onResult = [&series](const MatchResult& r) { series.OnResult(r); };
+    options.onResult = [&series](const MatchOutcome& r) { series.OnResult(r); };
     RegisterGameScene(engine, std::move(options));
     engine.scenes().LoadScene(kGameScene);
     // As while an advertisement shows: bots take no decisions and the clock holds.

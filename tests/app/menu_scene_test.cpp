@@ -13,7 +13,7 @@
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/date_time.h"
@@ -206,8 +206,8 @@ TEST(MenuScene, PlayLogsTheStartAndLoadsTheGameScene) {
     EXPECT_EQ(sent->Param("level"), "4");
     rig.Step(3);
     EXPECT_EQ(MenuUI::instance, nullptr);
-    ASSERT_NE(GameManager::instance, nullptr);
-    EXPECT_TRUE(GameManager::instance->fullCharacter);  // the match controller of the game scene
+    ASSERT_NE(GameManager::instance(), nullptr);
+    EXPECT_TRUE(GameManager::instance()->fullCharacter);  // the match controller of the game scene
   }
   AnalyticsManager::analytics = nullptr;
 }
@@ -220,16 +220,16 @@ TEST(MenuScene, TheOutfitEventsRedressThePreview) {
   SkinData* set = SkinData::GetSkinByName("Knight");
   ASSERT_NE(set, nullptr);
   PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, set->name);
-  EventDispatcherExtension::PostEvent(menu, EventID::SkinPicked);
+  EventDispatcherExtension::PostEvent<EventID::SkinPicked>(menu, std::string());
   EXPECT_EQ(menu.nameTxt->text, SkinData::CurrentPickedSkinName());
   EXPECT_EQ(menu.PreviewSkinName(), "Knight");
   // A hat by id: 3 plays "03"; none hides it.
   PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, "Blue");
-  EventDispatcherExtension::PostEvent(menu, EventID::SkinPicked);
-  EventDispatcherExtension::PostEvent(menu, EventID::HatPicked, 3);
+  EventDispatcherExtension::PostEvent<EventID::SkinPicked>(menu, std::string());
+  EventDispatcherExtension::PostEvent<EventID::HatPicked>(menu, 3);
   ASSERT_TRUE(Shown(menu.hatAnim));
   EXPECT_EQ(menu.hatAnim->GetCurrent(0).animationName(), "03");
-  EventDispatcherExtension::PostEvent(menu, EventID::HatPicked, -1);
+  EventDispatcherExtension::PostEvent<EventID::HatPicked>(menu, -1);
   EXPECT_FALSE(Shown(menu.hatAnim));
 }
 

@@ -49,10 +49,10 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   RegisterPracticeScene(engine);
   engine.scenes().LoadScene("practice");
   engine.RunFrames(90, 0.02f);
-  ASSERT_NE(Map::instance, nullptr);
+  ASSERT_NE(Map::instance(), nullptr);
   ASSERT_NE(Player::instance(), nullptr);
-  ASSERT_NE(GameManager::instance, nullptr);
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
+  ASSERT_NE(GameManager::instance(), nullptr);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::Playing);
   std::vector<TrainingDummy*> dummies;
   engine.FindObjectsOfType<TrainingDummy>(dummies);
   EXPECT_EQ(dummies.size(), 3u);
@@ -68,7 +68,7 @@ TEST(PracticeScene, PlayerAndDummiesSparAndFallenOnesReturn) {
   // Knock one dummy out: the match goes on and a new one comes.
   TrainingDummy* first = dummies[0];
   first->AddHp(true, -first->currentHp, false);
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::Playing);
   engine.RunFrames(300, 0.02f);
   dummies.clear();
   engine.FindObjectsOfType<TrainingDummy>(dummies);
@@ -157,11 +157,11 @@ TEST_F(PracticeWithKeys, AfterAFallAndARespawnTheCameraFollowsThePlayerAgain) {
 
   Player* again = Player::instance();
   ASSERT_NE(again, nullptr);
-  ASSERT_NE(CameraController::instance, nullptr);
-  EXPECT_TRUE(CameraController::instance->followPlayer);
+  ASSERT_NE(CameraController::instance(), nullptr);
+  EXPECT_TRUE(CameraController::instance()->followPlayer);
   float camX = Camera::main()->transform().position().x;
   float x = again->transform().position().x;
-  EXPECT_LT(std::abs(camX - x), CameraController::instance->width / 2 - 1) << "the player is off screen";
+  EXPECT_LT(std::abs(camX - x), CameraController::instance()->width / 2 - 1) << "the player is off screen";
 }
 
 // A busy bout: blows, throws and every weapon of the rack. The pools were made big enough
@@ -312,8 +312,8 @@ PracticeRun PlayPractice(bool drawing, int frames) {
     engine.Frame(1.0f / 60);
   }
   PracticeRun run;
-  if (GameManager::instance)
-    for (MatchFighter* f : GameManager::instance->characters) {
+  if (GameManager::instance())
+    for (MatchFighter* f : GameManager::instance()->characters) {
       const auto* c = static_cast<const Character*>(f);  // practice fighters are all Characters
       Vector3 p = c->transform().position();
       run.fighters.push_back({p.x, p.y, c->currentHp, c->characterState});

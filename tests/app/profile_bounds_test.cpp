@@ -52,7 +52,7 @@ SeriesTally PlayMatchesAtBounds(int matches, int seed) {
   GameSceneOptions options;
   options.autopilot = true;
   options.endScreenPilot = true;
-  options.onResult = [&series](const MatchResult& r) { series.OnResult(r); };
+  options.onResult = [&series](const MatchOutcome& r) { series.OnResult(r); };
   RegisterGameScene(engine, std::move(options));
   engine.scenes().LoadScene(kGameScene);
   for (int frames = 0; frames < 60 * 120 * matches && !engine.quitRequested(); ++frames) engine.Frame(1.0f / 60);

@@ -59,7 +59,7 @@ struct DropMatch {
     f.Step(1);
   }
   void Start() {
-    EventDispatcher::Instance->PostEvent(EventID::StartGame, nullptr);
+    EventDispatcher::Instance->PostEvent<EventID::StartGame>(nullptr);
     f.Step(1);
   }
   FightFixture f;

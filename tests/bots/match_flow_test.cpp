@@ -73,7 +73,7 @@ struct GeneratedMatch {
     return out;
   }
   void Start() {
-    EventDispatcher::Instance->PostEvent(EventID::StartGame, nullptr);
+    EventDispatcher::Instance->PostEvent<EventID::StartGame>(nullptr);
     f.Step(1);
   }
   // One frame in which `who` die one after the other.

@@ -41,7 +41,7 @@ TEST(Enums, NamesRoundTripAndMatchValues) {
   for (EventID t : EnumValues<EventID>()) EXPECT_EQ(EnumFromName<EventID>(EnumName(t)), t);
   EXPECT_EQ(EnumValues<ItemType>().size(), 18u);
   EXPECT_EQ(EnumValues<AudioType>().size(), 34u);  // the design's 32 and the two skills' blows
-  EXPECT_EQ(EnumValues<EventID>().size(), 19u);
+  EXPECT_EQ(EnumValues<EventID>().size(), 20u);
   EXPECT_EQ(EnumName(ItemType::GoldendApple), "GoldendApple");
   EXPECT_EQ(ToInt(AudioType::Background_3), 25);
   EXPECT_EQ(EnumName(SkinColor::Purple), "Purple");

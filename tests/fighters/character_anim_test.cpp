@@ -106,7 +106,7 @@ TEST_F(AnimTest, FirstChargeWindsThreeTimesThenHoldsAndTheReleaseStrikes) {
 }
 
 TEST_F(AnimTest, PlayerSkillFreezesTheOthersUntilTheBlowAndEndsInIdle) {
-  p->PlayerActionSkillEvent(nullptr, static_cast<int>(CharacterSkill::Kame));
+  p->PlayerActionSkillEvent(CharacterSkill::Kame);
   EXPECT_EQ(p->characterState, CharacterState::SkillAttack);
   EXPECT_TRUE(bot->isPause);
   EXPECT_TRUE(Config::PauseBySkill);
@@ -135,7 +135,7 @@ TEST_F(AnimTest, PlayerSkillFreezesTheOthersUntilTheBlowAndEndsInIdle) {
 }
 
 TEST_F(AnimTest, AStunDuringTheWindUpStillReleasesTheFrozen) {
-  p->PlayerActionSkillEvent(nullptr, static_cast<int>(CharacterSkill::Rasengan));
+  p->PlayerActionSkillEvent(CharacterSkill::Rasengan);
   ASSERT_TRUE(bot->isPause);
   p->AttackedBySkill(false, bot);  // cut short before the blow, as a bullet could
   EXPECT_EQ(p->characterState, CharacterState::Attacked);

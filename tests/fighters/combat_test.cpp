@@ -276,19 +276,19 @@ TEST_F(CombatTest, DeathIsPostedFliesAwayAndLeaves) {
   struct Listener : Component {
     int died = 0, gone = 0;
     CharacterState stateSeen = CharacterState::None;
-    void Died(Component*, const std::any& param) {
+    void Died(MatchFighter* dead) {
       ++died;
-      stateSeen = static_cast<Character*>(*std::any_cast<MatchFighter*>(&param))->characterState;
+      stateSeen = static_cast<Character*>(dead)->characterState;
     }
     float goneX = 0;
-    void Gone(Component*, const std::any& param) {
+    void Gone(MatchFighter* fighter) {
       ++gone;
-      goneX = (*std::any_cast<MatchFighter*>(&param))->transform().position().x;
+      goneX = fighter->transform().position().x;
     }
   };
   auto& l = f.engine.CreateObject("listener").AddComponent<Listener>();
-  EventDispatcher::Instance->RegisterListener(EventID::CharacterDied, EventHandler::Bind(&l, &Listener::Died));
-  EventDispatcher::Instance->RegisterListener(EventID::CharacterOutScreen, EventHandler::Bind(&l, &Listener::Gone));
+  EventDispatcher::Instance->RegisterListener(Handler<EventID::CharacterDied>::Bind(&l, &Listener::Died));
+  EventDispatcher::Instance->RegisterListener(Handler<EventID::CharacterOutScreen>::Bind(&l, &Listener::Gone));
   Ref<GameObject> botObject(bot->gameObject());
   FightFixture::SetHealth(*bot, 5);
   PlayerData::instance().SetRankPoint(0);

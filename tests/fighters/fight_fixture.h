@@ -12,7 +12,7 @@
 #include "fighters/character.h"
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"

@@ -39,15 +39,13 @@ class GunListener final : public Component {
  public:
   int getGun = 0, removeGun = 0;
   void OnEnable() override {
-    EventDispatcher::Instance->RegisterListener(EventID::GetGun, EventHandler::Bind(this, &GunListener::Got));
-    EventDispatcher::Instance->RegisterListener(EventID::RemoveGun, EventHandler::Bind(this, &GunListener::Removed));
+    events.Listen<EventID::GetGun>(this, &GunListener::Got);
+    events.Listen<EventID::RemoveGun>(this, &GunListener::Removed);
   }
-  void OnDisable() override {
-    EventDispatcher::Instance->RemoveListener(EventID::GetGun, EventHandler::Bind(this, &GunListener::Got));
-    EventDispatcher::Instance->RemoveListener(EventID::RemoveGun, EventHandler::Bind(this, &GunListener::Removed));
-  }
-  void Got(Component*, const std::any&) { ++getGun; }
-  void Removed(Component*, const std::any&) { ++removeGun; }
+  void OnDisable() override { events.RemoveAll(); }
+  void Got() { ++getGun; }
+  void Removed() { ++removeGun; }
+  EventListeners events;
 };
 
 struct PickupRig {

@@ -41,29 +41,29 @@ TEST(GameHudScene, HudStartsTheFightAndTheNextMatchFollowsTheTimeOut) {
   RegisterGameHudScene(engine);
   engine.scenes().LoadScene(kGameHudScene);
   engine.RunFrames(5, 0.02f);
-  ASSERT_NE(GameUI::instance, nullptr);
+  ASSERT_NE(GameUI::instance(), nullptr);
   ASSERT_NE(Player::instance(), nullptr);
   std::vector<TrainingDummy*> dummies;
   engine.FindObjectsOfType<TrainingDummy>(dummies);
   EXPECT_EQ(dummies.size(), 3u);
-  EXPECT_EQ(GameManager::instance->characters.size(), 4u);
-  EXPECT_EQ(GameManager::instance->skinAvatarSprites.size(), 4u);
-  EXPECT_EQ(GameManager::instance->gameState, GameState::None);
+  EXPECT_EQ(GameManager::instance()->characters.size(), 4u);
+  EXPECT_EQ(GameManager::instance()->skinAvatarSprites.size(), 4u);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::None);
 
   engine.RunFrames(200, 0.02f);  // curtain, banner, start
-  EXPECT_EQ(GameManager::instance->gameState, GameState::Playing);
-  EXPECT_LT(GameUI::instance->GetGameTime(), 450);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::Playing);
+  EXPECT_LT(GameManager::instance()->GetGameTime(), 450);
 
   // 45 s of clock, then a few seconds on the decided match, then a fresh scene.
-  const int first = GameUI::instance->GetInstanceID();
+  const int first = GameUI::instance()->GetInstanceID();
   engine.RunFrames(50 * 45 + 50, 0.02f);
-  EXPECT_EQ(GameManager::instance->gameState, GameState::End);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::End);
   engine.RunFrames(200, 0.02f);
-  ASSERT_NE(GameUI::instance, nullptr);
-  EXPECT_NE(GameUI::instance->GetInstanceID(), first);
+  ASSERT_NE(GameUI::instance(), nullptr);
+  EXPECT_NE(GameUI::instance()->GetInstanceID(), first);
   EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0), 2);
-  EXPECT_EQ(GameUI::instance->GetGameTime(), 450);
-  EXPECT_EQ(GameManager::instance->gameState, GameState::None);
+  EXPECT_EQ(GameManager::instance()->GetGameTime(), 450);
+  EXPECT_EQ(GameManager::instance()->gameState, GameState::None);
   ASSERT_NE(Player::instance(), nullptr);
   EXPECT_TRUE(Player::instance()->IsLive());
   EXPECT_EQ(log.Count(LogLevel::Error) + log.Count(LogLevel::Exception), 0);
@@ -94,7 +94,7 @@ class HudSceneInput : public ::testing::Test {
       engine.RunFrames(1, 0.02f);
     return *p;
   }
-  static bool Playing() { return GameManager::instance && GameManager::instance->gameState == GameState::Playing; }
+  static bool Playing() { return GameManager::instance() && GameManager::instance()->gameState == GameState::Playing; }
   void Frames(int n) { engine.RunFrames(n, 0.02f); }
 
   LogCapture log;
@@ -162,8 +162,8 @@ TEST_F(HudSceneInput, TheMoveStickSteersClampsAtItsRimAndStopsTheFighterOnReleas
   engine.FindObjectsOfType<Joystick>(sticks);
   ASSERT_EQ(sticks.size(), 1u);
   stick = sticks[0];
-  Image* left = GameUI::instance->leftBtnImg;
-  Image* right = GameUI::instance->rightBtnImg;
+  Image* left = GameUI::instance()->leftBtnImg;
+  Image* right = GameUI::instance()->rightBtnImg;
   ASSERT_TRUE(left && right);
   EXPECT_FLOAT_EQ(left->color.a, 0.55f);
   EXPECT_FLOAT_EQ(right->color.a, 0.55f);

@@ -49,7 +49,7 @@ class RecordingRespawnPanel final : public Component, public RespawnPanel {
 
 class CountingMatchEnd final : public MatchEnd {
  public:
-  void EndGame() override { ++ends; }
+  void EndGame(const MatchOutcome&) override { ++ends; }
   int ends = 0;
 };
 
@@ -95,7 +95,7 @@ class HudTest : public ::testing::Test {
   }
   // Steps until the clock reads `ticks` (it must be running).
   void RunClockTo(int ticks) {
-    ASSERT_TRUE(fx.StepUntil([&] { return ui->GetGameTime() <= ticks; }, 3000)) << ui->GetGameTime();
+    ASSERT_TRUE(fx.StepUntil([&] { return game->GetGameTime() <= ticks; }, 3000)) << game->GetGameTime();
   }
   static float Alpha(const Image* img) { return img->color.a; }
 
@@ -120,7 +120,7 @@ TEST_F(HudTest, CurtainThenLevelBannerThenStartSignal) {
   ASSERT_TRUE(ui->countDownPanel->activeSelf());
   EXPECT_EQ(ui->countDownToStartGameTxt->text, "Level 4");
   EXPECT_EQ(game->gameState, GameState::None);
-  EXPECT_FALSE(ui->clockRunning());
+  EXPECT_FALSE(game->clockRunning());
 
   // The ready animation (1.8 s) and half a second more: the match starts and the clock runs.
   fx.StepSeconds(1.8f);
@@ -128,12 +128,12 @@ TEST_F(HudTest, CurtainThenLevelBannerThenStartSignal) {
   fx.StepSeconds(0.6f);
   EXPECT_EQ(game->gameState, GameState::Playing);
   EXPECT_FALSE(ui->countDownPanel->activeSelf());
-  EXPECT_TRUE(ui->clockRunning());
-  int before = ui->GetGameTime();
+  EXPECT_TRUE(game->clockRunning());
+  int before = game->GetGameTime();
   fx.StepSeconds(2);
-  EXPECT_EQ(ui->GetGameTime(), before - 20);
-  EXPECT_EQ(ui->countDownToEndGameTxt->text, std::to_string(ui->GetGameTime()));
-  EXPECT_EQ(GameUI::instance, ui);
+  EXPECT_EQ(game->GetGameTime(), before - 20);
+  EXPECT_EQ(ui->countDownToEndGameTxt->text, std::to_string(game->GetGameTime()));
+  EXPECT_EQ(GameUI::instance(), ui);
   EXPECT_EQ(Config::BannerPlace, "Game");
   EXPECT_FALSE(Config::OpenAdFirstShow);
 }
@@ -141,70 +141,39 @@ TEST_F(HudTest, CurtainThenLevelBannerThenStartSignal) {
 TEST_F(HudTest, MatchStartsEvenWhenTheReadyAnimationIsMissing) {
   Build("skeletons/no_such_banner.json");
   StartMatch();
-  EXPECT_TRUE(ui->clockRunning());
+  EXPECT_TRUE(game->clockRunning());
   EXPECT_FALSE(ui->countDownPanel->activeSelf());
   EXPECT_GE(fx.log.Count(LogLevel::Error), 1);
 }
 
-TEST_F(HudTest, FirstTwoGameScenesLast45SecondsAndLaterOnes30) {
-  // Each load of the game scene is one start, as the next match reloads it.
-  fx.engine.scenes().Register("Game", [&](Engine& engine) {
-    game = &engine.CreateObject("GameManager").AddComponent<GameManager>();
-    ui = &BuildGameHud(engine);
-  });
-  const int expected[] = {450, 450, 300, 300};
-  for (int start = 1; start <= 4; ++start) {
-    fx.engine.scenes().LoadScene("Game");
-    fx.Step(2);
-    ASSERT_EQ(GameUI::instance, ui);
-    EXPECT_EQ(ui->GetGameTime(), expected[start - 1]) << "start " << start;
-    EXPECT_EQ(ui->countDownToEndGameTxt->text, std::to_string(expected[start - 1]));
-    EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0), start);
-  }
-}
-
-TEST_F(HudTest, ClockStandsStillWhileAnAdOrASkillPausesTheMatch) {
-  Build();
-  StartMatch();
-  bool* flags[] = {&Config::PauseGame, &Config::PauseBySkill};
-  for (bool* pause : flags) {
-    int before = ui->GetGameTime();
-    *pause = true;
-    fx.StepSeconds(3);
-    EXPECT_EQ(ui->GetGameTime(), before);
-    EXPECT_TRUE(ui->clockRunning());
-    *pause = false;
-    fx.StepSeconds(1);
-    EXPECT_EQ(ui->GetGameTime(), before - 10);
-  }
-}
-
+// The clock's rules are the controller's (tests/match); the HUD shows its number to the last
+// tick and hands the time-up to the end screen once.
 TEST_F(HudTest, LastTenSecondsSoundTimeUpElevenTimesThenTheMatchEndsByTime) {
   Build();
   auto& audio = dynamic_cast<HeadlessAudioBackend&>(AudioSystem::Of(fx.engine).backend());
   int endByTime = 0;
-  EventHandler onEnd = EventHandler::FromFunction([&](Component*, const std::any&) { ++endByTime; });
-  EventDispatcher::Instance->RegisterListener(EventID::EndGameByEndTime, onEnd);
+  auto onEnd = Handler<EventID::EndGameByEndTime>::FromFunction([&](Component*, const NoPayload&) { ++endByTime; });
+  EventDispatcher::Instance->RegisterListener(onEnd);
   StartMatch();
-  ASSERT_GT(ui->GetGameTime(), 445);  // a full-length match has just begun
+  ASSERT_GT(game->GetGameTime(), 445);  // a full-length match has just begun
 
   // The clock value each time a sound starts (nothing else makes sounds here).
   std::vector<int> soundedAt;
   int plays = audio.playsStarted();
-  while (ui->clockRunning() && soundedAt.size() < 20) {
+  while (game->clockRunning() && soundedAt.size() < 20) {
     fx.Step();
-    if (audio.playsStarted() != plays) soundedAt.push_back(ui->GetGameTime());
+    if (audio.playsStarted() != plays) soundedAt.push_back(game->GetGameTime());
     plays = audio.playsStarted();
   }
   EXPECT_EQ(soundedAt, (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
-  EXPECT_EQ(ui->GetGameTime(), 0);
+  EXPECT_EQ(game->GetGameTime(), 0);
   EXPECT_EQ(endByTime, 1);
   EXPECT_EQ(end.ends, 1);
   EXPECT_EQ(game->gameState, GameState::End);
   fx.StepSeconds(1);
   EXPECT_EQ(endByTime, 1);
   EXPECT_EQ(ui->countDownToEndGameTxt->text, "0");
-  EventDispatcher::Instance->RemoveListener(EventID::EndGameByEndTime, onEnd);
+  EventDispatcher::Instance->RemoveListener(onEnd);
 }
 
 TEST_F(HudTest, AWinStopsTheClockAndRunsTheEndOnce) {
@@ -212,10 +181,10 @@ TEST_F(HudTest, AWinStopsTheClockAndRunsTheEndOnce) {
   StartMatch();
   fx.StepSeconds(1);
   game->GiveUp();
-  int stoppedAt = ui->GetGameTime();
+  int stoppedAt = game->GetGameTime();
   fx.StepSeconds(2);
-  EXPECT_FALSE(ui->clockRunning());
-  EXPECT_EQ(ui->GetGameTime(), stoppedAt);
+  EXPECT_FALSE(game->clockRunning());
+  EXPECT_EQ(game->GetGameTime(), stoppedAt);
   EXPECT_EQ(end.ends, 1);
 }
 
@@ -386,9 +355,9 @@ TEST_F(HudTest, AttackIconShowsTheGunOnlyWhileAGunIsHeld) {
     if (w.itemType == ItemType::Punch && !other) other = &w;
   }
   ASSERT_TRUE(gun && other);
-  p.WeaponPickedEvent(nullptr, gun);
+  p.WeaponPickedEvent(gun);
   EXPECT_EQ(ui->lightAttackBtnImg->sprite, ui->gunSp);
-  p.WeaponPickedEvent(nullptr, other);
+  p.WeaponPickedEvent(other);
   EXPECT_EQ(ui->lightAttackBtnImg->sprite, ui->swordSp);
   EXPECT_NE(ui->gunSp, ui->swordSp);
 }
@@ -401,7 +370,7 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   ASSERT_TRUE(ui->controlRect->activeSelf());
 
   // The skill: touches are blocked while it plays, and free again once it is over.
-  EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(CharacterSkill::Kame));
+  EventDispatcher::Instance->PostEvent<EventID::PlayerActionSkill>(nullptr, CharacterSkill::Kame);
   EXPECT_TRUE(ui->disInteracts->activeSelf());
   EXPECT_EQ(p.characterState, CharacterState::SkillAttack);
   fx.Step();
@@ -411,7 +380,7 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   EXPECT_FALSE(ui->disInteracts->activeSelf());
 
   // A bot's death changes nothing; the player's hides the controls and the blocker.
-  EventDispatcher::Instance->PostEvent(EventID::PlayerActionSkill, nullptr, static_cast<int>(CharacterSkill::Kame));
+  EventDispatcher::Instance->PostEvent<EventID::PlayerActionSkill>(nullptr, CharacterSkill::Kame);
   Character* bot = fighters[1];
   bot->AddHp(true, -bot->currentHp, false);
   EXPECT_TRUE(ui->controlRect->activeSelf());
@@ -422,7 +391,7 @@ TEST_F(HudTest, ControlsAndTouchBlockerFollowThePlayersSkillDeathAndReturn) {
   ASSERT_NE(ui->skill_InGame_UI, nullptr);
   EXPECT_FALSE(ui->skill_InGame_UI->panelObject().activeSelf());  // nor skill buttons over the respawn offer
 
-  EventDispatcher::Instance->PostEvent(EventID::PlayerRespawn, nullptr);
+  EventDispatcher::Instance->PostEvent<EventID::PlayerRespawn>(nullptr);
   EXPECT_TRUE(ui->controlRect->activeSelf());
   EXPECT_TRUE(ui->skill_InGame_UI->panelObject().activeSelf());
 }
@@ -440,7 +409,7 @@ TEST_F(HudTest, DeadPlayerIsOfferedTheRespawnOnlyWhileMoreThan20SecondsAreLeft) 
   fx.StepSeconds(0.1f);
   EXPECT_TRUE(respawn->gameObject().activeSelf());
   ASSERT_FALSE(respawn->offers.empty());
-  EXPECT_EQ(respawn->offers.back(), std::make_pair(true, true)) << ui->GetGameTime();
+  EXPECT_EQ(respawn->offers.back(), std::make_pair(true, true)) << game->GetGameTime();
 
   // Offered again at every tick; at 20 seconds left only giving up remains.
   RunClockTo(201);
@@ -469,7 +438,7 @@ TEST_F(HudTest, WinCountsFollowThePlayerToANewColour) {
 
   // Picked in the wardrobe during the match: yellow takes the player's 3, blue yellow's 2.
   PlayerPrefs::SetString(StringDefine::CURRENT_SKIN, "Yellow");
-  EventDispatcher::Instance->PostEvent(EventID::SkinPicked, nullptr);
+  EventDispatcher::Instance->PostEvent<EventID::SkinPicked>(nullptr, "");
   EXPECT_EQ(ui->yellowWinMatchAmountTxt->text, "3");
   EXPECT_EQ(ui->blueWinMatchAmountTxt->text, "2");
   EXPECT_EQ(ui->redWinMatchAmountTxt->text, "1");

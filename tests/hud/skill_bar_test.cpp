@@ -13,6 +13,7 @@
 #include "hud/game_ui.h"
 #include "hud/skill_bar.h"
 #include "platform/core/time.h"
+#include "platform/input/input_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -60,7 +61,7 @@ class SkillBarTest : public ::testing::Test {
     game->characters.push_back(bot);
     ASSERT_TRUE(fx.StepUntil([&] { return game->gameState == GameState::Playing; }, 300));
     fx.Step();
-    bar = Skill_InGame_UI::instance;
+    bar = Skill_InGame_UI::instance();
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->skill_ItemViews.size(), 2u);
     kame = bar->skill_ItemViews[0];
@@ -106,13 +107,13 @@ TEST_F(SkillBarTest, AUseSpendsOneCoolsBothButtonsAndFreezesTheOthersAndTheClock
   EXPECT_TRUE(bot->isPause);
 
   // Wound up: the clock stands still, then runs again from the blow on.
-  const int ticks = ui->GetGameTime();
+  const int ticks = GameManager::instance()->GetGameTime();
   ASSERT_TRUE(fx.StepUntil([&] { return !Config::PauseBySkill; }, 300));
-  EXPECT_EQ(ui->GetGameTime(), ticks);
+  EXPECT_EQ(GameManager::instance()->GetGameTime(), ticks);
   EXPECT_FALSE(bot->isPause);
   EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
   ASSERT_TRUE(fx.StepUntil([&] { return player->characterState != CharacterState::SkillAttack; }, 300));
-  EXPECT_LT(ui->GetGameTime(), ticks);
+  EXPECT_LT(GameManager::instance()->GetGameTime(), ticks);
   fx.Step();
   EXPECT_FALSE(ui->disInteracts->activeSelf());  // touches reach the HUD again
 
@@ -164,7 +165,7 @@ TEST_F(SkillBarTest, WithoutAdvertisingAnEmptyButtonDoesNothing) {
 
 TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   Start(1, 1, false);
-  const int ticks = ui->GetGameTime();
+  const int ticks = GameManager::instance()->GetGameTime();
   bot->characterSkill = CharacterSkill::Rasengan;
   bot->AttackSkill();
   EXPECT_EQ(bot->characterState, CharacterState::SkillAttack);
@@ -172,7 +173,38 @@ TEST_F(SkillBarTest, ABotsSkillFreezesNobodyAndKeepsTheClockAndTheHud) {
   EXPECT_FALSE(Config::PauseBySkill);
   EXPECT_FALSE(player->isPause);
   EXPECT_FALSE(ui->disInteracts->activeSelf());
-  EXPECT_LT(ui->GetGameTime(), ticks);
+  EXPECT_LT(GameManager::instance()->GetGameTime(), ticks);
+}
+
+// The skill keys have one reader, the player's fighter: over the HUD a key presses its
+// button (spending the stock and waiting the cool-down like a touch); with the bar hidden it
+// acts at once, spending nothing.
+TEST_F(SkillBarTest, TheSkillKeysPressTheButtonsWhileTheBarIsShown) {
+  InputSystem& input = fx.engine.AddSystem<InputSystem>();
+  Start(2, 2, false);
+  fx.StepSeconds(5.1f);  // the start's cool-down
+  ASSERT_FALSE(kame->coolingDown());
+  auto tap = [&](KeyCode key) {
+    input.InjectKey(key, true);
+    fx.Step();
+    input.InjectKey(key, false);
+    fx.Step();
+  };
+  tap(KeyCode::Alpha1);
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 1);
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
+  EXPECT_EQ(player->characterSkill, CharacterSkill::Kame);
+  EXPECT_EQ(player->characterState, CharacterState::SkillAttack);
+  ASSERT_TRUE(fx.StepUntil([&] { return player->characterState != CharacterState::SkillAttack; }, 300));
+  tap(KeyCode::Alpha2);  // both buttons still cool down: nothing
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
+  EXPECT_NE(player->characterState, CharacterState::SkillAttack);
+
+  bar->panelObject().SetActive(false);
+  fx.StepSeconds(5.1f);
+  tap(KeyCode::Alpha2);
+  EXPECT_EQ(player->characterSkill, CharacterSkill::Rasengan);  // performed, nothing spent
+  EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
 }
 
 }  // namespace

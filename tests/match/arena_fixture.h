@@ -18,7 +18,7 @@ namespace tb::test {
 
 class ArenaTest : public ::testing::Test {
  protected:
-  ~ArenaTest() override { Map::instance = nullptr; }
+  ~ArenaTest() override { SceneContext::Clear(Map::instance()); }
 
   // A template of the map; kept alive by the fixture.
   const Template& MakeArena(const std::vector<AsciiLayer>& layers, const std::vector<MapObject>& objects = {},

@@ -1,6 +1,7 @@
-// The match controller with real fighters: how a match ends (deaths, several in one frame,
-// give-up, time-up), the nearest fighter on the facing side, and fighters whose objects are
-// destroyed while a frame runs.
+// The match controller with real fighters and no HUD: how a match is decided (deaths,
+// several in one frame, give-up, time-up) and what its outcome says, the clock (its length
+// over scene starts, its pauses, its last ticks), the nearest fighter on the facing side, and
+// fighters whose objects are destroyed while a frame runs.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,11 @@
 #include "fighters/fight_fixture.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
+#include "common/config.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/storage/player_prefs.h"
+#include "progression/string_define.h"
 #include "platform/render/camera.h"
 #include "progression/skin_data.h"
 
@@ -28,11 +34,17 @@ class FrameHook final : public Component {
   }
 };
 
-// Counts the match ends the controller announces.
+// Counts the match ends the controller announces and keeps the outcome it posted.
 class EndListener final : public Component {
  public:
-  int wins = 0;
-  void Won(Component*, const std::any&) { ++wins; }
+  int wins = 0, byTime = 0, decided = 0;
+  MatchOutcome outcome;
+  void Won() { ++wins; }
+  void ByTime() { ++byTime; }
+  void Decided(const MatchOutcome& o) {
+    ++decided;
+    outcome = o;
+  }
 };
 
 // The player at the origin and `bots` bots beside it on flat ground, the match running.
@@ -46,7 +58,9 @@ struct MatchRig {
     }
     f.StartMatch();
     listener = &f.engine.CreateObject("EndListener").AddComponent<EndListener>();
-    EventDispatcher::Instance->RegisterListener(EventID::EndGameByWin, EventHandler::Bind(listener, &EndListener::Won));
+    EventDispatcher::Instance->RegisterListener(Handler<EventID::EndGameByWin>::Bind(listener, &EndListener::Won));
+    EventDispatcher::Instance->RegisterListener(Handler<EventID::EndGameByEndTime>::Bind(listener, &EndListener::ByTime));
+    EventDispatcher::Instance->RegisterListener(Handler<EventID::MatchDecided>::Bind(listener, &EndListener::Decided));
     hook = &f.engine.CreateObject("FrameHook").AddComponent<FrameHook>();
   }
   GameManager& game() { return *f.game; }
@@ -55,6 +69,14 @@ struct MatchRig {
   void KillInOneFrame(const std::vector<int>& who) {
     hook->onUpdate = [this, who] {
       for (int i : who) fighters[size_t(i)]->AddHp(true, -fighters[size_t(i)]->currentHp - 1, true);
+    };
+    f.Step(1);
+    hook->onUpdate = nullptr;
+  }
+  // One frame in which `who` fall into the die layer (it kills also once the match is decided).
+  void FallInOneFrame(const std::vector<int>& who) {
+    hook->onUpdate = [this, who] {
+      for (int i : who) fighters[size_t(i)]->Die(true, true);
     };
     f.Step(1);
     hook->onUpdate = nullptr;
@@ -71,7 +93,7 @@ struct MatchRig {
   FrameHook* hook = nullptr;
 };
 
-enum class MatchAct { Kill, GiveUp, TimeUp };
+enum class MatchAct { Kill, GiveUp, TimeUp, Fall };
 struct MatchStep {
   MatchAct act;
   std::vector<int> who = {};  // Kill: who dies in this one frame (0 the player, k bot k)
@@ -86,24 +108,39 @@ struct Ending {
   int wins;               // EndGameByWin announcements
   bool playerDied;        // PlayerDied(): dead while the match went on
   bool playerInSlot;      // the player's fighter still reachable as the player
+  MatchEnding ending;     // as the outcome tells it
+  int winner;             // the outcome's winner (0 the player, k bot k), -1 nobody
+  int leftAtDecision;
 };
 
 TEST(GameManagerTest, MatchEndings) {
   using enum MatchAct;
+  constexpr MatchEnding kNone = MatchEnding::None, kLast = MatchEnding::LastStanding,
+                        kTime = MatchEnding::TimeUp, kGaveUp = MatchEnding::GaveUp;
   const Ending endings[] = {
-      {"the last survivor wins", 2, {{Kill, {1}}, {Kill, {2}}}, GameState::End, {0}, 1, false, true},
-      {"one of two bots down: the match goes on", 2, {{Kill, {1}}}, GameState::Playing, {0, 2}, 0, false, true},
-      {"two bots in one frame", 2, {{Kill, {1, 2}}}, GameState::End, {0}, 1, false, true},
+      {"the last survivor wins", 2, {{Kill, {1}}, {Kill, {2}}}, GameState::End, {0}, 1, false, true, kLast, 0, 1},
+      {"one of two bots down: the match goes on", 2, {{Kill, {1}}}, GameState::Playing, {0, 2}, 0, false, true, kNone,
+       -1, 0},
+      {"two bots in one frame", 2, {{Kill, {1, 2}}}, GameState::End, {0}, 1, false, true, kLast, 0, 1},
       {"player dead, then two of three bots in one frame", 3, {{Kill, {0}}, {Kill, {1, 2}}}, GameState::End, {3}, 1,
-       true, false},
-      {"player dead with two bots left", 2, {{Kill, {0}}}, GameState::Playing, {1, 2}, 0, true, false},
-      {"player and a bot in one frame, one bot left", 2, {{Kill, {0, 1}}}, GameState::End, {2}, 1, true, false},
-      {"player dies facing the last bot", 1, {{Kill, {0}}}, GameState::End, {1}, 1, false, false},
+       true, false, kLast, 3, 1},
+      {"player dead with two bots left", 2, {{Kill, {0}}}, GameState::Playing, {1, 2}, 0, true, false, kNone, -1, 0},
+      {"player and a bot in one frame, one bot left", 2, {{Kill, {0, 1}}}, GameState::End, {2}, 1, true, false, kLast,
+       2, 1},
+      {"player dies facing the last bot", 1, {{Kill, {0}}}, GameState::End, {1}, 1, false, false, kLast, 1, 1},
       {"a death after the end only leaves the list", 2, {{Kill, {1}}, {Kill, {2}}, {Kill, {0}}}, GameState::End, {}, 1,
-       false, true},
-      {"give-up after the player's death", 2, {{Kill, {0}}, {GiveUp}}, GameState::End, {1, 2}, 1, true, false},
-      {"time up: nobody wins", 2, {{TimeUp}}, GameState::End, {0, 1, 2}, 0, false, true},
-      {"time up, then a death", 2, {{TimeUp}, {Kill, {1}}}, GameState::End, {0, 2}, 0, false, true},
+       false, true, kLast, 0, 1},
+      // The die layer still kills once the match is decided; the win stays the winner's.
+      {"the winner falls into a hole on the end screen", 2, {{Kill, {1}}, {Kill, {2}}, {Fall, {0}}}, GameState::End,
+       {}, 1, false, true, kLast, 0, 1},
+      {"a bot's win survives its fall", 1, {{Kill, {0}}, {Fall, {1}}}, GameState::End, {}, 1, false, false, kLast, 1,
+       1},
+      {"give-up after the player's death", 2, {{Kill, {0}}, {GiveUp}}, GameState::End, {1, 2}, 1, true, false,
+       kGaveUp, -1, 2},
+      {"time up: nobody wins", 2, {{TimeUp}}, GameState::End, {0, 1, 2}, 0, false, true, kTime, -1, 3},
+      {"time up, then a death", 2, {{TimeUp}, {Kill, {1}}}, GameState::End, {0, 2}, 0, false, true, kTime, -1, 3},
+      {"time up after a win changes nothing", 2, {{Kill, {1, 2}}, {TimeUp}}, GameState::End, {0}, 1, false, true,
+       kLast, 0, 1},
   };
   for (const Ending& e : endings) {
     SCOPED_TRACE(e.name);
@@ -113,7 +150,8 @@ TEST(GameManagerTest, MatchEndings) {
     for (const MatchStep& s : e.steps) {
       if (s.act == Kill) rig.KillInOneFrame(s.who);
       if (s.act == GiveUp) rig.game().GiveUp();
-      if (s.act == TimeUp) EventDispatcher::Instance->PostEvent(EventID::EndGameByEndTime, nullptr);
+      if (s.act == TimeUp) rig.game().EndMatch(MatchEnding::TimeUp);
+      if (s.act == Fall) rig.FallInOneFrame(s.who);
     }
     std::vector<MatchFighter*> left;
     for (int i : e.left) left.push_back(rig.fighters[size_t(i)]);
@@ -125,7 +163,150 @@ TEST(GameManagerTest, MatchEndings) {
     // Once decided nobody is hurt any more, and the fighters keep moving on the end screen.
     EXPECT_EQ(rig.game().fakeDamage, e.state == GameState::End);
     EXPECT_TRUE(rig.game().IsPlaying());
+    // One answer, posted once, taken at the moment of the decision.
+    const MatchOutcome& o = rig.game().outcome();
+    EXPECT_EQ(o.ending, e.ending);
+    EXPECT_EQ(rig.listener->decided, e.ending == kNone ? 0 : 1);
+    EXPECT_EQ(rig.listener->byTime, e.ending == kTime ? 1 : 0);
+    EXPECT_EQ(o.left, e.leftAtDecision);
+    const Character* winner = e.winner < 0 ? nullptr : rig.fighters[size_t(e.winner)];
+    EXPECT_EQ(o.winner, winner ? winner->skinColor : "");
+    EXPECT_EQ(o.winnerName, winner ? winner->playerName : "");
+    EXPECT_EQ(o.playerWon, e.winner == 0);
+    if (e.ending != kNone) {
+      EXPECT_EQ(rig.listener->outcome.winner, o.winner);
+      EXPECT_EQ(rig.listener->outcome.left, o.left);
+      EXPECT_EQ(rig.listener->outcome.playerWon, o.playerWon);
+    }
   }
+}
+
+TEST(GameManagerTest, TheEndRewardFollowsTheOutcome) {
+  struct Case {
+    const char* name;
+    bool playerWon;
+    int ticksLeft;
+    int coins;
+  } cases[] = {
+      {"a win with 23.4 s left pays each started second", true, 234, 240},
+      {"a win with 0.1 s left pays one second", true, 1, 10},
+      {"a win on the last tick pays nothing", true, 0, 0},
+      {"a loss pays 50 whatever the clock", false, 234, 50},
+      {"a draw by time pays 50", false, 0, 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchOutcome o;
+    o.playerWon = c.playerWon;
+    o.ticksLeft = c.ticksLeft;
+    EXPECT_EQ(MatchEndReward(o), c.coins);
+  }
+}
+
+// The clock runs from the start signal; these matches start it as the HUD would.
+struct ClockRig : MatchRig {
+  explicit ClockRig(int bots) : MatchRig(bots) {
+    EventDispatcher::Instance->PostEvent<EventID::StartGame>(nullptr);
+    f.Step(1);
+  }
+};
+
+TEST(GameManagerTest, FirstTwoGameScenesLast45SecondsAndLaterOnes30) {
+  FightFixture f;
+  GameManager* game = nullptr;
+  f.engine.scenes().Register("Game", [&](Engine& engine) {
+    game = &engine.CreateObject("GameManager").AddComponent<GameManager>();
+  });
+  const int expected[] = {450, 450, 300, 300};
+  for (int start = 1; start <= 4; ++start) {
+    f.engine.scenes().LoadScene("Game");
+    f.Step(2);
+    ASSERT_EQ(GameManager::instance(), game);
+    EXPECT_EQ(game->GetGameTime(), expected[start - 1]) << "start " << start;
+    EXPECT_EQ(game->matchTicks, expected[start - 1]);
+    EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::LAST_PLAY_TURN, 0), start);
+  }
+}
+
+TEST(GameManagerTest, ClockStandsStillWhileAnAdOrASkillPausesTheMatch) {
+  ClockRig rig(2);
+  GameManager& game = rig.game();
+  ASSERT_TRUE(game.clockRunning());
+  bool* flags[] = {&Config::PauseGame, &Config::PauseBySkill};
+  for (bool* pause : flags) {
+    const int before = game.GetGameTime();
+    *pause = true;
+    rig.f.StepSeconds(3);
+    EXPECT_EQ(game.GetGameTime(), before);
+    EXPECT_TRUE(game.clockRunning());
+    *pause = false;
+    rig.f.StepSeconds(1);
+    EXPECT_EQ(game.GetGameTime(), before - 10);
+  }
+}
+
+TEST(GameManagerTest, TheClockEndsTheMatchAtZeroWithEveryoneStanding) {
+  ClockRig rig(2);
+  GameManager& game = rig.game();
+  auto& audio = dynamic_cast<HeadlessAudioBackend&>(AudioSystem::Of(rig.f.engine).backend());
+  ASSERT_GT(game.GetGameTime(), 445);
+  rig.f.StepSeconds(5);
+  // A 45 s match: the length from the start signal, the clock at zero.
+  std::vector<int> soundedAt;
+  int plays = audio.playsStarted();
+  while (game.clockRunning() && soundedAt.size() < 20) {
+    rig.f.Step();
+    if (audio.playsStarted() != plays) soundedAt.push_back(game.GetGameTime());
+    plays = audio.playsStarted();
+  }
+  EXPECT_EQ(soundedAt, (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10, 0}));
+  EXPECT_EQ(game.gameState, GameState::End);
+  EXPECT_EQ(rig.listener->byTime, 1);
+  EXPECT_EQ(rig.listener->wins, 0);
+  EXPECT_EQ(rig.listener->decided, 1);
+  const MatchOutcome& o = game.outcome();
+  EXPECT_EQ(o.ending, MatchEnding::TimeUp);
+  EXPECT_EQ(o.left, 3);
+  EXPECT_TRUE(o.winner.empty());
+  EXPECT_EQ(o.ticksLeft, 0);
+  EXPECT_EQ(o.matchTicks, 450);
+  EXPECT_NEAR(o.seconds, 45.0f, 0.05f);
+  rig.f.StepSeconds(2);
+  EXPECT_EQ(rig.listener->decided, 1);
+  EXPECT_EQ(game.GetGameTime(), 0);
+}
+
+TEST(GameManagerTest, AWinStopsTheClockAndKeepsWhatItShowed) {
+  ClockRig rig(2);
+  GameManager& game = rig.game();
+  rig.f.StepSeconds(2.5f);
+  rig.KillInOneFrame({1, 2});
+  const int stoppedAt = game.GetGameTime();
+  EXPECT_FALSE(game.clockRunning());
+  rig.f.StepSeconds(2);
+  EXPECT_EQ(game.GetGameTime(), stoppedAt);
+  EXPECT_EQ(game.outcome().ticksLeft, stoppedAt);
+  EXPECT_TRUE(game.outcome().playerWon);
+  EXPECT_EQ(MatchEndReward(game.outcome()), 10 * ((stoppedAt + 9) / 10));
+}
+
+TEST(GameManagerTest, TheRespawnIsOfferedOnlyWhileMoreThan20SecondsAreLeftAndTwoStand) {
+  ClockRig rig(2);
+  GameManager& game = rig.game();
+  rig.KillInOneFrame({0});
+  ASSERT_TRUE(game.PlayerDied());
+  struct Case {
+    int ticks;
+    bool offered;
+  } cases[] = {{250, true}, {201, true}, {200, false}, {10, false}};
+  for (const Case& c : cases) {
+    game.gameTime = c.ticks;
+    EXPECT_EQ(game.RespawnOffered(), c.offered) << c.ticks;
+  }
+  // With one bot down only one stands beside the dead player: the match is over.
+  game.gameTime = 300;
+  rig.KillInOneFrame({1});
+  EXPECT_FALSE(game.RespawnOffered());
 }
 
 TEST(GameManagerTest, NearestCharLooksOnlyStrictlyToTheFacingSide) {
@@ -187,7 +368,7 @@ TEST(GameManagerTest, AFighterDestroyedMidFrameIsOutOfReachAtOnceAndAfter) {
     camObj.AddComponent<CameraController>();
   });
   f.Step(30);
-  CameraController& cam = *CameraController::instance;
+  CameraController& cam = *CameraController::instance();
 
   // What the match sees, read later in the same frame the object was destroyed in.
   struct Seen {

@@ -72,7 +72,7 @@ TEST_F(MapManagerTest, FirstMatchUsesTheTutorialWhateverTheLastArenaWas) {
       GameObject* arena = LoadScene(arenas);
       ASSERT_NE(arena, nullptr);
       EXPECT_EQ(arena->name(), "Map/MapTut");
-      EXPECT_EQ(Map::instance, arena->GetComponent<Map>());
+      EXPECT_EQ(Map::instance(), arena->GetComponent<Map>());
       EXPECT_EQ(Config::lastMap, last);
       EndScene(arena);
     }
@@ -132,7 +132,7 @@ TEST_F(MapManagerTest, ArenasAlreadyInTheSceneAreSwitchedOff) {
   ASSERT_NE(arena, nullptr);
   EXPECT_FALSE(old.activeSelf());
   EXPECT_TRUE(arena->activeInHierarchy());
-  EXPECT_EQ(Map::instance, arena->GetComponent<Map>());
+  EXPECT_EQ(Map::instance(), arena->GetComponent<Map>());
 }
 
 }  // namespace

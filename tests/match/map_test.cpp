@@ -53,7 +53,7 @@ TEST_F(MapTest, ColumnKeepsTheLowerLeftCornerOfItsHighestTile) {
   // Moving the arena moves the world positions with it.
   GameObject& moved = templates.back()->Instantiate({10, 5, 0});
   EXPECT_EQ(moved.GetComponent<Map>()->maxPos.at(0), (Vector2{10, 8}));
-  EXPECT_EQ(Map::instance, moved.GetComponent<Map>());
+  EXPECT_EQ(Map::instance(), moved.GetComponent<Map>());
 }
 
 TEST_F(MapTest, SpawnLimitsComeFromCharGenPointOrDefaultToHundred) {

@@ -83,10 +83,9 @@ TEST_F(PlayerDataTest, CoinWritesAnnounceTheChangeOnTheBus) {
   auto& bus = engine.CreateObject("bus").AddComponent<EventDispatcher>();
   int heard = 0;
   int coinsWhenHeard = -1;
-  bus.RegisterListener(EventID::CoinChange, EventHandler::FromFunction([&](Component*, const std::any& param) {
+  bus.RegisterListener(Handler<EventID::CoinChange>::FromFunction([&](Component*, const NoPayload&) {
     ++heard;
     coinsWhenHeard = PlayerData::instance().Coin();
-    EXPECT_FALSE(param.has_value());
   }));
   PlayerData::instance().SetCoin(120);
   EXPECT_EQ(heard, 1);

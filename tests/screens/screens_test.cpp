@@ -109,14 +109,13 @@ class MatchRig {
       screens = BuildMatchScreens(fx.engine, *ui);
     });
     end = screens.endGame;
-    ui->offTime = true;  // the test sets the clock
     fx.StepSeconds(5);
     ASSERT_EQ(fx.game->gameState, GameState::Playing);
   }
 
   // Decides the match with `ticks` left; the result shows a second later.
   void Decide(End how, int ticks) {
-    ui->gameTime = ticks;
+    fx.game->gameTime = ticks;  // the clock never started: the test sets it
     if (how == End::PlayerWins) {
       for (auto* b : bots) b->Die(true, false);
     } else if (how == End::BotWins) {
@@ -124,9 +123,8 @@ class MatchRig {
       bots[0]->Die(true, false);
       bots[1]->Die(true, false);
     } else {
-      // The clock ran out with everyone standing, as the HUD ends it.
-      EventDispatcherExtension::PostEvent(*ui, EventID::EndGameByEndTime);
-      end->EndGame();
+      // The clock ran out with everyone standing, as the controller ends it.
+      fx.game->EndMatch(MatchEnding::TimeUp);
     }
     fx.StepSeconds(EndGameScreen::kResultDelaySeconds + 0.05f);
     ASSERT_TRUE(end->resultShown());
@@ -269,13 +267,14 @@ TEST_F(ScreensTest, TheSixthWinInARowAddsTheStreakBonusTheFifthDoesNot) {
 
 TEST_F(ScreensTest, AnEndTriggeredTwiceShowsAndPaysOnce) {
   Build();
-  ui->gameTime = 120;
+  fx.game->gameTime = 120;
   for (auto* b : bots) b->Die(true, false);
-  // The clock runs out in the same breath.
-  EventDispatcherExtension::PostEvent(*ui, EventID::EndGameByEndTime);
-  end->EndGame();
+  // The clock runs out in the same breath, and the end is asked for again.
+  fx.game->EndMatch(MatchEnding::TimeUp);
+  EventDispatcherExtension::PostEvent<EventID::EndGameByEndTime>(*ui);
+  end->EndGame(fx.game->outcome());
   fx.StepSeconds(3);
-  end->EndGame();
+  end->EndGame(fx.game->outcome());
   fx.StepSeconds(3);
   EXPECT_EQ(Coins(), 120);
   EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::PLAYED_MATCH_AMOUNT, 1), 2);
@@ -325,6 +324,22 @@ TEST_F(ScreensTest, DoubleCoinsPaysTheMatchAgainOnlyWhenTheAdIsWatched) {
   EXPECT_EQ(Coins(), 210);
   EXPECT_EQ(fx.game->gameCoin, 100);
   EXPECT_FALSE(end->x2Btn->interactable());
+}
+
+// The ad facade outlives the scene: an ad that pays after the screen has gone pays nothing
+// and touches nothing of it.
+TEST_F(ScreensTest, AnAdThatPaysAfterItsScreenIsGoneDoesNothing) {
+  PlayerPrefs::SetInt(StringDefine::COIN, 10);
+  Build();
+  Decide(End::PlayerWins, 95);
+  fx.StepSeconds(0.6f);
+  end->x2Btn->Press();
+  ASSERT_EQ(network.lastKey, "x2EndGame");
+  fx.engine.Destroy(end->gameObject());
+  fx.Step();
+  network.Earn();
+  fx.Step();
+  EXPECT_EQ(Coins(), 110);
 }
 
 TEST_F(ScreensTest, TheRatingQuestionComesAtTheFourthMatchOfARunOnceEver) {
@@ -706,7 +721,7 @@ TEST_F(ScreensTest, TheRewardPopupShowsTheRightSlotAndCaption) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
-    EventDispatcherExtension::PostEvent(*ui, EventID::ShowRewardPopup, c.data);
+    EventDispatcherExtension::PostEvent<EventID::ShowRewardPopup>(*ui, c.data);
     ASSERT_TRUE(Shown(&popup));
     EXPECT_EQ(popup.amount->text, c.caption);
     for (const ItemReward& slot : popup.itemRewards)

@@ -70,17 +70,12 @@ class ScriptedNetwork final : public AdBase {
 class RewardCounter final : public Component {
  public:
   std::vector<ItemRewardData> rewards;
-  void OnEnable() override {
-    EventDispatcherExtension::RegisterListener(*this, EventID::ShowRewardPopup,
-                                               EventHandler::Bind(this, &RewardCounter::RewardEvent));
-  }
-  void OnDisable() override {
-    EventDispatcherExtension::RemoveListener(*this, EventID::ShowRewardPopup,
-                                             EventHandler::Bind(this, &RewardCounter::RewardEvent));
-  }
-  void RewardEvent(Component*, const std::any& p) {
-    if (const auto* r = std::any_cast<ItemRewardData>(&p)) rewards.push_back(*r);
-  }
+  void OnEnable() override { events_.Listen<EventID::ShowRewardPopup>(this, &RewardCounter::RewardEvent); }
+  void OnDisable() override { events_.RemoveAll(); }
+  void RewardEvent(const ItemRewardData& r) { rewards.push_back(r); }
+
+ private:
+  EventListeners events_;
 };
 
 const Template& TrialPlayerPf() {
@@ -116,7 +111,7 @@ class Rig {
       ui = &BuildGameHud(fx.engine);
       screens = BuildMatchScreens(fx.engine, *ui);
     });
-    ui->offTime = true;
+    fx.game->offTime = true;
     wardrobe = screens.wardrobe;
     spin = screens.spin;
     wardrobe->matchScene = "trial-match";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/config.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

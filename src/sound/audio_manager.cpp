@@ -1,10 +1,9 @@
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "common/config.h"
-#include "match/game_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -130,7 +129,7 @@ void AudioManager::PlaySoundInGame(AudioType soundType, bool isPlayer) {
   if (Component* menu = menuScreen.Get(); menu && menu->gameObject().activeInHierarchy()) return;
   if (!SoundOn()) return;
   bool sting = soundType == AudioType::Win || soundType == AudioType::Lose;
-  bool playing = GameManager::instance && GameManager::instance->gameState == GameState::Playing;
+  bool playing = matchState && *matchState == GameState::Playing;
   if (!sting && !playing) return;
   Play(soundType, isPlayer ? 1.0f : 0.65f);
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "common/config.h"
-#include "match/audio_manager.h"
+#include "sound/audio_manager.h"
 #include "match/game_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"

@@ -30,6 +30,9 @@ class AudioManager final : public Component {
   // The menu screen while it exists; sounds of the match stay silent while it is active.
   // The menu sets it when it is created.
   static inline Ref<Component> menuScreen;
+  // The state of the match being played, null outside a match: the match controller points
+  // it at its own state while it lives (the sound service sits below the match).
+  static inline const GameState* matchState = nullptr;
 
   std::vector<Sound> sounds;  // the first entry of a type is the one played
   bool inGame = false;
