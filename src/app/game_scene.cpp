@@ -9,6 +9,7 @@
 #include "app/match_services.h"
 #include "bots/enemy.h"
 #include "common/config.h"
+#include "common/match_random.h"
 #include "common/object_pool.h"
 #include "fighters/character.h"
 #include "fighters/fighter_template.h"
@@ -41,6 +42,7 @@
 #include "screens/end_game_screen.h"
 #include "screens/end_screen_pilot.h"
 #include "screens/match_screens.h"
+#include "progression/equipment_util.h"
 #include "progression/player_data.h"
 #include "progression/string_define.h"
 
@@ -224,9 +226,13 @@ const Template* ForcedArena(int arena) {
 std::string MatchResultLine(const MatchResult& r) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
+  char firstDeath[32] = "none";
+  if (r.firstDeath >= 0) std::snprintf(firstDeath, sizeof firstDeath, "%.1f", static_cast<double>(r.firstDeath));
   return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
          " winner=" + (r.winner.empty() ? std::string("none") : r.winner) + " left=" + std::to_string(r.left) +
-         " coins=" + std::to_string(r.coins);
+         " coins=" + std::to_string(r.coins) + " hole_deaths=" + std::to_string(r.holeDeaths) +
+         " first_death=" + firstDeath + " bot_swings=" + std::to_string(r.botSwings) +
+         " bot_hits=" + std::to_string(r.botSwingsLanded) + " player=" + (r.player.empty() ? "none" : r.player);
 }
 
 void RegisterGameScene(Engine& engine, GameSceneOptions options) {
@@ -237,6 +243,7 @@ void RegisterGameScene(Engine& engine, GameSceneOptions options) {
 
 void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   const int arena = options.arena;
+  MatchRandom::BeginMatch();  // before the arena is picked
   auto [cameraObject, manager] = BuildArenaShell(engine);
   if (PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "").empty())
     PlayerPrefs::SetString(StringDefine::PLAYER_FLAG_NAME, kMatchDefaultFlag);
@@ -267,11 +274,17 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     result.winner = o.winner;
     result.left = o.left;
     result.coins = o.coins;
+    result.player = std::string(EnumName(EquipmentUtil::GetCurrentPlayerColor()));
     if (const GameManager* gm = GameManager::instance) {
       result.pickups = gm->fightTally.pickups;
       result.shots = gm->fightTally.shots;
       result.throws = gm->fightTally.throws;
       result.skills = gm->fightTally.skills;
+      const GameManager::FightTally& t = gm->fightTally;
+      result.holeDeaths = t.holeDeaths;
+      if (t.firstDeathAt >= 0 && t.startedAt >= 0) result.firstDeath = static_cast<float>(t.firstDeathAt - t.startedAt);
+      result.botSwings = t.botSwings;
+      result.botSwingsLanded = t.botSwingsLanded;
     }
     ResultListener()(result);
   };

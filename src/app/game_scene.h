@@ -22,6 +22,10 @@ struct MatchResult {
   int coins = 0;         // what the match added to the purse (pickups, the end reward, doubling, the chest)
   // What all four fighters did: items taken, shots fired, weapons thrown, skills started.
   int pickups = 0, shots = 0, throws = 0, skills = 0;
+  int holeDeaths = 0;       // falls into the die layer that no blow caused
+  float firstDeath = -1;    // game seconds from the start signal to the first death; -1: none
+  int botSwings = 0, botSwingsLanded = 0;  // the bots' melee blows, and those that hit
+  std::string player;       // the player's colour
 };
 
 struct GameSceneOptions {

@@ -13,6 +13,7 @@
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -26,6 +27,8 @@ namespace tb {
 namespace {
 
 constexpr int kMaxHits = 5;
+// A fall this soon after a blow counts as knocked in, not walked in.
+constexpr double kKnockedInSeconds = 2;
 
 Character* FighterOf(Collider2D* collider) {
   return collider ? collider->gameObject().GetComponent<Character>() : nullptr;
@@ -87,6 +90,11 @@ void Character::MakeDamage() {
     landed = dmgChar(preferred, punch);
   for (size_t i = 0; !landed && i < attackedByOwn.size(); ++i) landed = dmgChar(attackedByOwn[i], punch);
 
+  if (!isPlayer() && characterState != CharacterState::SkillAttack)
+    if (GameManager* gm = GameManager::instance) {
+      ++gm->fightTally.botSwings;
+      if (landed) ++gm->fightTally.botSwingsLanded;
+    }
   // A miss restarts the combo at the next light attack.
   lastLightAttackDateTime = landed ? DateTime::Now() : DateTime::Now().AddDays(-1);
 }
@@ -161,6 +169,7 @@ bool Character::TakeKnockback() {
 }
 
 void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon) {
+  lastHitTime = Time::GameTime();
   if (IgnoresNewStun()) return;
   attackedByChar = attacker;
   attackedTh = attackTh;
@@ -173,6 +182,7 @@ void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* 
 }
 
 void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
+  lastHitTime = Time::GameTime();
   if (IgnoresNewStun()) return;
   attackedByChar = attacker;
   attackedTh = 1;
@@ -213,6 +223,12 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
 
 void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   dieByDieLayer = collideDieLayer;
+  if (GameManager* gm = GameManager::instance; gm && gm->gameState == GameState::Playing) {
+    const double now = Time::GameTime();
+    if (gm->fightTally.firstDeathAt < 0) gm->fightTally.firstDeathAt = now;
+    // A fall nobody knocked it into: a walk or a jump that went wrong.
+    if (collideDieLayer && now - lastHitTime > kKnockedInSeconds) ++gm->fightTally.holeDeaths;
+  }
   // Listeners run before the state changes and still see the previous state.
   MatchFighter* self = this;  // the bus carries fighters as the match sees them
   EventDispatcherExtension::PostEvent(*this, EventID::CharacterDied, self);

@@ -9,10 +9,12 @@
 #include "match/item.h"
 #include "match/map.h"
 #include "common/config.h"
+#include "common/match_random.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
@@ -85,7 +87,7 @@ const typename Pool::value_type* PickFreshEntry(const Pool& pool, const std::str
   }
   const auto& from = !fresh.empty() ? fresh : !notAvoided.empty() ? notAvoided : all;
   if (from.empty()) return nullptr;
-  return from[size_t(Random::Range(0, int(from.size())))];
+  return from[size_t(MatchRandom::Setup().Range(0, int(from.size())))];
 }
 
 const Sprite* FlagNamed(const std::string& name) {
@@ -117,7 +119,7 @@ Vector2 GameManager::TakeSpawnColumn(bool nearMiddle) {
         if (x >= -4 && x <= 4) keys.push_back(x);
     if (keys.empty())
       for (const auto& [x, pos] : map->maxPos) keys.push_back(x);
-    const int key = keys[size_t(Random::Range(0, int(keys.size())))];
+    const int key = keys[size_t(MatchRandom::Setup().Range(0, int(keys.size())))];
     const Vector2 at = map->maxPos[key];
     map->maxPos.erase(key);
     takenColumns_.push_back(at);
@@ -181,7 +183,7 @@ void GameManager::GenCharacters() {
     Log::Error("GameManager: only " + std::to_string(candidates.size()) + " bot colours besides the player's");
   std::vector<std::string> namesUsed, flagsUsed;
   for (int k = 0; k < 3 && !candidates.empty(); ++k) {
-    const size_t pick = size_t(Random::Range(0, int(candidates.size())));
+    const size_t pick = size_t(MatchRandom::Setup().Range(0, int(candidates.size())));
     const CharacterInfo info = candidates[pick];
     const Vector2 at = TakeSpawnColumn(false);
     MatchFighter* bot = enemyPf->Instantiate({at.x, at.y + 2, 0}).GetComponent<MatchFighter>();
@@ -193,7 +195,7 @@ void GameManager::GenCharacters() {
 
     const std::string colorName(EnumName(info.skinName));
     std::string skin = colorName;
-    const bool dressed = k == 0 || (k == 1 && Random::Range(0, 2) == 0);
+    const bool dressed = k == 0 || (k == 1 && MatchRandom::Setup().Range(0, 2) == 0);
     if (dressed)
       if (const SkinData* set = SkinData::Random(info.skinName)) skin = set->name;
 
@@ -397,6 +399,7 @@ void GameManager::CharacterOutScreenEvent(Component*, const std::any& param) {
 
 void GameManager::StartGameEvent(Component*, const std::any&) {
   gameState = GameState::Playing;
+  if (fightTally.startedAt < 0) fightTally.startedAt = Time::GameTime();
   // Only the match the controller set up itself gets the drops (not a scene's own test
   // fighters), and a second start signal starts nothing more.
   if (dropsStarted_ || !playerPf || !enemyPf || !fullCharacter) return;

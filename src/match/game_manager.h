@@ -56,6 +56,11 @@ class GameManager final : public Component {
     int shots = 0;
     int throws = 0;
     int skills = 0;   // skills started
+    int holeDeaths = 0;       // fell into the die layer with no blow taken in the last seconds
+    double startedAt = -1;    // game time of the start signal
+    double firstDeathAt = -1; // game time of the first death (-1: nobody died)
+    int botSwings = 0;        // bots' melee blows resolved
+    int botSwingsLanded = 0;  // of which hit someone
   } fightTally;
   std::map<SkinColor, const Sprite*> skinAvatarSprites;
 
