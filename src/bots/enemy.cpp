@@ -75,6 +75,9 @@ constexpr float kBodyHalfWidth = FighterMotion::kBodyWidth / 2;
 constexpr float kLedgeJumpWindow = 0.4f;
 // How far below the feet the hazard and hole rays start.
 constexpr float kRayDrop = 0.2f;
+// The match bots' breath between two blows: long enough that a fighter they hold in reach
+// can answer, so fights last and a level's health and attack decide them.
+constexpr float kTemplateAttackRate = 0.35f;
 // Seconds it keeps walking away after turning at a wall or a hole it would not clear.
 constexpr float kTurnAwaySeconds = 1;
 // Closer than this across, it keeps its way rather than turn about over the one it heads for.
@@ -88,6 +91,7 @@ constexpr float kFootHalfWidth = 0.35f;
 
 void Enemy::BuildTemplate(GameObject& root) {
   Enemy& e = BuildFighter<Enemy>(root);
+  e.attackRate = kTemplateAttackRate;
   GameObject& probe = root.engine().CreateObject("ObtacleBeforeCheck", e.childs ? e.childs : &root.transform());
   probe.transform().SetLocalPosition({kObstacleProbeAt.x, kObstacleProbeAt.y, 0});
   e.obtacleBeforeCheckTf = &probe.transform();
@@ -248,7 +252,12 @@ void Enemy::RefreshTargets() {
   if (findPlayer && playerAlive) targetInView = player;
   Character* held = targetAttack.Get();
   if (held && held->IsLive()) return;
-  if (attackPlayer && playerAlive && InReach(*this, *player)) {
+  const bool playerInReach = attackPlayer && playerAlive && InReach(*this, *player);
+  // A bot that hunts the player, or fights nobody else, strikes it first. One that fights
+  // the bots and does not hunt the player takes it as one more fighter in reach: else every
+  // bot near the player would turn on it, and a level where nobody hunts the player would
+  // still mob it.
+  if (playerInReach && (findPlayer || !attackBot)) {
     targetAttack = player;
     return;
   }
@@ -256,6 +265,7 @@ void Enemy::RefreshTargets() {
   GameManager* gm = GameManager::instance;
   if (!gm) return;
   nearestAttackBot.clear();
+  if (playerInReach) nearestAttackBot.push_back(player);
   for (MatchFighter* f : gm->characters) {
     if (f == this || f->entityType() != EntityType::Enemy) continue;
     auto* other = static_cast<Character*>(f);  // every fighter of the match is a Character
