@@ -290,6 +290,38 @@ TEST(EnemyRules, TurnsOnTheOtherBotsOnlyOnceThePlayerIsDead) {
   EXPECT_LT(other.currentHp, 1000);
 }
 
+// With the player and another bot both in reach, a bot that hunts the player strikes the
+// player; one that fights bots and does not hunt the player picks either, as it would among
+// bots (so a level where nobody hunts the player does not mob it either).
+TEST(EnemyRules, OnlyAHunterPicksThePlayerFirstAmongFightersInReach) {
+  for (bool hunter : {true, false}) {
+    SCOPED_TRACE(hunter ? "hunting the player" : "fighting bots");
+    int player = 0, bot = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+      FightFixture f(seed);
+      f.AddGround(-20, 20);
+      Player& p = f.AddPlayer({-2, 0.05f}, true);
+      Enemy& e = AddEnemy({0, 0.05f}, false);
+      Enemy& other = AddEnemy({2, 0.05f}, false);
+      f.StartMatch();
+      Quiet(e);
+      Quiet(other);
+      other.offAI = true;
+      e.FocusPlayer(hunter, true);
+      f.Step(1);
+      player += e.targetAttack.Get() == &p;
+      bot += e.targetAttack.Get() == &other;
+    }
+    EXPECT_EQ(player + bot, 24);
+    if (hunter) {
+      EXPECT_EQ(player, 24);
+    } else {
+      EXPECT_GT(player, 4);
+      EXPECT_GT(bot, 4);
+    }
+  }
+}
+
 // Below 30 % of its health it goes for the nearest resting health item, over a weapon; back
 // above, it forgets it. Holding a weapon, it never wants one.
 TEST(EnemyRules, FetchesHealthWhenLowAndWeaponsOnlyWhenUnarmed) {
