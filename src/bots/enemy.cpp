@@ -149,7 +149,8 @@ void Enemy::InitDataAI() {
     characterSkill = CharacterSkill::None;
   haveWeapon = BotRoll((r.haveWeaponRateBase + d.haveWeaponRate) * scale);
   if ((haveWeapon || isMenu) && !ItemUtil::canFallingWeapons.empty())
-    hasItemType = ItemUtil::canFallingWeapons[size_t(MatchRandom::Bots().Range(0, int(ItemUtil::canFallingWeapons.size())))];
+    hasItemType =
+        ItemUtil::canFallingWeapons[size_t(MatchRandom::Bots().Range(0, int(ItemUtil::canFallingWeapons.size())))];
   findWeapon = BotRoll((r.findWeaponRateBase + d.findWeaponRate) * scale);
   findHpItem = BotRoll((r.findHpItemRateBase + d.findHpItemRateBase) * scale);
 }

@@ -61,8 +61,8 @@ TEST_F(MapTest, SpawnSpacingKeepsColumnsApart) {
     SCOPED_TRACE(c.what);
     Map& m = Build({{"Ground", {c.row}, {}}, kNoNav});
     std::vector<int> got;
-    for (const auto& [x, p] : Map::FindSpawnColumns(*m.collider, m.dmgOverTime.Get(), m.spawnLeft, m.spawnRight, c.spacing))
-      got.push_back(x);
+    const auto columns = Map::FindSpawnColumns(*m.collider, m.dmgOverTime.Get(), m.spawnLeft, m.spawnRight, c.spacing);
+    for (const auto& [x, p] : columns) got.push_back(x);
     EXPECT_EQ(got, c.expected);
     engine.Destroy(m.gameObject());
     engine.Frame(0);
