@@ -9,6 +9,7 @@
 #include "app/match_services.h"
 #include "bots/enemy.h"
 #include "common/config.h"
+#include "common/match_random.h"
 #include "common/object_pool.h"
 #include "fighters/character.h"
 #include "fighters/fighter_template.h"
@@ -42,6 +43,7 @@
 #include "screens/end_game_screen.h"
 #include "screens/end_screen_pilot.h"
 #include "screens/match_screens.h"
+#include "progression/equipment_util.h"
 #include "progression/player_data.h"
 #include "progression/string_define.h"
 
@@ -225,9 +227,13 @@ const Template* ForcedArena(int arena) {
 std::string MatchOutcomeLine(const MatchOutcome& r) {
   char seconds[32];
   std::snprintf(seconds, sizeof seconds, "%.1f", static_cast<double>(r.seconds));
+  char firstDeath[32] = "none";
+  if (r.firstDeath >= 0) std::snprintf(firstDeath, sizeof firstDeath, "%.1f", static_cast<double>(r.firstDeath));
   return "match: arena=" + std::to_string(r.arena) + " seconds=" + seconds +
          " winner=" + (r.winner.empty() ? std::string("none") : r.winner) + " left=" + std::to_string(r.left) +
-         " coins=" + std::to_string(r.coins);
+         " coins=" + std::to_string(r.coins) + " hole_deaths=" + std::to_string(r.holeDeaths) +
+         " first_death=" + firstDeath + " bot_swings=" + std::to_string(r.botSwings) +
+         " bot_hits=" + std::to_string(r.botSwingsLanded) + " player=" + (r.player.empty() ? "none" : r.player);
 }
 
 void RegisterGameScene(Engine& engine, GameSceneOptions options) {
@@ -238,6 +244,7 @@ void RegisterGameScene(Engine& engine, GameSceneOptions options) {
 
 void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   const int arena = options.arena;
+  MatchRandom::BeginMatch();  // before the arena is picked
   auto [cameraObject, manager] = BuildArenaShell(engine);
   if (PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "").empty())
     PlayerPrefs::SetString(StringDefine::PLAYER_FLAG_NAME, kMatchDefaultFlag);
@@ -269,6 +276,7 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     if (!ResultListener()) return;
     MatchOutcome result = o;
     result.arena = arena >= 0 ? arena : tutorialMatch && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
+    result.player = std::string(EnumName(EquipmentUtil::GetCurrentPlayerColor()));
     ResultListener()(result);
   };
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();

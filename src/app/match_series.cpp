@@ -22,7 +22,9 @@ std::string SeriesTally::SummaryLine() const {
   return "summary: matches=" + std::to_string(matches) + " wins=" + std::to_string(wins) +
          " timeouts=" + std::to_string(timeouts) + " stuck=" + std::to_string(stuck) + " mean_seconds=" + mean +
          " bot_level=" + levelText + " pickups=" + perMatch(pickups) + " shots=" + perMatch(shots) +
-         " throws=" + perMatch(throws) + " skills=" + perMatch(skills);
+         " throws=" + perMatch(throws) + " skills=" + perMatch(skills) + " hole_deaths=" + std::to_string(holeDeaths) +
+         " early_deaths=" + std::to_string(earlyDeaths) + " bot_swings=" + std::to_string(botSwings) +
+         " bot_hits=" + std::to_string(botSwingsLanded);
 }
 
 std::string SeriesTally::SlowestLine() const {
@@ -42,6 +44,10 @@ void MatchSeries::OnResult(const MatchOutcome& result) {
   tally_.shots += result.shots;
   tally_.throws += result.throws;
   tally_.skills += result.skills;
+  tally_.holeDeaths += result.holeDeaths;
+  if (result.firstDeath >= 0 && result.firstDeath < SeriesTally::kEarlySeconds) ++tally_.earlyDeaths;
+  tally_.botSwings += result.botSwings;
+  tally_.botSwingsLanded += result.botSwingsLanded;
   if (result.seconds > tally_.longest || tally_.matches == 1) {
     tally_.longest = result.seconds;
     tally_.longestIndex = tally_.matches;

@@ -29,9 +29,14 @@ struct SeriesTally {
   int slowestIndex = 0; // its number, from 1
   int level = 0;        // the bot level of every match so far; -1 once they differ
   long pickups = 0, shots = 0, throws = 0, skills = 0;  // summed over the matches
+  long holeDeaths = 0;   // falls into the die layer that no blow caused, summed
+  int earlyDeaths = 0;   // matches whose first death came within kEarlySeconds of the start
+  long botSwings = 0, botSwingsLanded = 0;  // the bots' melee blows, and those that hit
+  static constexpr float kEarlySeconds = 5;
 
   // "summary: matches=<n> wins=<n> timeouts=<n> stuck=<n> mean_seconds=<s> bot_level=<l or mixed>
-  // pickups=<p> shots=<p> throws=<p> skills=<p>", the last four per match on average
+  // pickups=<p> shots=<p> throws=<p> skills=<p> hole_deaths=<n> early_deaths=<n> bot_swings=<n>
+  // bot_hits=<n>": pickups to skills per match on average, the rest totals of the run
   std::string SummaryLine() const;
   // The longest and the slowest match, for a person reading the run (stderr).
   std::string SlowestLine() const;

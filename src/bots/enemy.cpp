@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/config.h"
+#include "common/match_random.h"
 #include "fighters/fighter_template.h"
 #include "match/game_manager.h"
 #include "match/item.h"
@@ -31,9 +32,9 @@ namespace tb {
 namespace {
 
 // A chance in percent fires when a draw over [0, 100] falls strictly below it.
-bool BotRoll(float chance) { return Random::Range(0.0f, 100.0f) < chance; }
+bool BotRoll(float chance) { return MatchRandom::Bots().Range(0.0f, 100.0f) < chance; }
 
-bool BotCoin() { return Random::Range(0, 2) == 1; }
+bool BotCoin() { return MatchRandom::Bots().Range(0, 2) == 1; }
 
 // A get-hit animation by name, in any letter case.
 bool IsGetHitAnim(std::string_view name) {
@@ -69,15 +70,28 @@ constexpr float kObstacleAhead = -kObstacleProbeAt.x;
 constexpr float kHeadProbeHeights[] = {1.45f, 1.95f};
 // Where the ledge ray looks down: just past the body's front edge.
 constexpr float kLedgeProbeAhead = 0.45f;
+constexpr float kBodyHalfWidth = FighterMotion::kBodyWidth / 2;
 // Seconds of walking after a jump marker within which the ground's end makes it jump.
 constexpr float kLedgeJumpWindow = 0.4f;
 // How far below the feet the hazard and hole rays start.
 constexpr float kRayDrop = 0.2f;
+// The match bots' breath between two blows: long enough that a fighter they hold in reach
+// can answer, so fights last and a level's health and attack decide them.
+constexpr float kTemplateAttackRate = 0.35f;
+// Seconds it keeps walking away after turning at a wall or a hole it would not clear.
+constexpr float kTurnAwaySeconds = 1;
+// Closer than this across, it keeps its way rather than turn about over the one it heads for.
+constexpr float kHeadForDeadZone = 0.3f;
+// A jump's flight is followed this many physics steps at most.
+constexpr int kFlightSteps = 250;
+// The feet's corners that may land on a lip: a little inside the body's half width.
+constexpr float kFootHalfWidth = 0.35f;
 
 }  // namespace
 
 void Enemy::BuildTemplate(GameObject& root) {
   Enemy& e = BuildFighter<Enemy>(root);
+  e.attackRate = kTemplateAttackRate;
   GameObject& probe = root.engine().CreateObject("ObtacleBeforeCheck", e.childs ? e.childs : &root.transform());
   probe.transform().SetLocalPosition({kObstacleProbeAt.x, kObstacleProbeAt.y, 0});
   e.obtacleBeforeCheckTf = &probe.transform();
@@ -89,7 +103,7 @@ void Enemy::Awake() {
   Character::Awake();
   characterState = CharacterState::Idle;
   entityType_ = EntityType::Enemy;
-  idleTimeMax = Random::Range(0.5f, 1.0f);
+  idleTimeMax = MatchRandom::Bots().Range(0.5f, 1.0f);
   // Bots made one after another fire their first skills at staggered times.
   timeSkill = static_cast<float>(isMenu ? Config::GetFakeTimeSkill() : Config::GetFakeTimeSkillInGame());
   if (isMenu) characterSkill = BotCoin() ? CharacterSkill::Rasengan : CharacterSkill::Kame;
@@ -135,7 +149,8 @@ void Enemy::InitDataAI() {
     characterSkill = CharacterSkill::None;
   haveWeapon = BotRoll((r.haveWeaponRateBase + d.haveWeaponRate) * scale);
   if ((haveWeapon || isMenu) && !ItemUtil::canFallingWeapons.empty())
-    hasItemType = ItemUtil::canFallingWeapons[size_t(Random::Range(0, int(ItemUtil::canFallingWeapons.size())))];
+    hasItemType =
+        ItemUtil::canFallingWeapons[size_t(MatchRandom::Bots().Range(0, int(ItemUtil::canFallingWeapons.size())))];
   findWeapon = BotRoll((r.findWeaponRateBase + d.findWeaponRate) * scale);
   findHpItem = BotRoll((r.findHpItemRateBase + d.findHpItemRateBase) * scale);
 }
@@ -205,7 +220,7 @@ void Enemy::FixedUpdate() {
   const bool wasJumping = characterState == CharacterState::OnJumping;
   Think();
   Drive(intent_);  // knockback, walking, take-off, landing and the requests, as for the player
-  if (wasJumping && characterState == CharacterState::Idle) idleTimeMax = Random::Range(0.2f, 0.5f);
+  if (wasJumping && characterState == CharacterState::Idle) idleTimeMax = MatchRandom::Bots().Range(0.2f, 0.5f);
   Character::FixedUpdate();
 }
 
@@ -238,7 +253,12 @@ void Enemy::RefreshTargets() {
   if (findPlayer && playerAlive) targetInView = player;
   Character* held = targetAttack.Get();
   if (held && held->IsLive()) return;
-  if (attackPlayer && playerAlive && InReach(*this, *player)) {
+  const bool playerInReach = attackPlayer && playerAlive && InReach(*this, *player);
+  // A bot that hunts the player, or fights nobody else, strikes it first. One that fights
+  // the bots and does not hunt the player takes it as one more fighter in reach: else every
+  // bot near the player would turn on it, and a level where nobody hunts the player would
+  // still mob it.
+  if (playerInReach && (findPlayer || !attackBot)) {
     targetAttack = player;
     return;
   }
@@ -246,13 +266,14 @@ void Enemy::RefreshTargets() {
   GameManager* gm = GameManager::instance();
   if (!gm) return;
   nearestAttackBot.clear();
+  if (playerInReach) nearestAttackBot.push_back(player);
   for (MatchFighter* f : gm->characters) {
     if (f == this || f->entityType() != EntityType::Enemy) continue;
     auto* other = static_cast<Character*>(f);  // every fighter of the match is a Character
     if (InReach(*this, *other)) nearestAttackBot.push_back(other);
   }
   if (!nearestAttackBot.empty())
-    targetAttack = nearestAttackBot[size_t(Random::Range(0, int(nearestAttackBot.size())))];
+    targetAttack = nearestAttackBot[size_t(MatchRandom::Bots().Range(0, int(nearestAttackBot.size())))];
 }
 
 void Enemy::DodgeTrapLava() {
@@ -281,13 +302,61 @@ void Enemy::AvoidHoles() {
     if (o.CompareTag("Die")) die = &h;
   }
   if (ground || !die) return;
-  // Ground somewhere beyond the hole, at the height of the die layer: keep going.
-  Physics2D::RaycastAll(die->point + Vector2{0, kRayDrop}, {Facing(), 0}, Mathf::kInfinity, Physics2D::kAllLayers,
-                        sideHits_);
-  for (const RaycastHit2D& h : sideHits_)
-    if (h.collider->gameObject().CompareTag("Ground")) return;
+  // Over a hole: keep going when this jump comes down on the far side. (The ground runs
+  // down to the die layer on both sides of every hole, so a look along the die layer would
+  // always find some.)
+  Rigidbody2D* body = rb2D();
+  Vector2 vel = body ? body->velocity() : Vector2{};
+  if (characterState == CharacterState::StartJump || startJump2) vel.y = curJumpForce;
+  const bool second = hasDoubleJump && jumpCnt <= 1;
+  if (FlightLands(transform().position().xy(), vel, Facing(), second)) return;
+  if (!FlightLands(transform().position().xy(), vel, -Facing(), second)) return;  // lost either way: no dithering
   Flip();
   avoidingDieLayer = true;
+}
+
+bool Enemy::FlightLands(Vector2 at, Vector2 vel, float direction, bool secondJump) const {
+  const Rigidbody2D* body = rb2D();
+  const float g = Physics2D::gravity().y * (body ? body->gravityScale() : FighterMotion::kGravityScale);
+  const float dt = Time::FixedDeltaTime() > 0 ? Time::FixedDeltaTime() : 0.02f;
+  const int solid = LayerMask::Of(PhysicsLayer::kGround) | LayerMask::Of(PhysicsLayer::kWall) |
+                    LayerMask::Of(PhysicsLayer::kHazard);
+  const int landing = solid | LayerMask::Of(PhysicsLayer::kDie);
+  for (int i = 0; i < kFlightSteps; ++i) {
+    if (secondJump && vel.y < 6) {  // the bot's own rule for its second jump
+      vel.y = jumpForce2;
+      secondJump = false;
+    }
+    vel.y += g * dt;
+    float dx = direction * speedMoveInAir * dt;
+    // Something solid at body height ahead stops the forward drift, as in the shared step.
+    if (Physics2D::Raycast(at + Vector2{0, 0.5f}, {direction, 0}, std::abs(dx) + kBodyHalfWidth, solid)) dx = 0;
+    const float dy = vel.y * dt;
+    if (dy < 0) {
+      for (float side : {-kFootHalfWidth, kFootHalfWidth}) {
+        RaycastHit2D hit = Physics2D::Raycast({at.x + dx + side, at.y}, {0, -1}, -dy + 0.05f, landing);
+        if (hit) return !hit.collider->gameObject().CompareTag("Die");
+      }
+    }
+    at += Vector2{dx, dy};
+  }
+  return false;
+}
+
+bool Enemy::HoleAhead() const {
+  const Vector2 at = transform().position().xy();
+  RaycastHit2D hit = Physics2D::Raycast({at.x + Facing() * kLedgeProbeAhead, at.y + 0.3f}, {0, -1}, Mathf::kInfinity,
+                                        groundLm | LayerMask::Of(PhysicsLayer::kDie));
+  return hit && hit.collider->gameObject().CompareTag("Die");
+}
+
+void Enemy::JumpOrTurnAtHole() {
+  if (avoidDieLayer && !FlightLands(transform().position().xy(), {0, jumpForce}, Facing(), true)) {
+    Walk(-Facing());
+    turnedAway_ = kTurnAwaySeconds;
+    return;
+  }
+  Jump(true, true);
 }
 
 void Enemy::FetchItems() {
@@ -339,7 +408,7 @@ void Enemy::IdleStep() {
   if (idleTimeCnt < idleTimeMax) return;
   idleTimeCnt = 0;
   if (targetAttack) return;  // a target in reach: stay and strike
-  moveTimeMax = Random::Range(3.0f, 6.0f);
+  moveTimeMax = MatchRandom::Bots().Range(3.0f, 6.0f);
   startMove = true;
   NormalMove();  // the walk starts this step
 }
@@ -369,10 +438,12 @@ void Enemy::ProbeAhead() {
 void Enemy::WalkingStep() {
   moveTimeCnt += Time::DeltaTime();
   findItemCnt += Time::DeltaTime();
+  if (turnedAway_ > 0) turnedAway_ -= Time::DeltaTime();
   ProbeAhead();
   if (hasJumpAtFace) ledgeJumpTime_ = kLedgeJumpWindow;
   if (hasWallAtFace) {
     Walk(-Facing());  // back the way it came
+    turnedAway_ = kTurnAwaySeconds;
   } else if (hasJumpFallBeforeFace) {
     if (BotCoin())
       NormalMove();
@@ -386,8 +457,10 @@ void Enemy::WalkingStep() {
       NormalMove();
     } else {
       ledgeJumpTime_ = 0;
-      Jump(true, true);
+      JumpOrTurnAtHole();
     }
+  } else if (IsOnGround() && !GroundAheadOfFeet() && HoleAhead()) {
+    JumpOrTurnAtHole();  // a lip without a marker
   } else if (hasObtaclesAtFace) {
     if (BotCoin())
       NormalMove();
@@ -396,10 +469,10 @@ void Enemy::WalkingStep() {
   } else if (moveTimeCnt >= moveTimeMax) {
     moveTimeCnt = 0;
     if (BotCoin()) {
-      moveTimeMax = Random::Range(3.0f, 6.0f);
+      moveTimeMax = MatchRandom::Bots().Range(3.0f, 6.0f);
       Walk(Facing());  // keeps walking (standing still would end the walk in the shared step)
     } else {
-      idleTimeMax = Random::Range(0.5f, 1.0f);  // no walk request: the shared step stands it idle
+      idleTimeMax = MatchRandom::Bots().Range(0.5f, 1.0f);  // no walk request: the shared step stands it idle
     }
   } else {
     NormalMove();
@@ -434,22 +507,53 @@ void Enemy::NormalMove() {
     if (it->transform().position().y - y > 1 && findItemCnt < 0.2f) {
       if (IsOnGround()) Jump(true, true);
     } else {
-      Walk(Facing());
+      const float dx = it->transform().position().x - transform().position().x;
+      Walk(std::abs(dx) > kHeadForDeadZone ? (dx > 0 ? 1.0f : -1.0f) : Facing());  // to the item
       if (findItemCnt >= 5) findItemCnt = 0;
     }
     return;
   }
-  if (Character* watched = targetInView.Get()) {
-    if (watched->transform().position().y - y > 1 && watched->IsOnGround()) {
+  Character* goal = targetInView.Get();
+  if (goal) {
+    if (goal->transform().position().y - y > 1 && goal->IsOnGround()) {
       if (IsOnGround()) Jump(true, true);
       return;
     }
-  } else if (startMove) {
+  } else {
+    goal = NearestBotToFight();
+  }
+  // It heads for the fighter it watches, or the bot it would fight, unless it has just
+  // turned away from a wall or a hole on the way.
+  if (goal && turnedAway_ <= 0) {
+    const float dx = goal->transform().position().x - transform().position().x;
+    Walk(std::abs(dx) > kHeadForDeadZone ? (dx > 0 ? 1.0f : -1.0f) : Facing());
+    startMove = false;
+    return;
+  }
+  if (startMove) {
     Walk(BotCoin() ? -1.0f : 1.0f);
     startMove = false;
     return;
   }
   Walk(Facing());
+}
+
+Character* Enemy::NearestBotToFight() const {
+  GameManager* gm = GameManager::instance;
+  Character* player = PlayerOfMatch();
+  if (!gm || !attackBot || (findPlayer && player && player->IsLive())) return nullptr;
+  const Vector2 at = transform().position().xy();
+  Character* best = nullptr;
+  float bestDistance = Mathf::kMaxValue;
+  for (MatchFighter* f : gm->characters) {
+    if (f == this || f->entityType() != EntityType::Enemy || !f->IsLive()) continue;
+    const float d = Vector2::Distance(at, f->transform().position().xy());
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<Character*>(f);  // every fighter of the match is a Character
+    }
+  }
+  return best;
 }
 
 void Enemy::JumpingStep() {
@@ -486,7 +590,7 @@ void Enemy::Attack() {
   CharacterState next = CharacterState::Attack;
   if (characterState == CharacterState::OnJumping) {
     prevCharState = CharacterState::OnJumping;
-    next = Random::Range(0, 4) <= 2 ? CharacterState::HighAttack : CharacterState::AirAttack;
+    next = MatchRandom::Bots().Range(0, 4) <= 2 ? CharacterState::HighAttack : CharacterState::AirAttack;
   }
   AssignState(next);
 }
@@ -500,14 +604,14 @@ void Enemy::AttackSkill() {
 
 void Enemy::OnAirAttackLanded() {
   Character::OnAirAttackLanded();
-  idleTimeCnt = Random::Range(0.5f, 1.0f);
+  idleTimeCnt = MatchRandom::Bots().Range(0.5f, 1.0f);
 }
 
 void Enemy::OnGetHitAnimCompleteHandle(TrackEntry entry) {
   if (!IsLive() || !IsGetHitAnim(entry.animationName())) return;
   if (prevCharState != CharacterState::OnJumping || IsOnGround()) {
     AssignState(CharacterState::Idle);
-    idleTimeMax = Random::Range(0.5f, 1.0f);
+    idleTimeMax = MatchRandom::Bots().Range(0.5f, 1.0f);
   } else {
     SetStateRaw(CharacterState::OnJumping);  // back to the jump it was hit in
   }

@@ -110,9 +110,22 @@ class Enemy : public Character {
   // Ground under the spot just past its front foot.
   bool GroundAheadOfFeet() const;
   Item* NearestRestingItem(bool health) const;
+  // The other bot nearest to it, when it fights bots (never the player: a bot that does
+  // not seek the player does not walk to it).
+  Character* NearestBotToFight() const;
+  // Where a jump from `at` at velocity `vel`, steered at the air speed towards `direction`,
+  // comes down, stepped as the physics moves it (with the second jump it may still take):
+  // true when on something solid, false when into the die layer.
+  bool FlightLands(Vector2 at, Vector2 vel, float direction, bool secondJump) const;
+  // A hole (the die layer) right below the spot just past its front foot.
+  bool HoleAhead() const;
+  // At a hole's lip: jumps when the jump lands, else turns back (or, without the flag to
+  // avoid holes, jumps all the same).
+  void JumpOrTurnAtHole();
 
   FighterIntent intent_;
   float ledgeJumpTime_ = 0;  // a jump marker was met: jump where the ground ends
+  float turnedAway_ = 0;     // seconds left walking away from a wall or a hole before it heads for a fighter again
   std::vector<Character*> nearestAttackBot;
   std::vector<RaycastHit2D> downHits_, sideHits_;
 };

@@ -100,6 +100,7 @@ class Character : public MatchFighter {
   Vector3 velBefore;
   CharacterSkill characterSkill = CharacterSkill::None;
   Ref<Character> attackedByChar;
+  double lastHitTime = -1e9;  // game time of the last blow, shot or skill that reached it
   std::vector<Character*> attackedByOwn;  // scratch: hit candidates of one "shoot" event
   int currentAtk = 0;
   bool firstCollideTrap = false;

@@ -14,6 +14,7 @@
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/physics/collider_2d.h"
 #include "platform/physics/physics_2d.h"
 #include "platform/physics/rigidbody_2d.h"
@@ -27,6 +28,8 @@ namespace tb {
 namespace {
 
 constexpr int kMaxHits = 5;
+// A fall this soon after a blow counts as knocked in, not walked in.
+constexpr double kKnockedInSeconds = 2;
 
 Character* FighterOf(Collider2D* collider) {
   return collider ? collider->gameObject().GetComponent<Character>() : nullptr;
@@ -88,6 +91,11 @@ void Character::MakeDamage() {
     landed = dmgChar(preferred, punch);
   for (size_t i = 0; !landed && i < attackedByOwn.size(); ++i) landed = dmgChar(attackedByOwn[i], punch);
 
+  if (!isPlayer() && characterState != CharacterState::SkillAttack)
+    if (GameManager* gm = GameManager::instance()) {
+      gm->CountFight(GameManager::FightAct::BotSwing);
+      if (landed) gm->CountFight(GameManager::FightAct::BotSwingLanded);
+    }
   // A miss restarts the combo at the next light attack.
   lastLightAttackDateTime = landed ? DateTime::Now() : DateTime::Now().AddDays(-1);
 }
@@ -162,6 +170,7 @@ bool Character::TakeKnockback() {
 }
 
 void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon) {
+  lastHitTime = Time::GameTime();
   if (IgnoresNewStun()) return;
   attackedByChar = attacker;
   attackedTh = attackTh;
@@ -174,6 +183,7 @@ void Character::AttackedNormal(bool attackerFaceRight, int attackTh, Character* 
 }
 
 void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
+  lastHitTime = Time::GameTime();
   if (IgnoresNewStun()) return;
   attackedByChar = attacker;
   attackedTh = 1;
@@ -214,6 +224,9 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
 
 void Character::Die(bool attackerFaceRight, bool collideDieLayer) {
   dieByDieLayer = collideDieLayer;
+  // A fall nobody knocked it into: a walk or a jump that went wrong.
+  if (GameManager* gm = GameManager::instance())
+    gm->CountDeath(collideDieLayer && Time::GameTime() - lastHitTime > kKnockedInSeconds);
   // Listeners run before the state changes and still see the previous state.
   MatchFighter* self = this;  // the bus carries fighters as the match sees them
   EventDispatcherExtension::PostEvent<EventID::CharacterDied>(*this, self);

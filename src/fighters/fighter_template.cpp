@@ -61,7 +61,9 @@ FighterParts BuildParts(GameObject& root) {
   p.hat = &hatAnim;
 
   // Points in front of the fighter are on its left while it faces left.
-  p.hitPoint = &Point(visual, "HitPoint", {-0.9f, 1.2f});
+  // The blow's box (attackRange wide) centred here reaches a body whose centre stands
+  // attackRange ahead, so what a bot judges in reach is what a swing hits.
+  p.hitPoint = &Point(visual, "HitPoint", {-1.2f, 1.2f});
   p.swordPoint = &Point(visual, "SwordPoint", {-1.35f, 1.2f});
   p.beforePoint = &Point(visual, "BeforePoint", {-0.6f, 1.0f});
   p.kamePoint = &Point(visual, "KamePoint", {-0.9f, 1.45f});

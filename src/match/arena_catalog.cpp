@@ -158,7 +158,9 @@ std::vector<std::string> ArenaCatalog::Check(const TiledMap& map, const FighterJ
   }
   std::optional<LayerGrid> lava;
   if (lavaLayer) lava.emplace(map, *lavaLayer);
-  auto columns = Map::FindSpawnColumns(ground, lava ? &*lava : nullptr, left, right);
+  const int spacing = map.properties.GetInt("spawnSpacing", Map::kNeighbourSpacing);
+  if (spacing < 1) problem("the spawn spacing " + std::to_string(spacing) + " is below 1");
+  auto columns = Map::FindSpawnColumns(ground, lava ? &*lava : nullptr, left, right, std::max(spacing, 1));
   if (columns.size() < 4)
     problem("only " + std::to_string(columns.size()) + " spawn columns; four fighters need at least four");
 
@@ -286,6 +288,7 @@ std::unique_ptr<Template> ArenaCatalog::MakeTemplate(std::string name, std::shar
     arena.maxTf = Child(root, "Points/maxTf");
     arena.adRewardTf = Child(root, "Points/adRewardTf");
     arena.holePf = &holeMarker();
+    arena.spawnSpacing = std::max(1, map->properties.GetInt("spawnSpacing", Map::kNeighbourSpacing));
   });
 }
 

@@ -10,6 +10,7 @@
 #include "match/item.h"
 #include "match/map.h"
 #include "common/config.h"
+#include "common/match_random.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -91,7 +92,7 @@ const typename Pool::value_type* PickFreshEntry(const Pool& pool, const std::str
   }
   const auto& from = !fresh.empty() ? fresh : !notAvoided.empty() ? notAvoided : all;
   if (from.empty()) return nullptr;
-  return from[size_t(Random::Range(0, int(from.size())))];
+  return from[size_t(MatchRandom::Setup().Range(0, int(from.size())))];
 }
 
 const Sprite* FlagNamed(const std::string& name) {
@@ -123,7 +124,7 @@ Vector2 GameManager::TakeSpawnColumn(bool nearMiddle) {
         if (x >= -4 && x <= 4) keys.push_back(x);
     if (keys.empty())
       for (const auto& [x, pos] : map->maxPos) keys.push_back(x);
-    const int key = keys[size_t(Random::Range(0, int(keys.size())))];
+    const int key = keys[size_t(MatchRandom::Setup().Range(0, int(keys.size())))];
     const Vector2 at = map->maxPos[key];
     map->maxPos.erase(key);
     takenColumns_.push_back(at);
@@ -187,7 +188,7 @@ void GameManager::GenCharacters() {
     Log::Error("GameManager: only " + std::to_string(candidates.size()) + " bot colours besides the player's");
   std::vector<std::string> namesUsed, flagsUsed;
   for (int k = 0; k < 3 && !candidates.empty(); ++k) {
-    const size_t pick = size_t(Random::Range(0, int(candidates.size())));
+    const size_t pick = size_t(MatchRandom::Setup().Range(0, int(candidates.size())));
     const CharacterInfo info = candidates[pick];
     const Vector2 at = TakeSpawnColumn(false);
     MatchFighter* bot = enemyPf->Instantiate({at.x, at.y + 2, 0}).GetComponent<MatchFighter>();
@@ -199,7 +200,7 @@ void GameManager::GenCharacters() {
 
     const std::string colorName(EnumName(info.skinName));
     std::string skin = colorName;
-    const bool dressed = k == 0 || (k == 1 && Random::Range(0, 2) == 0);
+    const bool dressed = k == 0 || (k == 1 && MatchRandom::Setup().Range(0, 2) == 0);
     if (dressed)
       if (const SkinData* set = SkinData::Random(info.skinName)) skin = set->name;
 
@@ -295,7 +296,15 @@ void GameManager::CountFight(FightAct act) {
     case FightAct::Shot: ++outcome_.shots; break;
     case FightAct::Throw: ++outcome_.throws; break;
     case FightAct::Skill: ++outcome_.skills; break;
+    case FightAct::BotSwing: ++outcome_.botSwings; break;
+    case FightAct::BotSwingLanded: ++outcome_.botSwingsLanded; break;
   }
+}
+
+void GameManager::CountDeath(bool unhitFall) {
+  if (gameState != GameState::Playing) return;
+  if (outcome_.firstDeath < 0) outcome_.firstDeath = playingSeconds_;
+  if (unhitFall) ++outcome_.holeDeaths;
 }
 
 // ---- the clock -------------------------------------------------------------------------------

@@ -92,8 +92,11 @@ class GameManager final : public Component {
   bool decided() const { return outcome_.ending != MatchEnding::None; }
   // The decision once made; the fight counts run on until the match is reported.
   const MatchOutcome& outcome() const { return outcome_; }
-  enum class FightAct { Pickup, Shot, Throw, Skill };
+  enum class FightAct { Pickup, Shot, Throw, Skill, BotSwing, BotSwingLanded };
   void CountFight(FightAct act);
+  // A fighter died while the match is played; `unhitFall`: into the die layer with no blow
+  // taken just before.
+  void CountDeath(bool unhitFall);
 
   // Creates the player's fighter and three bots on spawn columns and tells the bots whom to
   // hunt. Needs both templates; a scene without them places its own fighters.

@@ -34,7 +34,7 @@ void Map::Awake() {
   SceneContext::Set(this);
   FindSpawnLimits();
   if (collider)
-    maxPos = FindSpawnColumns(*collider, dmgOverTime.Get(), spawnLeft, spawnRight);
+    maxPos = FindSpawnColumns(*collider, dmgOverTime.Get(), spawnLeft, spawnRight, spawnSpacing);
   else
     Log::Error("Map '" + name() + "': no ground tile map, so no spawn columns");
   PlaceMarkers();

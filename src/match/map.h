@@ -8,6 +8,7 @@
 // Map::instance() is the most recently created arena.
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <vector>
@@ -39,6 +40,11 @@ class Map final : public Component {
   Ref<Tilemap> napTm;             // the wall layer: last direct child tagged "Wall"
   Ref<GameObject> CharGenPoint;   // its first and second children bound the spawn area
   float spawnLeft = -100, spawnRight = 100;
+  // Columns closer than this to an accepted one never spawn (the arena's "spawnSpacing"
+  // property). 2 skips only neighbours; the shipped arenas keep fighters out of one
+  // another's reach at the start with more.
+  int spawnSpacing = kNeighbourSpacing;
+  static constexpr int kNeighbourSpacing = 2;
   // Spawn columns: cell x to the world position of the lower-left corner of the column's
   // highest ground tile. The match takes a column for every fighter it creates.
   std::map<int, Vector2> maxPos;
@@ -53,7 +59,8 @@ class Map final : public Component {
   // The spawn-column walk on any grid with cellBounds(), HasTile(cell) and
   // CellToWorld(cell) (the arena's tile maps, or a map file being checked).
   template <class Ground, class Hazard>
-  static std::map<int, Vector2> FindSpawnColumns(const Ground& ground, const Hazard* hazard, float left, float right);
+  static std::map<int, Vector2> FindSpawnColumns(const Ground& ground, const Hazard* hazard, float left, float right,
+                                                 int spacing = kNeighbourSpacing);
 
  private:
   void FindSpawnLimits();
@@ -61,7 +68,8 @@ class Map final : public Component {
 };
 
 template <class Ground, class Hazard>
-std::map<int, Vector2> Map::FindSpawnColumns(const Ground& ground, const Hazard* hazard, float left, float right) {
+std::map<int, Vector2> Map::FindSpawnColumns(const Ground& ground, const Hazard* hazard, float left, float right,
+                                             int spacing) {
   std::vector<int> hazardColumns;
   if (hazard) {
     BoundsInt b = hazard->cellBounds();
@@ -86,9 +94,9 @@ std::map<int, Vector2> Map::FindSpawnColumns(const Ground& ground, const Hazard*
         any = true;
         lowest = std::min(lowest, x);
         highest = std::max(highest, x);
-        // Of two neighbouring columns only the one met first spawns.
+        // Of two columns closer than the spacing only the one met first spawns.
         bool neighbour = false;
-        for (int a : accepted) neighbour |= a - x == 1 || x - a == 1;
+        for (int a : accepted) neighbour |= a != x && std::abs(a - x) < spacing;
         if (neighbour) continue;
         if (std::find(accepted.begin(), accepted.end(), x) == accepted.end()) accepted.push_back(x);
         if (static_cast<float>(x) > left && static_cast<float>(x) < right) {

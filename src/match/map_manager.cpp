@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/config.h"
+#include "common/match_random.h"
 #include "match/map.h"
 #include "match/sky_background.h"
 #include "platform/core/engine.h"
@@ -27,8 +28,8 @@ void MapManager::ChooseSky() {
     return;
   }
   const int n = static_cast<int>(skySps.size());
-  int index = Random::Range(0, n);
-  while (index == Config::lastBg && n > 1) index = Random::Range(0, n);
+  int index = MatchRandom::Setup().Range(0, n);
+  while (index == Config::lastBg && n > 1) index = MatchRandom::Setup().Range(0, n);
   Config::lastBg = index;
   if (SkyBackground* sky = bgImg.Get()) sky->sprite = skySps[index];
 }
@@ -50,8 +51,8 @@ void MapManager::ChooseArena() {
     Log::Error("MapManager: no arenas to choose from");
     return;
   }
-  int key = Random::Range(1, n + 1);
-  while (key == Config::lastMap && n > 1) key = Random::Range(1, n + 1);
+  int key = MatchRandom::Setup().Range(1, n + 1);
+  while (key == Config::lastMap && n > 1) key = MatchRandom::Setup().Range(1, n + 1);
   auto it = maps.find(key);
   if (it == maps.end() || !it->second) {
     // Keys must run 1..N; rather than no arena, take the first one there is.

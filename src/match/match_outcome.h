@@ -30,11 +30,18 @@ struct MatchOutcome {
   // reported (the survivors keep fighting on the end screen): items taken, shots fired,
   // weapons thrown, skills started.
   int pickups = 0, shots = 0, throws = 0, skills = 0;
+  // How the fight went: falls into the die layer that no blow caused, the game seconds from
+  // the start signal to the first death (-1: nobody died), the bots' melee blows and those
+  // that hit.
+  int holeDeaths = 0;
+  float firstDeath = -1;
+  int botSwings = 0, botSwingsLanded = 0;
 
   // Filled by whoever reports the match: the arena played (0 the tutorial) and what the
   // match added to the purse by the time the player left its end screen.
   int arena = 0;
   int coins = 0;
+  std::string player;  // the player's colour
 };
 
 // The coins the end of the match pays: 10 per started second left on the clock for a

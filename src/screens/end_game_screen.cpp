@@ -352,6 +352,10 @@ void EndGameScreen::NextMatch() {
       report.shots = live.shots;
       report.throws = live.throws;
       report.skills = live.skills;
+      report.holeDeaths = live.holeDeaths;
+      report.firstDeath = live.firstDeath;
+      report.botSwings = live.botSwings;
+      report.botSwingsLanded = live.botSwingsLanded;
     }
     report.coins = Balance() - balanceAtStart_;
     onMatchOver(report);

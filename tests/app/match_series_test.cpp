@@ -27,7 +27,7 @@ TEST(MatchSeries, SummaryLineKeepsItsKeys) {
   SeriesTally t;
   EXPECT_EQ(t.SummaryLine(),
             "summary: matches=0 wins=0 timeouts=0 stuck=0 mean_seconds=0.0 bot_level=0 pickups=0.0 shots=0.0 "
-            "throws=0.0 skills=0.0");
+            "throws=0.0 skills=0.0 hole_deaths=0 early_deaths=0 bot_swings=0 bot_hits=0");
   t.matches = 4;
   t.wins = 3;
   t.timeouts = 1;
@@ -37,7 +37,13 @@ TEST(MatchSeries, SummaryLineKeepsItsKeys) {
   t.shots = 41;
   t.throws = 2;
   t.skills = 3;
-  const std::string fights = " pickups=2.5 shots=10.2 throws=0.5 skills=0.8";  // per match
+  t.holeDeaths = 2;
+  t.earlyDeaths = 1;
+  t.botSwings = 40;
+  t.botSwingsLanded = 35;
+  // per match, then totals of the run
+  const std::string fights =
+      " pickups=2.5 shots=10.2 throws=0.5 skills=0.8 hole_deaths=2 early_deaths=1 bot_swings=40 bot_hits=35";
   EXPECT_EQ(t.SummaryLine(), "summary: matches=4 wins=3 timeouts=1 stuck=0 mean_seconds=12.5 bot_level=7" + fights);
   t.level = -1;
   EXPECT_EQ(t.SummaryLine(), "summary: matches=4 wins=3 timeouts=1 stuck=0 mean_seconds=12.5 bot_level=mixed" + fights);

@@ -88,7 +88,11 @@ TEST(DropsTest, TheAdvertisementWeaponHangsAtTheRewardPointHalfASecondIn) {
 
 TEST(DropsTest, ThreeWeaponsDropOverTheViewNeverTheSameTwiceInARow) {
   DropMatch m(false);
-  for (MatchFighter* c : m.game->characters) static_cast<Character*>(c)->hasItemType = ItemType::None;
+  for (MatchFighter* c : m.game->characters) {
+    static_cast<Character*>(c)->hasItemType = ItemType::None;
+    // Nobody fetches a drop away before it is counted.
+    if (c->entityType() == EntityType::Enemy) static_cast<Enemy*>(c)->offAI = true;
+  }
   m.Start();
   const float minX = m.map->maxPos.begin()->second.x, maxX = m.map->maxPos.rbegin()->second.x;
   std::vector<ItemType> dropped;

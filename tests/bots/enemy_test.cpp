@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <set>
 #include <cmath>
 #include <vector>
 
@@ -76,46 +78,86 @@ Item& AddRestingItem(FightFixture& f, ItemType type, float x) {
   return it;
 }
 
-TEST(EnemyTuning, TheNineDrawsInOrderAtAFixedSeed) {
+// Over many seeds every flag fires at its chance: never at 0, always above 100, and as often
+// as the chance says in between; the skill is either kind and the weapon any falling one.
+TEST(EnemyTuning, EachFlagFiresAtItsChanceOverManySeeds) {
   FightFixture f;
-  RemoteConfigController::ResetInstance();
-  const RemoteConfigController& r = RemoteConfigController::instance();
-  for (int level : {1, 4, 7}) {
-    SCOPED_TRACE(level);
-    PlayerData::SetBotLevelOverride(level);
-    Enemy& e = AddEnemy({0, 0.05f}, true);
-    const DataAI& d = *GameData::instance->GetDatAI(static_cast<BotAIType>(level - 1));
-    for (uint64_t seed : {3u, 11u, 97u}) {
-      Random::InitState(seed);
+  PlayerData::SetBotLevelOverride(4);
+  Enemy& e = AddEnemy({0, 0.05f}, true);
+  const DataAI& d = *GameData::instance->GetDatAI(BotAIType::Level4);
+  constexpr int kSeeds = 1000;
+  for (float chance : {0.0f, 30.0f, 70.0f, 101.0f}) {
+    SCOPED_TRACE(chance);
+    RemoteConfigController::ResetInstance();
+    RemoteConfigController& r = RemoteConfigController::instance();
+    // Bases that bring every chance of the level to `chance`.
+    r.findPlayerRateBase = chance - d.findPlayerRate;
+    r.attackBotRateBase = chance - d.attackBotRate;
+    r.avoidTrapLavaRateBase = chance - d.avoidTrapLavaRate;
+    r.avoidDieLayerRateBase = chance - d.avoidDieLayerRate;
+    r.haveSkillRateBase = chance - d.haveSkillRate;
+    r.haveWeaponRateBase = chance - d.haveWeaponRate;
+    r.findWeaponRateBase = chance - d.findWeaponRate;
+    r.findHpItemRateBase = chance - d.findHpItemRateBase;
+    std::array<int, 8> fired{};
+    int kame = 0;
+    std::set<ItemType> weapons;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+      Random::InitState(uint64_t(seed));
       e.hasItemType = ItemType::None;
       e.InitDataAI();
-      // The same draws by hand: flags in order, the skill coin and the weapon index where
-      // they apply.
-      Random::InitState(seed);
-      auto roll = [](float chance) { return Random::Range(0.0f, 100.0f) < chance; };
-      EXPECT_EQ(e.findPlayer, roll(r.findPlayerRateBase + d.findPlayerRate));
-      Random::Range(0.0f, 100.0f);
       EXPECT_EQ(e.attackPlayer, e.findPlayer);
-      EXPECT_EQ(e.attackBot, roll(r.attackBotRateBase + d.attackBotRate));
-      EXPECT_EQ(e.avoidTrapLava, roll(r.avoidTrapLavaRateBase + d.avoidTrapLavaRate));
-      EXPECT_EQ(e.avoidDieLayer, roll(r.avoidDieLayerRateBase + d.avoidDieLayerRate));
-      const bool skill = roll(r.haveSkillRateBase + d.haveSkillRate);
-      EXPECT_EQ(e.haveSkill, skill);
-      if (skill)
-        EXPECT_EQ(e.characterSkill, Random::Range(0, 2) == 1 ? CharacterSkill::Kame : CharacterSkill::Rasengan);
+      const bool flags[] = {e.findPlayer, e.attackBot, e.avoidTrapLava, e.avoidDieLayer,
+                            e.haveSkill,  e.haveWeapon, e.findWeapon,   e.findHpItem};
+      for (size_t i = 0; i < fired.size(); ++i) fired[i] += flags[i];
+      EXPECT_EQ(e.characterSkill != CharacterSkill::None, e.haveSkill);
+      EXPECT_EQ(e.hasItemType != ItemType::None, e.haveWeapon);
+      kame += e.characterSkill == CharacterSkill::Kame;
+      if (e.haveWeapon) weapons.insert(e.hasItemType);
+    }
+    for (size_t i = 0; i < fired.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (chance <= 0)
+        EXPECT_EQ(fired[i], 0);
+      else if (chance > 100)
+        EXPECT_EQ(fired[i], kSeeds);
       else
-        EXPECT_EQ(e.characterSkill, CharacterSkill::None);
-      const bool weapon = roll(r.haveWeaponRateBase + d.haveWeaponRate);
-      EXPECT_EQ(e.haveWeapon, weapon);
-      if (weapon)
-        EXPECT_EQ(e.hasItemType,
-                  ItemUtil::canFallingWeapons[size_t(Random::Range(0, int(ItemUtil::canFallingWeapons.size())))]);
-      else
-        EXPECT_EQ(e.hasItemType, ItemType::None);
-      EXPECT_EQ(e.findWeapon, roll(r.findWeaponRateBase + d.findWeaponRate));
-      EXPECT_EQ(e.findHpItem, roll(r.findHpItemRateBase + d.findHpItemRateBase));
+        EXPECT_NEAR(double(fired[i]) / kSeeds, chance / 100, 0.05);  // about 3.5 standard deviations
+    }
+    if (fired[4] > 200) {
+      EXPECT_NEAR(double(kame) / fired[4], 0.5, 0.1);
+    }
+    if (fired[5] > 200) {
+      EXPECT_EQ(weapons, std::set<ItemType>(ItemUtil::canFallingWeapons.begin(), ItemUtil::canFallingWeapons.end()));
     }
   }
+  RemoteConfigController::ResetInstance();
+  PlayerData::SetBotLevelOverride(0);
+}
+
+// A bot's draws come from the bots' own stream: what the rest of the game draws from the
+// shared source in between changes none of them.
+TEST(EnemyTuning, TheSharedSourceDoesNotShiftTheBotsDraws) {
+  FightFixture f;
+  RemoteConfigController::ResetInstance();
+  RemoteConfigController::instance().haveSkillRateBase = 50;
+  RemoteConfigController::instance().findWeaponRateBase = 50;
+  PlayerData::SetBotLevelOverride(3);
+  Enemy& e = AddEnemy({0, 0.05f}, true);
+  for (uint64_t seed : {2u, 9u, 40u}) {
+    SCOPED_TRACE(seed);
+    auto flags = [&e](int sharedDraws) {
+      for (int i = 0; i < sharedDraws; ++i) Random::Range(0, 100);
+      e.InitDataAI();
+      return std::vector<bool>{e.findPlayer, e.attackBot, e.avoidTrapLava, e.avoidDieLayer, e.haveSkill,
+                               e.haveWeapon, e.findWeapon, e.findHpItem, e.characterSkill == CharacterSkill::Kame};
+    };
+    Random::InitState(seed);
+    const std::vector<bool> quiet = flags(0);
+    Random::InitState(seed);
+    EXPECT_EQ(flags(7), quiet);
+  }
+  RemoteConfigController::ResetInstance();
   PlayerData::SetBotLevelOverride(0);
 }
 
@@ -176,6 +218,7 @@ TEST(EnemyRules, StrikesInReachAtOnceAndShootsFromAfarWithAGun) {
     bool strikes;
   } cases[] = {
       {"in reach, bare hands", -2.5f, 0.05f, ItemType::None, false, true},
+      {"at the edge of the reach: the blow lands", -2.98f, 0.05f, ItemType::None, false, true},
       {"too far across", -4.0f, 0.05f, ItemType::None, true, false},
       {"too far up (1.1 or more)", -1.5f, 1.3f, ItemType::None, false, false},
       {"a gun and the player in view, far away", -12.0f, 0.05f, ItemType::Gun, true, true},
@@ -245,6 +288,38 @@ TEST(EnemyRules, TurnsOnTheOtherBotsOnlyOnceThePlayerIsDead) {
   EXPECT_EQ(e.targetAttack.Get(), &other);
   f.Step(60);
   EXPECT_LT(other.currentHp, 1000);
+}
+
+// With the player and another bot both in reach, a bot that hunts the player strikes the
+// player; one that fights bots and does not hunt the player picks either, as it would among
+// bots (so a level where nobody hunts the player does not mob it either).
+TEST(EnemyRules, OnlyAHunterPicksThePlayerFirstAmongFightersInReach) {
+  for (bool hunter : {true, false}) {
+    SCOPED_TRACE(hunter ? "hunting the player" : "fighting bots");
+    int player = 0, bot = 0;
+    for (uint64_t seed = 1; seed <= 24; ++seed) {
+      FightFixture f(seed);
+      f.AddGround(-20, 20);
+      Player& p = f.AddPlayer({-2, 0.05f}, true);
+      Enemy& e = AddEnemy({0, 0.05f}, false);
+      Enemy& other = AddEnemy({2, 0.05f}, false);
+      f.StartMatch();
+      Quiet(e);
+      Quiet(other);
+      other.offAI = true;
+      e.FocusPlayer(hunter, true);
+      f.Step(1);
+      player += e.targetAttack.Get() == &p;
+      bot += e.targetAttack.Get() == &other;
+    }
+    EXPECT_EQ(player + bot, 24);
+    if (hunter) {
+      EXPECT_EQ(player, 24);
+    } else {
+      EXPECT_GT(player, 4);
+      EXPECT_GT(bot, 4);
+    }
+  }
 }
 
 // Below 30 % of its health it goes for the nearest resting health item, over a weapon; back
@@ -364,29 +439,68 @@ TEST(EnemyRules, JumpsOffATrapAwayFromAWall) {
   EXPECT_LT(e.transform().position().x, 2);  // off the trap
 }
 
-// Over a hole with no ground beyond, it turns back once, and only once until it rests.
-TEST(EnemyRules, TurnsBackFromAHoleOnceUntilItRests) {
+// At a hole's lip a bot that avoids holes judges the jump by its flight: it jumps a hole the
+// jump clears and turns back from one it would fall into; a bot without the flag jumps all
+// the same.
+TEST(EnemyRules, AtAHolesLipJumpsOnlyWhereTheJumpLands) {
   struct Case {
     const char* name;
-    bool groundBeyond;
+    float width;
+    bool avoids;
+    bool crosses;
+  } cases[] = {
+      {"two wide, as the arenas have", 2, true, true},
+      {"six wide: the jump falls short", 6, true, false},
+      {"six wide, a bot that does not avoid holes", 6, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightFixture f;
+    f.AddGround(-20, 4);
+    f.AddGround(4 + c.width, 30);
+    f.AddDieBlock(4, 4 + c.width, -4, -1);
+    f.AddPlayer({-15, 0.05f}, true);
+    Enemy& e = AddEnemy({0, 0.05f}, true);
+    AddMarker(f, 3.5f, "Jump");
+    f.StartMatch();
+    Quiet(e);
+    e.avoidDieLayer = c.avoids;
+    StartWalking(e);
+    f.StepSeconds(3);
+    EXPECT_EQ(e.IsLive(), c.crosses || c.avoids);
+    if (c.crosses) {
+      EXPECT_GT(e.transform().position().x, 4 + c.width);
+    }
+    if (!c.crosses && c.avoids) {
+      EXPECT_LT(e.transform().position().x, 4.1f);  // never over the hole
+      EXPECT_FALSE(e.facingRight);
+    }
+  }
+}
+
+// In the air over a hole it turns back when its flight would end in the die layer, once, and
+// again only after it has come to rest; a flight that carries it over keeps its way.
+TEST(EnemyRules, TurnsBackInTheAirOnlyFromAFlightThatFallsShort) {
+  struct Case {
+    const char* name;
+    float farLip;
     bool turns;
-  } cases[] = {{"nothing beyond the hole", false, true}, {"ground beyond the hole", true, false}};
+  } cases[] = {{"nothing near beyond the hole", 12, true}, {"the far lip within the flight", 4.4f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FightFixture f;
     f.AddGround(-20, 2);
-    // The die layer lies just under the ground, as in the arenas.
-    if (c.groundBeyond) {
-      f.AddGround(12, 30, 0);
-      f.AddGround(12, 30, -1);
-    }
+    // The ground runs down to the die layer on both sides, as in the arenas.
+    f.AddGround(c.farLip, 30, 0);
+    f.AddGround(c.farLip, 30, -1);
+    f.AddGround(-20, 2, -1);
     f.AddDieBlock(-20, 30, -4, -1.5f);
     f.AddPlayer({-15, 0.05f}, true);
     Enemy& e = AddEnemy({0, 0.05f}, true);
     f.StartMatch();
     Quiet(e);
     e.avoidDieLayer = true;
-    e.transform().SetPosition({6, 4, 0});
+    e.transform().SetPosition({3, 3, 0});  // a flight back still reaches the near lip
     e.AssignState(CharacterState::OnJumping);
     e.moveInJump = true;
     f.Step(1);
@@ -399,6 +513,39 @@ TEST(EnemyRules, TurnsBackFromAHoleOnceUntilItRests) {
     e.AssignState(CharacterState::Idle);
     f.Step(1);
     EXPECT_FALSE(e.avoidingDieLayer);
+  }
+}
+
+// A bot walks to the fighter it hunts, whichever way it faced; one that does not hunt the
+// player walks to the nearest other bot, never to the nearer player.
+TEST(EnemyRules, WalksToItsTargetAndLeavesThePlayerToThoseWhoHuntIt) {
+  struct Case {
+    const char* name;
+    bool findPlayer;
+    float expectedX;  // where it ends up: by the fighter it went to
+  } cases[] = {{"hunting the player behind it", true, -8}, {"fighting bots, the player nearer", false, 9}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FightFixture f;
+    f.AddGround(-30, 30);
+    Player& p = f.AddPlayer({-8, 0.05f}, true);
+    Enemy& e = AddEnemy({0, 0.05f}, true);  // facing away from the player
+    Enemy& other = AddEnemy({9, 0.05f}, false);
+    f.StartMatch();
+    for (Enemy* b : {&e, &other}) {
+      Quiet(*b);
+      FightFixture::SetHealth(*b, 1000);
+    }
+    FightFixture::SetHealth(p, 1000);
+    other.offAI = true;
+    e.FocusPlayer(c.findPlayer, !c.findPlayer);
+    e.idleTimeMax = 0.1f;
+    f.StepSeconds(2);
+    EXPECT_NEAR(e.transform().position().x, c.expectedX, 3.2f);
+    Character* struck = c.findPlayer ? static_cast<Character*>(&p) : &other;
+    Character* spared = c.findPlayer ? static_cast<Character*>(&other) : &p;
+    EXPECT_LT(struck->currentHp, 1000);
+    EXPECT_EQ(spared->currentHp, 1000);
   }
 }
 

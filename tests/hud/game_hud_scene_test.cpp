@@ -157,6 +157,10 @@ TEST_F(HudSceneInput, KeyboardAndGamepadReachThePlayerOutsidePractice) {
 
 TEST_F(HudSceneInput, TheMoveStickSteersClampsAtItsRimAndStopsTheFighterOnRelease) {
   Player& p = StartPlaying();
+  // The dummies never answer: the player walks wherever the stick sends it.
+  std::vector<TrainingDummy*> dummies;
+  engine.FindObjectsOfType<TrainingDummy>(dummies);
+  for (TrainingDummy* d : dummies) d->reach = 0;
   Joystick* stick = nullptr;
   std::vector<Joystick*> sticks;
   engine.FindObjectsOfType<Joystick>(sticks);

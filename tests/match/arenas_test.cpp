@@ -4,10 +4,13 @@
 // files are each reported at start-up and left out.
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <fstream>
 #include <set>
 
 #include "arena_fixture.h"
+#include "fighters/character.h"
 #include "fighters/fight_fixture.h"
 #include "match/camera_controller.h"
 #include "platform/render/camera.h"
@@ -152,6 +155,25 @@ TEST_F(ShippedArenasTest, EveryArenaIsPlayable) {
 // standing on the highest ground keep their heads and plates in view, and the view is not
 // a third dirt. The tutorial is seen closer (its camera's size is forced), the others with
 // the usual match view.
+// Nobody starts within another's reach: every two spawn columns of a shipped arena stand
+// farther apart than a fighter's attackRange (the bots' reach test, root to root).
+TEST_F(ShippedArenasTest, NoTwoSpawnColumnsWithinReachOfEachOther) {
+  const float reach = Character{}.attackRange;
+  std::vector<const Template*> all{ArenaCatalog::tutorial()};
+  for (const auto& [key, t] : ArenaCatalog::arenas()) all.push_back(t);
+  for (const Template* t : all) {
+    ASSERT_NE(t, nullptr);
+    SCOPED_TRACE(t->name());
+    Engine engine;
+    engine.AddSystem<PhysicsWorld>();
+    Map& m = *t->Instantiate().GetComponent<Map>();
+    EXPECT_GE(m.maxPos.size(), 6u);
+    for (auto a = m.maxPos.begin(); a != m.maxPos.end(); ++a)
+      for (auto b = std::next(a); b != m.maxPos.end(); ++b)
+        EXPECT_GT(std::abs(a->second.x - b->second.x), reach) << "columns " << a->first << " and " << b->first;
+  }
+}
+
 TEST_F(ShippedArenasTest, TheMatchViewFramesTheFight) {
   std::vector<std::pair<const Template*, int>> all{{ArenaCatalog::tutorial(), 1}};
   for (const auto& [key, t] : ArenaCatalog::arenas()) all.push_back({t, 2});

@@ -44,6 +44,31 @@ TEST_F(MapTest, SpawnColumnsSkipNeighboursOutermostAndLavaColumns) {
   }
 }
 
+// A wider spacing keeps every two spawn columns that far apart (or more), across gaps too.
+TEST_F(MapTest, SpawnSpacingKeepsColumnsApart) {
+  struct Case {
+    const char* what;
+    const char* row;
+    int spacing;
+    std::vector<int> expected;
+  };
+  const Case cases[] = {
+      {"the default skips neighbours", "############", Map::kNeighbourSpacing, {2, 4, 6, 8, 10}},
+      {"four apart", "#############", 4, {4, 8}},
+      {"a gap shorter than the spacing", "######.#######", 4, {4, 8, 12}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Map& m = Build({{"Ground", {c.row}, {}}, kNoNav});
+    std::vector<int> got;
+    const auto columns = Map::FindSpawnColumns(*m.collider, m.dmgOverTime.Get(), m.spawnLeft, m.spawnRight, c.spacing);
+    for (const auto& [x, p] : columns) got.push_back(x);
+    EXPECT_EQ(got, c.expected);
+    engine.Destroy(m.gameObject());
+    engine.Frame(0);
+  }
+}
+
 TEST_F(MapTest, ColumnKeepsTheLowerLeftCornerOfItsHighestTile) {
   Map& m = Build({{"Ground", {"....#..", ".......", "....#..", "#######"}, {}}, kNoNav}, {}, /*originX=*/-4);
   // Cells x -4..2; column 0 holds tiles at y 0, 1 and 3.

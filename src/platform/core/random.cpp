@@ -3,16 +3,6 @@
 namespace tb {
 namespace {
 
-// xoshiro128** seeded by splitmix64: small, fast and with good statistics.
-struct RandomState {
-  uint32_t s[4] = {0x9e3779b9u, 0x243f6a88u, 0xb7e15162u, 0x7f4a7c15u};
-};
-
-RandomState& Gen() {
-  static RandomState state;
-  return state;
-}
-
 uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
 uint64_t SplitMix(uint64_t& x) {
@@ -22,21 +12,33 @@ uint64_t SplitMix(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
+// The shared source. Until seeded it starts from fixed words, as it always has.
+struct Shared {
+  RandomStream stream{0x9e3779b9u, 0x243f6a88u, 0xb7e15162u, 0x7f4a7c15u};
+  uint64_t seed = 0;
+  uint64_t seedCount = 0;
+};
+
+Shared& Gen() {
+  static Shared shared;
+  return shared;
+}
+
 }  // namespace
 
-void Random::InitState(uint64_t seed) {
-  auto& g = Gen();
+// xoshiro128** seeded by splitmix64: small, fast and with good statistics.
+void RandomStream::Seed(uint64_t seed) {
   uint64_t x = seed;
   for (int i = 0; i < 4; i += 2) {
     uint64_t v = SplitMix(x);
-    g.s[i] = static_cast<uint32_t>(v);
-    g.s[i + 1] = static_cast<uint32_t>(v >> 32);
+    s_[i] = static_cast<uint32_t>(v);
+    s_[i + 1] = static_cast<uint32_t>(v >> 32);
   }
-  if ((g.s[0] | g.s[1] | g.s[2] | g.s[3]) == 0) g.s[0] = 1;
+  if ((s_[0] | s_[1] | s_[2] | s_[3]) == 0) s_[0] = 1;
 }
 
-uint32_t Random::NextUInt() {
-  auto& s = Gen().s;
+uint32_t RandomStream::NextUInt() {
+  uint32_t* s = s_;
   uint32_t result = Rotl(s[1] * 5, 7) * 9;
   uint32_t t = s[1] << 9;
   s[2] ^= s[0];
@@ -48,7 +50,7 @@ uint32_t Random::NextUInt() {
   return result;
 }
 
-int Random::Range(int min, int max) {
+int RandomStream::Range(int min, int max) {
   if (max <= min) return min;
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
   // Lemire's multiply-shift with rejection: exactly uniform.
@@ -64,14 +66,28 @@ int Random::Range(int min, int max) {
   return static_cast<int>(min + static_cast<int64_t>(m >> 32));
 }
 
-float Random::Value() {
+float RandomStream::Value() {
   // 24 bits over [0, 2^24 - 1] so 1.0 is reachable.
   return static_cast<float>(NextUInt() >> 8) / 16777215.0f;
 }
 
-float Random::Range(float min, float max) {
+float RandomStream::Range(float min, float max) {
   if (max <= min) return min;
   return min + (max - min) * Value();
 }
+
+void Random::InitState(uint64_t seed) {
+  Shared& g = Gen();
+  g.stream.Seed(seed);
+  g.seed = seed;
+  ++g.seedCount;
+}
+
+uint64_t Random::Seed() { return Gen().seed; }
+uint64_t Random::SeedCount() { return Gen().seedCount; }
+uint32_t Random::NextUInt() { return Gen().stream.NextUInt(); }
+int Random::Range(int min, int max) { return Gen().stream.Range(min, max); }
+float Random::Value() { return Gen().stream.Value(); }
+float Random::Range(float min, float max) { return Gen().stream.Range(min, max); }
 
 }  // namespace tb

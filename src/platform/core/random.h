@@ -7,9 +7,31 @@
 
 namespace tb {
 
+// A generator of its own, for draws that must not shift when other code draws more or less
+// often from the shared source. Same draws and ranges as Random.
+class RandomStream {
+ public:
+  RandomStream() { Seed(0); }
+  explicit RandomStream(uint64_t seed) { Seed(seed); }
+  // Starts from these exact state words (not all zero).
+  RandomStream(uint32_t a, uint32_t b, uint32_t c, uint32_t d) : s_{a, b, c, d} {}
+  void Seed(uint64_t seed);
+  int Range(int min, int max);
+  float Range(float min, float max);
+  float Value();
+  uint32_t NextUInt();
+
+ private:
+  uint32_t s_[4];
+};
+
 class Random {
  public:
   static void InitState(uint64_t seed);
+  // The seed of the last InitState, and how many times it was called: streams seeded from
+  // the run's seed see when it is seeded again.
+  static uint64_t Seed();
+  static uint64_t SeedCount();
   // Uniform over [min, max); returns min when max <= min.
   static int Range(int min, int max);
   // Uniform over [min, max] (both ends reachable); returns min when max <= min.
