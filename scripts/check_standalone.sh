@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # check_standalone.sh [DIR]: every source file compiles on its own, as in a non-unity build.
-# The CI builds are unity builds, which hide a missing include whenever an earlier file of
-# the same batch had it. This runs each compile of a non-unity configure with -fsyntax-only
-# (no code generation, no linking): a fraction of a real non-unity build.
+# Unity builds hide a missing include whenever an earlier file of the same batch had it. The
+# test command's clang sanitizer build is not a unity build and checks this by itself; this
+# script stands in when that build does not run (no clang, or TILEBRAWL_SKIP_SANITIZE=1). It
+# runs each compile of a non-unity configure with -fsyntax-only (no code generation, no
+# linking): a fraction of a real non-unity build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build-standalone}

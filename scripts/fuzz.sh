@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# fuzz.sh [--seconds N] [--replay] [TARGET...]: builds the fuzz targets with clang
+# fuzz.sh [--seconds N] [--replay] [--dir DIR] [TARGET...]: builds the fuzz targets with clang
 # and libFuzzer (under AddressSanitizer + UndefinedBehaviorSanitizer, in build-fuzz) and runs
 # each for N seconds (default 600), one process each, all at once. New inputs go to
-# build-fuzz/corpus/<target>, seeded from fuzz/corpus/<target>; a crash leaves its input in
-# build-fuzz/findings/<target> and the script fails. --replay only runs the committed corpus.
+# DIR/corpus/<target>, seeded from fuzz/corpus/<target>; a crash leaves its input in
+# DIR/findings/<target> and the script fails. --replay only runs the committed corpus.
+# --dir builds in another tree configured with TILEBRAWL_LIBFUZZER (the test command's
+# sanitizer build) instead of build-fuzz.
 # Targets: tiled_map skeleton catalogue settings remote_config audio_clip picture events_file
 # (default: all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=600
 replay=0
+dir=build-fuzz
 targets=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --seconds) seconds=$2; shift 2 ;;
     --seconds=*) seconds=${1#*=}; shift ;;
     --replay) replay=1; shift ;;
-    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    --dir) dir=$2; shift 2 ;;
+    --dir=*) dir=${1#*=}; shift ;;
+    -h|--help) sed -n '2,10p' "$0"; exit 0 ;;
     -*) echo "fuzz.sh: unknown option $1" >&2; exit 2 ;;
     *) targets+=("$1"); shift ;;
   esac
@@ -27,12 +32,16 @@ if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz.sh: clang++ is not installed; no fuzzing" >&2
   exit 3
 fi
-dir=build-fuzz
 jobs=$(nproc 2>/dev/null || echo 2)
 [ "$jobs" -gt 4 ] && jobs=4
 generator=()
 command -v ninja >/dev/null 2>&1 && generator=(-G Ninja)
-if [ ! -f "$dir/CMakeCache.txt" ]; then
+if [ "$dir" != build-fuzz ]; then
+  if ! grep -q '^TILEBRAWL_LIBFUZZER:BOOL=ON' "$dir/CMakeCache.txt" 2>/dev/null; then
+    echo "fuzz.sh: $dir is not a tree configured with TILEBRAWL_LIBFUZZER=ON" >&2
+    exit 2
+  fi
+elif [ ! -f "$dir/CMakeCache.txt" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$dir" "${generator[@]}" -DTILEBRAWL_LIBFUZZER=ON -DTILEBRAWL_SANITIZE=ON \
     -DTILEBRAWL_TESTS=OFF -DTILEBRAWL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
 fi

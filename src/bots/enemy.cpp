@@ -539,7 +539,7 @@ void Enemy::NormalMove() {
 }
 
 Character* Enemy::NearestBotToFight() const {
-  GameManager* gm = GameManager::instance;
+  GameManager* gm = GameManager::instance();
   Character* player = PlayerOfMatch();
   if (!gm || !attackBot || (findPlayer && player && player->IsLive())) return nullptr;
   const Vector2 at = transform().position().xy();

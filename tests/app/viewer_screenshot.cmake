@@ -1,4 +1,7 @@
 # Runs the viewer offscreen and checks that it wrote a PNG, and that a bad selection fails.
+# A name of its own per run: runs of the same build tree side by side must not share it.
+string(RANDOM LENGTH 8 run)
+string(REGEX REPLACE "\\.png$" "-${run}.png" OUT "${OUT}")
 file(REMOVE ${OUT})
 execute_process(COMMAND ${EXE} --scene viewer --skin Jinx --weapon diamond_sword --anim attack_1 --hat 5
                         --frames 5 --screenshot ${OUT}
@@ -18,3 +21,4 @@ execute_process(COMMAND ${EXE} --scene viewer --skin Nobody --screenshot ${OUT}.
 if(rc2 EQUAL 0 OR NOT err2 MATCHES "no skin 'Nobody'")
   message(FATAL_ERROR "an unknown skin should fail with a message, got ${rc2}: ${err2}")
 endif()
+file(REMOVE ${OUT} ${OUT}.bad)

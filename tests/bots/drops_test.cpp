@@ -32,7 +32,8 @@ const Template& DropEnemyPf() {
 }
 
 struct DropMatch {
-  explicit DropMatch(bool rewardPoint, std::vector<int> columns = {-10, -6, -2, 2, 6, 10}) {
+  explicit DropMatch(bool rewardPoint, std::vector<int> columns = {-10, -6, -2, 2, 6, 10}, uint64_t seed = 1)
+      : f(seed) {
     f.AddGround(-40, 40);
     f.engine.Construct([&] {
       GameObject& cam = f.engine.CreateObject("Main Camera");
@@ -111,6 +112,31 @@ TEST(DropsTest, ThreeWeaponsDropOverTheViewNeverTheSameTwiceInARow) {
   ASSERT_EQ(dropped.size(), 3u);  // 3.5, 7 and 10.5 s, then no more
   EXPECT_NE(dropped[0], dropped[1]);
   EXPECT_NE(dropped[1], dropped[2]);
+}
+
+// Over many matches: no drop repeats the one before it, and the draws do differ from match
+// to match (so each seed is a match of its own).
+TEST(DropsTest, NoWeaponDropRepeatsThePreviousOneAtAnySeed) {
+  std::set<std::vector<ItemType>> sequences;
+  for (uint64_t seed = 1; seed <= 40; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    DropMatch m(false, {-10, -6, -2, 2, 6, 10}, seed);
+    for (MatchFighter* c : m.game->characters) static_cast<Character*>(c)->hasItemType = ItemType::None;
+    m.Start();
+    ASSERT_GT(m.game->WeaponDropCandidates().size(), 2u);
+    std::vector<ItemType> dropped;  // the bots may pick some up meanwhile
+    size_t lying = 0;
+    for (int i = 0; i < 550; ++i) {
+      m.f.Step();
+      if (m.game->weaponItems.size() > lying) dropped.push_back(m.game->weaponItems.at(m.game->weaponItems.size() - 1)->itemType);
+      lying = m.game->weaponItems.size();
+    }
+    ASSERT_EQ(dropped.size(), 3u);
+    EXPECT_NE(dropped[0], dropped[1]);
+    EXPECT_NE(dropped[1], dropped[2]);
+    sequences.insert(dropped);
+  }
+  EXPECT_GT(sequences.size(), 10u);
 }
 
 TEST(DropsTest, WeaponDropsOutbidTheStrongestHeldWeaponElseTheUsualOnes) {

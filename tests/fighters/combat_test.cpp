@@ -7,6 +7,7 @@
 #include "fighters/fight_fixture.h"
 #include "fighters/hp_effect_view.h"
 #include "platform/physics/collider_2d.h"
+#include "platform/physics/physics_2d.h"
 #include "platform/ui/text.h"
 #include "progression/player_data.h"
 #include "progression/remote_config_controller.h"
@@ -177,6 +178,53 @@ TEST_F(CombatTest, SkillBlowTakesAFifthOfWhatIsLeftAtLeastTwo) {
   // A fighter in a skill is never the one hurt.
   bot->characterState = CharacterState::SkillAttack;
   EXPECT_FALSE(p->dmgChar(bot, false));
+}
+
+// The Kame beam: a box 22 wide and 3 high from the caster's Kame point forward, on either
+// side. The victim's body is placed by its own bounds against each edge.
+TEST_F(CombatTest, TheKameBeamReachesTwentyTwoAheadAndOneAndAHalfUpAndDown) {
+  f.AddGround(-40, 40);
+  Duel(30);  // the bot out of reach, to be placed by each case
+  p->characterSkill = CharacterSkill::Kame;
+  struct Case {
+    const char* what;
+    bool faceRight;
+    float nearEdge;  // how far ahead of the Kame point the victim's nearer side lies
+    float lift;      // how far its lower (or upper, below) side lies above (below) the point
+    bool hit;
+  } cases[] = {
+      {"just inside the far end", true, 21.8f, 0, true},
+      {"just past the far end", true, 22.2f, 0, false},
+      {"the far end, facing left", false, 21.8f, 0, true},
+      {"past it, facing left", false, 22.2f, 0, false},
+      {"just above the top", true, 5, 1.6f, false},
+      {"just under the top", true, 5, 1.4f, true},
+      {"just below the bottom", true, 5, -1.6f, false},
+      {"just over the bottom", true, 5, -1.4f, true},
+  };
+  ASSERT_NE(p->attackPointKame, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FightFixture::Face(*p, c.faceRight);
+    f.Step();
+    const Vector2 origin = p->attackPointKame->position().xy();
+    const Rect body = bot->mCollider2D->bounds();
+    const Vector2 center = bot->transform().position().xy();
+    const float halfW = body.w / 2, offX = (body.x + halfW) - center.x;
+    const float dir = c.faceRight ? 1.0f : -1.0f;
+    Vector2 at{origin.x + dir * (c.nearEdge + halfW) - offX, center.y};
+    if (c.lift > 0) at.y = center.y + (origin.y + c.lift - body.y);
+    if (c.lift < 0) at.y = center.y + (origin.y + c.lift - (body.y + body.h));
+    bot->transform().SetPosition({at.x, at.y, 0});
+    Physics2D::SyncTransforms();
+    bot->characterState = CharacterState::Idle;
+    FightFixture::SetHealth(*bot, 100);
+    p->characterState = CharacterState::SkillAttack;
+    p->MakeDamage();
+    p->characterState = CharacterState::Idle;
+    EXPECT_EQ(bot->currentHp < 100, c.hit) << "victim at " << at.x << "," << at.y << " beam from " << origin.x << ","
+                                           << origin.y;
+  }
 }
 
 TEST_F(CombatTest, HealingStopsAtMaximumButTheNumberShowsTheWholeGain) {

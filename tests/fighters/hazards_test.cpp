@@ -58,6 +58,47 @@ TEST(HazardTest, LavaAndTrapTickOncePerSecondAndThePlayerFeelsTheFirstAtOnce) {
   }
 }
 
+// A lava tick pushes the fighter back the way it came (20 against its facing); a trap's
+// does not push.
+TEST(HazardTest, LavaPushesTheFighterBackAgainstItsFacingAndATrapDoesNot) {
+  struct Case {
+    const char* tag;
+    bool player;
+    bool faceRight;
+    float push;  // sign of the move, 0 for none
+  } cases[] = {
+      {"Lava", true, true, -1}, {"Lava", true, false, 1}, {"Lava", false, true, -1},
+      {"Lava", false, false, 1}, {"Trap", true, true, 0},  {"Trap", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tag << (c.player ? " under the player" : " under a bot")
+                                    << (c.faceRight ? " facing right" : " facing left"));
+    FightFixture f;
+    f.AddGround(-20, 20);
+    Character* who = nullptr;
+    if (c.player)
+      who = &f.AddPlayer({0, 0.05f}, c.faceRight);
+    else
+      who = &f.AddBot({0, 0.05f}, c.faceRight);
+    f.StartMatch();
+    f.Step(5);
+    FightFixture::SetHealth(*who, 100);
+    ASSERT_NEAR(who->transform().position().x, 0, 0.05f);
+    f.AddHazard(-8, 8, c.tag);
+    const int hp = who->currentHp;
+    ASSERT_TRUE(f.StepUntil([&] { return who->currentHp < hp; }, 60));  // the first tick
+    f.Step(10);
+    const float moved = who->transform().position().x;
+    if (c.push == 0) {
+      EXPECT_NEAR(moved, 0, 0.05f);
+    } else {
+      EXPECT_GT(moved * c.push, 0.3f) << moved;  // one step at 20 is 0.4
+      EXPECT_LT(moved * c.push, 3.0f) << moved;
+      EXPECT_EQ(who->facingRight, c.faceRight);  // pushed back, not turned
+    }
+  }
+}
+
 TEST(HazardTest, ATickDuringASkillIsSpentWithoutHarm) {
   FightFixture f;
   f.AddGround(-20, 20);

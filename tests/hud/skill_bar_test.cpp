@@ -124,6 +124,34 @@ TEST_F(SkillBarTest, AUseSpendsOneCoolsBothButtonsAndFreezesTheOthersAndTheClock
   EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
 }
 
+// The cool-down lasts five seconds, sweeping evenly away, on every use alike.
+TEST_F(SkillBarTest, TheCoolDownSweepsEvenlyForFiveSeconds) {
+  Start(3, 3, false);
+  for (int use = 0; use < 2; ++use) {
+    SCOPED_TRACE(use == 0 ? "the match's start" : "after a use");
+    if (use == 1) {
+      ASSERT_TRUE(fx.StepUntil([&] { return !kame->coolingDown(); }, 400));
+      fx.Step();
+      rasengan->CountDown();  // as a use does; a skill's freeze would hold the clock
+      kame->CountDown();
+    }
+    for (auto [seconds, fill] : {std::pair{1.25f, 0.75f}, {2.5f, 0.5f}, {3.75f, 0.25f}}) {
+      fx.StepSeconds(1.25f);
+      EXPECT_NEAR(kame->countDownImg->fillAmount, fill, 0.02f) << seconds << " s in";
+      EXPECT_NEAR(rasengan->countDownImg->fillAmount, fill, 0.02f) << seconds << " s in";
+    }
+    fx.StepSeconds(1.1f);  // 4.85 s in
+    EXPECT_TRUE(kame->coolingDown());
+    EXPECT_FLOAT_EQ(kame->icon->color.a, Skill_ItemView::kDimmedAlpha);
+    kame->Click();  // still cooling: ignored
+    EXPECT_EQ(Stock(CharacterSkill::Kame), 3);
+    fx.StepSeconds(0.2f);  // 5.05 s in
+    EXPECT_FALSE(kame->coolingDown());
+    EXPECT_FLOAT_EQ(kame->countDownImg->fillAmount, 0);
+    EXPECT_FLOAT_EQ(kame->icon->color.a, 1.0f);
+  }
+}
+
 TEST_F(SkillBarTest, AnEmptyButtonOffersThreeUsesForAWatchedAdvertisement) {
   Start(0, 1, true);
   fx.StepSeconds(5.1f);

@@ -177,7 +177,8 @@ TEST_F(ShippedArenasTest, NoTwoSpawnColumnsWithinReachOfEachOther) {
 TEST_F(ShippedArenasTest, TheMatchViewFramesTheFight) {
   std::vector<std::pair<const Template*, int>> all{{ArenaCatalog::tutorial(), 1}};
   for (const auto& [key, t] : ArenaCatalog::arenas()) all.push_back({t, 2});
-  for (const auto& [t, played] : all) {
+  for (const auto& [arena, played] : all) {
+    const Template* t = arena;  // a lambda below takes it (clang 14 will not capture a binding)
     ASSERT_NE(t, nullptr);
     SCOPED_TRACE(t->name());
     FightFixture f;

@@ -16,13 +16,15 @@ TEST(SdlAudioTest, RestartStopLoopAndEndOnTheMixer) {
   std::string error;
   auto mixer = SdlAudioBackend::Open(&error);
   if (!mixer) GTEST_SKIP() << "no audio driver: " << error;
+  // The mixer plays on its own thread in real time: only looping voices are sure to be still
+  // playing when the next line looks, however slow the machine.
   AudioClip blip("blip", 22050, 1, std::vector<int16_t>(1102, 3000));  // 0.05 s
-  AudioClip loop("loop", 22050, 1, std::vector<int16_t>(22050, 3000));
+  AudioClip loop("loop", 22050, 1, std::vector<int16_t>(2205, 3000));
 
-  VoiceId a = mixer->Play(blip, 1.5f, 1, false, 0);
+  VoiceId a = mixer->Play(loop, 1.5f, 1, true, 0);
   ASSERT_NE(a, 0u);
   EXPECT_TRUE(mixer->IsPlaying(a));
-  VoiceId b = mixer->Play(blip, 1.5f, 0.5f, false, a);  // restart on the same channel
+  VoiceId b = mixer->Play(loop, 1.5f, 0.5f, true, a);  // restart on the same channel
   EXPECT_NE(b, a);
   EXPECT_FALSE(mixer->IsPlaying(a));
   EXPECT_TRUE(mixer->IsPlaying(b));
@@ -32,14 +34,21 @@ TEST(SdlAudioTest, RestartStopLoopAndEndOnTheMixer) {
   EXPECT_EQ(mixer->playingCount(), 2);
   mixer->Stop(music);
   EXPECT_FALSE(mixer->IsPlaying(music));
+  EXPECT_EQ(mixer->playingCount(), 1);
+  mixer->Stop(b);
+  EXPECT_EQ(mixer->playingCount(), 0);
 
-  // The blip ends by itself; the loop would not.
+  // A one-shot ends by itself; the loop beside it does not. (The wait's bound only keeps a
+  // broken mixer from hanging the run.)
+  VoiceId once = mixer->Play(blip, 1, 1, false, 0);
+  ASSERT_NE(once, 0u);
   VoiceId forever = mixer->Play(loop, 1, 1, true, 0);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-  while (mixer->IsPlaying(b) && std::chrono::steady_clock::now() < until)
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (mixer->IsPlaying(once) && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  EXPECT_FALSE(mixer->IsPlaying(b));
+  EXPECT_FALSE(mixer->IsPlaying(once));
   EXPECT_TRUE(mixer->IsPlaying(forever));
+  EXPECT_EQ(mixer->playingCount(), 1);
   mixer->StopAll();
   EXPECT_FALSE(mixer->IsPlaying(forever));
   EXPECT_EQ(mixer->playingCount(), 0);

@@ -5,8 +5,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -127,6 +129,12 @@ class TestServer {
     server_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
       ++hits;
       if (delay.count()) std::this_thread::sleep_for(delay);
+      if (holding) {
+        // Held until the test lets go (the bound only keeps a broken test from hanging).
+        std::unique_lock lock(holdMutex_);
+        holdCv_.wait_for(lock, 30s, [this] { return !holding; });
+      }
+      responded = true;
       res.status = status;
       res.set_content(body, "application/json");
     });
@@ -135,6 +143,7 @@ class TestServer {
     while (!server_.is_running()) std::this_thread::sleep_for(1ms);
   }
   ~TestServer() {
+    Release();
     server_.stop();
     thread_.join();
   }
@@ -144,8 +153,19 @@ class TestServer {
   std::string body = R"({"winMatchRp": "300"})";
   int status = 200;
   std::chrono::milliseconds delay{0};
+  std::atomic<bool> holding{false};  // answers wait for Release()
+  std::atomic<bool> responded{false};
+  void Release() {
+    {
+      std::lock_guard lock(holdMutex_);
+      holding = false;
+    }
+    holdCv_.notify_all();
+  }
 
  private:
+  std::mutex holdMutex_;
+  std::condition_variable holdCv_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -244,15 +264,18 @@ TEST_F(EmbeddedRemoteConfigTest, OnlyWebAddressesAreFetched) {
 
 TEST_F(EmbeddedRemoteConfigTest, AServiceDestroyedMidFetchNeverCallsBack) {
   TestServer server;
-  server.delay = 1500ms;
+  server.holding = true;
   bool called = false;
-  auto started = std::chrono::steady_clock::now();
   {
-    EmbeddedRemoteConfig config(Def(server.url()));
+    EmbeddedRemoteConfigDef def = Def(server.url());
+    def.timeoutSeconds = 120;  // only the cancel can end the transfer before the server answers
+    EmbeddedRemoteConfig config(def);
     config.FetchAsync(TimeSpan::FromSeconds(0), [&] { called = true; });
-    std::this_thread::sleep_for(50ms);
-  }  // cancels the transfer
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1400ms);
+    for (int i = 0; i < 6000 && server.hits == 0; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_EQ(server.hits, 1);  // the transfer is under way
+  }  // cancels the transfer: it does not wait for the answer
+  EXPECT_FALSE(server.responded);
+  server.Release();
   queue.Drain();
   EXPECT_FALSE(called);
 }
