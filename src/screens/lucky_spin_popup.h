@@ -13,7 +13,6 @@
 //
 // BuildLuckySpinPopup lays it out under a canvas; activating its object shows it.
 
-#include <any>
 #include <array>
 #include <optional>
 #include <string>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "common/enums.h"
+#include "common/event_dispatcher.h"
 #include "hud/hud_panels.h"
 #include "platform/core/component.h"
 #include "platform/core/date_time.h"

@@ -11,16 +11,18 @@
 // space trimmed at both ends, at most kNameLimit characters; an empty result keeps the old
 // name.
 
-#include <any>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/enums.h"
+#include "common/event_dispatcher.h"
 #include "platform/core/component.h"
 
 namespace tb {
+
+struct ItemRewardData;
 
 class Button;
 class ChangeSkinPopup;

@@ -15,6 +15,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/selectable.h"
 
 namespace tb {
 
