@@ -110,13 +110,14 @@ LuckySpinItems LuckySpinItems::FromJson(std::string_view text, std::string_view 
     Log::Error("LuckySpinItems: " + std::string(source) + " is not an object of prizes");
     return items;
   }
-  for (auto& [key, e] : root.items()) {
+  for (auto& item : root.items()) {
+    const auto& e = item.value();
     if (!e.is_object()) continue;
     LuckySpinInfo info;
-    info.id = key;
+    info.id = item.key();
     // A field of the wrong type reads as missing (value() would throw on it).
-    auto text = [&e](const char* key) {
-      auto it = e.find(key);
+    auto text = [&e](const char* field) {
+      auto it = e.find(field);
       return it != e.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
     const auto kind = EnumFromName<ItemRewardType>(text("itemRewardType"));
@@ -126,7 +127,7 @@ LuckySpinItems LuckySpinItems::FromJson(std::string_view text, std::string_view 
     for (int i = 0; i < kLuckySpinTiers; ++i)
       if (tierName == tiers[static_cast<size_t>(i)]) tier = i;
     if (!kind || *kind == ItemRewardType::None || tier < 0) {
-      Log::Error("LuckySpinItems: prize " + key + " has an unknown kind or tier; left out");
+      Log::Error("LuckySpinItems: prize " + item.key() + " has an unknown kind or tier; left out");
       continue;
     }
     info.itemRewardType = *kind;
