@@ -112,6 +112,7 @@ GameUI& BuildTree(Engine& engine) {
   watch.raycastTarget = false;
   ui.countDownToEndGameTxt = &Ui::CreateOutlinedText(clock.transform(), "Time", Ui::kRight, {-20, 0}, {118, 64}, 46);
   ui.countDownToEndGameTxt->alignment = TextAnchor::MiddleCenter;
+  ui.countDownToEndGameTxt->changing = true;
 
   // ---- the on-screen controls ---------------------------------------------------------------
   RectTransform& controls = Ui::CreateRect(root, "Controls", Ui::kCenter, {0, 0}, {0, 0});

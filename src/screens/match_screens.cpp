@@ -201,6 +201,7 @@ void BuildCoinCounter(Transform& parent) {
   Icon(pill.transform(), "Coin", {-88, 0}, 58, "sprites/items/coin.png");
   Text& amount = Label(pill.transform(), "Amount", Ui::kCenter, {28, 0}, {170, 64}, "0", 40);
   CoinView& view = pill.gameObject().AddComponent<CoinView>();
+  amount.changing = true;  // rolls to a new balance
   view.amountTxt = &amount;
 }
 
