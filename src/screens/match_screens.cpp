@@ -140,6 +140,7 @@ RespawnUI& BuildRespawn(Transform& root) {
   badge.cornerRadius = 32;
   badge.raycastTarget = false;
   Text& count = Label(badge.transform(), "Seconds", Ui::kCenter, {0, 0}, {64, 60}, "", 34);
+  count.changing = true;
 
   Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", {175, -240}, {280, 108}, kSlate);
   Label(giveUp.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "Give up", 42);

@@ -387,10 +387,8 @@ bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
   a.cellW = static_cast<int>(std::ceil(a.size * 1.6f)) + 2 * a.outline + 2;
   a.cellH = std::max(TTF_FontHeight(font), static_cast<int>(std::ceil(a.size * 1.5f))) + 2 * a.outline + 2;
   a.height = TTF_FontHeight(font) + 2 * a.outline;  // as high as a grown line
-  for (int i = 0; i < kGlyphs; ++i)
-    for (int j = 0; j < kGlyphs; ++j)
-      a.kerning[i][j] = TTF_GetFontKerningSizeGlyphs32(font, static_cast<Uint32>(kFirstGlyph + i),
-                                                       static_cast<Uint32>(kFirstGlyph + j));
+  // Kerning is looked up per pair on first use: asking loads both glyphs into SDL_ttf's cache.
+  for (auto& row : a.kerning) std::fill(std::begin(row), std::end(row), kUnknownKerning);
   const int rows = (kGlyphs + kColumns - 1) / kColumns;
   a.pixels = Bitmap(a.cellW * kColumns, a.cellH * rows);
   std::fill(a.pixels.data(), a.pixels.data() + static_cast<size_t>(a.pixels.width()) * a.pixels.height(),
@@ -409,6 +407,15 @@ bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
   return true;
 }
 
+int SdlRenderBackend::Kerning(GlyphAtlas& a, int left, int right) {
+  int& k = a.kerning[left][right];
+  if (k == kUnknownKerning) {
+    k = TTF_GetFontKerningSizeGlyphs32(a.ttf, static_cast<Uint32>(kFirstGlyph + left),
+                                       static_cast<Uint32>(kFirstGlyph + right));
+  }
+  return k;
+}
+
 bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
   Glyph& g = a.glyphs[index];
   if (g.state != 0) return g.state > 0;
@@ -416,20 +423,22 @@ bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
   const Uint32 ch = static_cast<Uint32>(kFirstGlyph + index);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
   if (TTF_GlyphMetrics32(a.ttf, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
-  // The whole-line renderer places glyphs at fractional pens: measure the advance in 1/64
-  // pixel from a row of eight (less the pair's kerning, which the run adds itself).
-  char row[9];
-  std::fill(row, row + 8, static_cast<char>(ch));
-  row[8] = 0;
-  int w8 = 0, w1 = 0, h = 0;
-  if (TTF_SizeUTF8(a.ttf, row, &w8, &h) == 0 && TTF_SizeUTF8(a.ttf, row + 7, &w1, &h) == 0 && w8 > w1)
-    g.advance = static_cast<int>(std::lround((w8 - w1 - 7 * a.kerning[index][index]) * 64.0 / 7));
-  else
-    g.advance = advance * 64;
   // Like the whole line, a glyph whose ink starts left of its pen is moved right.
   g.origin = std::max(0, -minx);
+  g.advance = advance * 64;
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* c = TTF_RenderGlyph32_Blended(a.ttf, ch, white);
+  if (a.outline == 0) {
+    // The whole-line renderer places glyphs at fractional pens: the advance in 1/64 pixel
+    // from a row of eight (less the pair's kerning, which the run adds itself). Runs take
+    // their pens from the plain glyphs only.
+    char row[9];
+    std::fill(row, row + 8, static_cast<char>(ch));
+    row[8] = 0;
+    int w8 = 0, w1 = c ? c->w : 0, h = 0;
+    if (TTF_SizeUTF8(a.ttf, row, &w8, &h) == 0 && (c || TTF_SizeUTF8(a.ttf, row + 7, &w1, &h) == 0) && w8 > w1)
+      g.advance = static_cast<int>(std::lround((w8 - w1 - 7 * Kerning(a, index, index)) * 64.0 / 7));
+  }
   if (!c) {
     // Nothing to draw (a space): only the advance.
     g.state = 1;
@@ -480,7 +489,7 @@ TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
   int lo = 0, hi = 0;
   for (int i = 0; i < run.length; ++i) {
     const int c = r.text[static_cast<size_t>(i)] - kFirstGlyph;
-    if (i > 0) pen += int64_t{64} * plain->kerning[r.text[static_cast<size_t>(i) - 1] - kFirstGlyph][c];
+    if (i > 0) pen += int64_t{64} * Kerning(plainAtlas, r.text[static_cast<size_t>(i) - 1] - kFirstGlyph, c);
     const Glyph& g = plain->glyphs[c];
     const int x = static_cast<int>(pen >> 6);  // floor, as the line's renderer does
     run.pens[i] = x - g.origin;

@@ -126,6 +126,8 @@ class SdlRenderBackend final : public RenderBackend {
   GlyphAtlas* Atlas(std::string_view font, int pixelSize, int outline, int* index);
   bool BuildAtlas(GlyphAtlas& atlas, TTF_Font* font);
   bool MakeGlyph(GlyphAtlas& atlas, int index);
+  static constexpr int kUnknownKerning = -(1 << 30);
+  static int Kerning(GlyphAtlas& atlas, int left, int right);
   TextHandle PrepareRun(const TextRequest& request);
   void DrawRun(const GlyphRun& run, const TexturedQuad& quad);
 
