@@ -510,11 +510,9 @@ TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
 
 void SdlRenderBackend::DrawRun(const GlyphRun& run, const TexturedQuad& quad) {
   const GlyphAtlas& a = *atlases_[static_cast<size_t>(run.atlas)];
-  const float aw = static_cast<float>(a.texture ? 0 : a.pixels.width());
-  int tw = 0, th = 0;
-  if (a.texture) SDL_QueryTexture(a.texture, nullptr, nullptr, &tw, &th);
-  const float atlasW = a.texture ? static_cast<float>(tw) : aw;
-  const float atlasH = a.texture ? static_cast<float>(th) : static_cast<float>(a.pixels.height());
+  // The atlas keeps its pixels beside any GPU copy (glyphs are added to both).
+  const int tw = a.pixels.width(), th = a.pixels.height();
+  const float atlasW = static_cast<float>(tw), atlasH = static_cast<float>(th);
   const Vector2 u = (quad.corners[1] - quad.corners[0]) * (1.0f / static_cast<float>(run.width));
   const Vector2 v = (quad.corners[3] - quad.corners[0]) * (1.0f / static_cast<float>(run.height));
   for (int i = 0; i < run.length; ++i) {
