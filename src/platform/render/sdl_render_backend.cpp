@@ -27,6 +27,8 @@ constexpr int64_t kTextKeepFrames = 240;
 constexpr size_t kTextMaxEntries = 1024;
 // Pictures covering at least this many pixels are stretched smoothly by the raster.
 constexpr float kSmoothArea = 256.0f * 256.0f;
+// The most glyph atlases kept (one per font, size and outline of changing text).
+constexpr size_t kMaxAtlases = 32;
 
 // Handles of glyph runs carry this bit (block keys never do), the generation and the slot.
 constexpr uint64_t kRunKey = uint64_t{1} << 63;
@@ -366,6 +368,8 @@ SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int
       return a.ok ? &a : nullptr;
     }
   }
+  // World text changes size with the camera's zoom: past a few dozen atlases, set it whole.
+  if (atlases_.size() >= kMaxAtlases) return nullptr;
   auto atlas = std::make_unique<GlyphAtlas>();
   atlas->font = std::string(path);
   atlas->size = pixelSize;

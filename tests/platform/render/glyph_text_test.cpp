@@ -111,7 +111,7 @@ TEST_F(GlyphTextTest, MatchesTheWholeLineInSizeAndInk) {
   EXPECT_GE(backend->glyphAtlases(), 1u);
 }
 
-TEST_F(GlyphTextTest, OutsideTheAtlasFallsBackToTheWholeLine) {
+TEST_F(GlyphTextTest, OutsideTheAtlasOrPastTheAtlasesFallsBackToTheWholeLine) {
   TextStyle style;
   style.changing = true;
   const size_t before = backend->cachedTexts();
@@ -119,6 +119,13 @@ TEST_F(GlyphTextTest, OutsideTheAtlasFallsBackToTheWholeLine) {
   EXPECT_EQ(backend->cachedTexts(), before + 1);
   EXPECT_TRUE(FindInk(Draw("42", style)).any());
   EXPECT_EQ(backend->cachedTexts(), before + 1);
+  // A zooming camera asks for ever new sizes: the atlases stop growing, the text still shows.
+  for (int size = 10; size < 60; ++size) {
+    style.size = static_cast<float>(size);
+    EXPECT_TRUE(FindInk(Draw("42", style)).any()) << size;
+  }
+  EXPECT_LE(backend->glyphAtlases(), 32u);
+  EXPECT_GT(backend->cachedTexts(), before + 1);
 }
 
 TEST_F(GlyphTextTest, ACountingClockAllocatesNothing) {
