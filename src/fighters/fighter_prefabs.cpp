@@ -77,6 +77,7 @@ const Template& HpNumber() {
     canvas.SetSortingOrder(5);
     Text& text = Ui::CreateText(root.transform(), "Number", Ui::kCenter, {0, 0}, {160, 60}, "", 40);
     text.outlineWidth = 3;
+    text.changing = true;
     auto& view = root.AddComponent<HpEffectView>();
     view.hpText = &text;
   });

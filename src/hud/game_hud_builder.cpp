@@ -112,6 +112,7 @@ GameUI& BuildTree(Engine& engine) {
   watch.raycastTarget = false;
   ui.countDownToEndGameTxt = &Ui::CreateOutlinedText(clock.transform(), "Time", Ui::kRight, {-20, 0}, {118, 64}, 46);
   ui.countDownToEndGameTxt->alignment = TextAnchor::MiddleCenter;
+  ui.countDownToEndGameTxt->changing = true;
 
   // ---- the wardrobe and the lucky spin, under the avatars (shown when the scene has them) --
   ui.changeSkinBtn = &RoundButton(root, "ChangeSkinBtn", Ui::kTopLeft, {kBoardLeft + 4, -96}, 78,

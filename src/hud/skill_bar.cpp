@@ -177,6 +177,7 @@ Skill_ItemView& BuildSkillButton(Transform& parent, const char* name, Vector2 po
   badge.cornerRadius = 20;
   badge.raycastTarget = false;
   Text& count = Ui::CreateText(badge.transform(), "Text", Ui::kCenter, {0, 1}, {40, 40}, "0", 26);
+  count.changing = true;
   count.alignment = TextAnchor::MiddleCenter;
   count.outlineWidth = 0;
   // The refill offer: an "AD" tag in the same corner.

@@ -147,6 +147,7 @@ RespawnUI& BuildRespawn(Transform& root) {
   badge.cornerRadius = 32;
   badge.raycastTarget = false;
   Text& count = Label(badge.transform(), "Seconds", Ui::kCenter, {0, 0}, {64, 60}, "", 34);
+  count.changing = true;
 
   Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", {175, -240}, {280, 108}, kSlate);
   Label(giveUp.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "Give up", 42);
@@ -212,6 +213,7 @@ void BuildCoinCounter(Transform& parent) {
   Icon(pill.transform(), "Coin", {-88, 0}, 58, "sprites/items/coin.png");
   Text& amount = Label(pill.transform(), "Amount", Ui::kCenter, {28, 0}, {170, 64}, "0", 40);
   CoinView& view = pill.gameObject().AddComponent<CoinView>();
+  amount.changing = true;  // rolls to a new balance
   view.amountTxt = &amount;
 }
 

@@ -121,6 +121,7 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
     hole.cornerRadius = 29;
     hole.raycastTarget = false;
     panel.countdown = &Ui::CreateOutlinedText(ringBack.transform(), "Seconds", Ui::kCenter, {0, 0}, {58, 58}, 32);
+    panel.countdown->changing = true;
     panel.countdown->alignment = TextAnchor::MiddleCenter;
 
     Button& close = Ui::CreateButton(card.transform(), "CloseBtn", Ui::kTopRight, {-24, -30}, {70, 70}, "X",

@@ -335,7 +335,8 @@ void DrawContext::DrawText(std::string_view text, const Rect& box, const TextSty
   float scale = pixelsPerUnit();
   int px = static_cast<int>(std::lround(style.size * scale));
   if (px < 2) return;
-  TextRequest req{style.font, px, 0, text, style.wrap ? static_cast<int>(box.w * scale) : 0, HAlign(style.anchor)};
+  TextRequest req{style.font, px, 0, text, style.wrap ? static_cast<int>(box.w * scale) : 0, HAlign(style.anchor),
+                  style.changing};
   TextHandle main = backend_->PrepareText(req);
   if (!main) return;
   const float w = main.width / scale, h = main.height / scale;
@@ -372,7 +373,7 @@ Vector2 DrawContext::MeasureText(std::string_view text, const TextStyle& style) 
   float scale = pixelsPerUnit();
   int px = static_cast<int>(std::lround(style.size * scale));
   if (text.empty() || px < 1 || scale <= 0) return {};
-  TextHandle h = backend_->PrepareText({style.font, px, 0, text, 0, HAlign(style.anchor)});
+  TextHandle h = backend_->PrepareText({style.font, px, 0, text, 0, HAlign(style.anchor), style.changing});
   return {h.width / scale, h.height / scale};
 }
 

@@ -41,6 +41,9 @@ struct TextRequest {
   std::string_view text;  // UTF-8; '\n' breaks lines
   int wrapWidth = 0;      // pixels; 0 = no wrapping
   TextHAlign align = TextHAlign::Left;  // of the lines within the block
+  // Text that changes often (a clock, a counter): a backend may set a single line of it
+  // from glyphs made once per font, size and outline, so a new value costs no rasterising.
+  bool changing = false;
 };
 
 // A rasterised text block kept by the backend for a while after its last use.

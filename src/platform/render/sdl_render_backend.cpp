@@ -27,6 +27,11 @@ constexpr int64_t kTextKeepFrames = 240;
 constexpr size_t kTextMaxEntries = 1024;
 // Pictures covering at least this many pixels are stretched smoothly by the raster.
 constexpr float kSmoothArea = 256.0f * 256.0f;
+// The most glyph atlases kept (one per font, size and outline of changing text).
+constexpr size_t kMaxAtlases = 32;
+
+// Handles of glyph runs carry this bit (block keys never do), the generation and the slot.
+constexpr uint64_t kRunKey = uint64_t{1} << 63;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
   auto* p = static_cast<const unsigned char*>(data);
@@ -40,6 +45,7 @@ uint64_t TextKey(const TextRequest& r) {
   int nums[4] = {r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align)};
   h = Fnv(h, nums, sizeof nums);
   h = Fnv(h, r.text.data(), r.text.size());
+  h &= ~kRunKey;
   return h ? h : 1;
 }
 
@@ -130,10 +136,13 @@ bool SdlRenderBackend::Init(std::string* error) {
   gpu_.reserve(256);
   texts_.reserve(256);
   evict_.reserve(64);
+  runs_.resize(kRunSlots);
   return true;
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
+  for (auto& a : atlases_)
+    if (a->texture) SDL_DestroyTexture(a->texture);
   for (auto& [key, t] : texts_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& g : gpu_)
@@ -350,8 +359,191 @@ TTF_Font* SdlRenderBackend::Font(std::string_view path, int pixelSize, int outli
   return font;
 }
 
+SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int pixelSize, int outline,
+                                                       int* index) {
+  for (size_t i = 0; i < atlases_.size(); ++i) {
+    GlyphAtlas& a = *atlases_[i];
+    if (a.size == pixelSize && a.outline == outline && a.font == path) {
+      *index = static_cast<int>(i);
+      return a.ok ? &a : nullptr;
+    }
+  }
+  // World text changes size with the camera's zoom: past a few dozen atlases, set it whole.
+  if (atlases_.size() >= kMaxAtlases) return nullptr;
+  auto atlas = std::make_unique<GlyphAtlas>();
+  atlas->font = std::string(path);
+  atlas->size = pixelSize;
+  atlas->outline = outline;
+  TTF_Font* font = Font(path, pixelSize, outline);
+  if (!font && path != Fonts::kBold) font = Font(Fonts::kBold, pixelSize, outline);
+  atlas->ok = font && BuildAtlas(*atlas, font);
+  if (!atlas->ok) Log::Notice("Text: no glyph atlas for " + std::string(path) + ", changing text set whole");
+  *index = static_cast<int>(atlases_.size());
+  atlases_.push_back(std::move(atlas));
+  return atlases_.back()->ok ? atlases_.back().get() : nullptr;
+}
+
+bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
+  // Cells big enough for any printable ASCII glyph of the size (the widest, 'W' or '@', are
+  // about one em); a glyph that still does not fit is set with its line the old way.
+  constexpr int kColumns = 16;
+  a.ttf = font;
+  a.cellW = static_cast<int>(std::ceil(a.size * 1.6f)) + 2 * a.outline + 2;
+  a.cellH = std::max(TTF_FontHeight(font), static_cast<int>(std::ceil(a.size * 1.5f))) + 2 * a.outline + 2;
+  a.height = TTF_FontHeight(font) + 2 * a.outline;  // as high as a grown line
+  // Kerning is looked up per pair on first use: asking loads both glyphs into SDL_ttf's cache.
+  for (auto& row : a.kerning) std::fill(std::begin(row), std::end(row), kUnknownKerning);
+  const int rows = (kGlyphs + kColumns - 1) / kColumns;
+  a.pixels = Bitmap(a.cellW * kColumns, a.cellH * rows);
+  std::fill(a.pixels.data(), a.pixels.data() + static_cast<size_t>(a.pixels.width()) * a.pixels.height(),
+            Color32{0, 0, 0, 0});
+  for (int i = 0; i < kGlyphs; ++i) {
+    a.glyphs[i].x = (i % kColumns) * a.cellW;
+    a.glyphs[i].y = (i / kColumns) * a.cellH;
+  }
+  if (!software_) {
+    a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, a.pixels.width(),
+                                  a.pixels.height());
+    if (!a.texture) return false;
+    SDL_UpdateTexture(a.texture, nullptr, a.pixels.data(), a.pixels.width() * 4);
+    SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
+  }
+  return true;
+}
+
+int SdlRenderBackend::Kerning(GlyphAtlas& a, int left, int right) {
+  int& k = a.kerning[left][right];
+  if (k == kUnknownKerning) {
+    k = TTF_GetFontKerningSizeGlyphs32(a.ttf, static_cast<Uint32>(kFirstGlyph + left),
+                                       static_cast<Uint32>(kFirstGlyph + right));
+  }
+  return k;
+}
+
+bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
+  Glyph& g = a.glyphs[index];
+  if (g.state != 0) return g.state > 0;
+  g.state = -1;
+  const Uint32 ch = static_cast<Uint32>(kFirstGlyph + index);
+  int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+  if (TTF_GlyphMetrics32(a.ttf, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+  // Like the whole line, a glyph whose ink starts left of its pen is moved right.
+  g.origin = std::max(0, -minx);
+  g.advance = advance * 64;
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* c = TTF_RenderGlyph32_Blended(a.ttf, ch, white);
+  if (a.outline == 0) {
+    // The whole-line renderer places glyphs at fractional pens: the advance in 1/64 pixel
+    // from a row of eight (less the pair's kerning, which the run adds itself). Runs take
+    // their pens from the plain glyphs only.
+    char row[9];
+    std::fill(row, row + 8, static_cast<char>(ch));
+    row[8] = 0;
+    int w8 = 0, w1 = c ? c->w : 0, h = 0;
+    if (TTF_SizeUTF8(a.ttf, row, &w8, &h) == 0 && (c || TTF_SizeUTF8(a.ttf, row + 7, &w1, &h) == 0) && w8 > w1)
+      g.advance = static_cast<int>(std::lround((w8 - w1 - 7 * Kerning(a, index, index)) * 64.0 / 7));
+  }
+  if (!c) {
+    // Nothing to draw (a space): only the advance.
+    g.state = 1;
+    return true;
+  }
+  bool ok = c->w <= a.cellW && c->h <= a.cellH;
+  if (ok) {
+    g.w = c->w, g.h = c->h;
+    Color32* dst = a.pixels.data() + static_cast<size_t>(g.y) * a.pixels.width() + g.x;
+    ok = SDL_ConvertPixels(c->w, c->h, c->format->format, c->pixels, c->pitch, SDL_PIXELFORMAT_RGBA32, dst,
+                           a.pixels.width() * 4) == 0;
+    if (ok && a.texture) {
+      SDL_Rect cell{g.x, g.y, g.w, g.h};
+      SDL_UpdateTexture(a.texture, &cell, dst, a.pixels.width() * 4);
+    }
+  }
+  SDL_FreeSurface(c);
+  g.state = ok ? 1 : -1;
+  return ok;
+}
+
+TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
+  if (static_cast<int>(r.text.size()) > kRunChars) return {};
+  for (char c : r.text)
+    if (c < kFirstGlyph || c > kLastGlyph) return {};
+  // The pens come from the plain glyphs; an outline's grown glyphs sit on the same pens,
+  // in a block one outline wider on every side (as DrawContext places it).
+  int plainIndex = 0, index = 0;
+  const GlyphAtlas* plain = Atlas(r.font, r.pixelSize, 0, &plainIndex);
+  if (!plain) return {};
+  const GlyphAtlas* cells = plain;
+  index = plainIndex;
+  if (r.outline > 0 && !(cells = Atlas(r.font, r.pixelSize, r.outline, &index))) return {};
+  GlyphAtlas& plainAtlas = *atlases_[static_cast<size_t>(plainIndex)];  // the second lookup may grow the list
+  GlyphAtlas& cellAtlas = *atlases_[static_cast<size_t>(index)];
+  plain = &plainAtlas, cells = &cellAtlas;
+  // Glyphs are made on their first use: a counter's digits once, then never again.
+  for (char c : r.text)
+    if (!MakeGlyph(plainAtlas, c - kFirstGlyph) || !MakeGlyph(cellAtlas, c - kFirstGlyph)) return {};
+  const uint32_t generation = ++nextRun_;
+  GlyphRun& run = runs_[generation % kRunSlots];
+  run.generation = generation;
+  run.atlas = index;
+  run.length = static_cast<int>(r.text.size());
+  std::copy(r.text.begin(), r.text.end(), run.text);
+  // Cell left edges relative to the first pen, as the whole line would set them.
+  int64_t pen = 0;
+  int lo = 0, hi = 0;
+  for (int i = 0; i < run.length; ++i) {
+    const int c = r.text[static_cast<size_t>(i)] - kFirstGlyph;
+    if (i > 0) pen += int64_t{64} * Kerning(plainAtlas, r.text[static_cast<size_t>(i) - 1] - kFirstGlyph, c);
+    const Glyph& g = plain->glyphs[c];
+    const int x = static_cast<int>(pen >> 6);  // floor, as the line's renderer does
+    run.pens[i] = x - g.origin;
+    lo = std::min(lo, x - g.origin);
+    hi = std::max(hi, x - g.origin + g.w);
+    pen += g.advance;
+  }
+  hi = std::max(hi, static_cast<int>(pen >> 6));
+  const int o = cells == plain ? 0 : r.outline;
+  for (int i = 0; i < run.length; ++i) {
+    const int c = r.text[static_cast<size_t>(i)] - kFirstGlyph;
+    run.pens[i] += o - lo + plain->glyphs[c].origin - cells->glyphs[c].origin;
+  }
+  run.width = hi - lo + 2 * o;
+  run.height = cells->height;
+  return {kRunKey | uint64_t{generation} << 16 | (generation % kRunSlots), run.width, run.height};
+}
+
+void SdlRenderBackend::DrawRun(const GlyphRun& run, const TexturedQuad& quad) {
+  const GlyphAtlas& a = *atlases_[static_cast<size_t>(run.atlas)];
+  // The atlas keeps its pixels beside any GPU copy (glyphs are added to both).
+  const int tw = a.pixels.width(), th = a.pixels.height();
+  const float atlasW = static_cast<float>(tw), atlasH = static_cast<float>(th);
+  const Vector2 u = (quad.corners[1] - quad.corners[0]) * (1.0f / static_cast<float>(run.width));
+  const Vector2 v = (quad.corners[3] - quad.corners[0]) * (1.0f / static_cast<float>(run.height));
+  for (int i = 0; i < run.length; ++i) {
+    const Glyph& g = a.glyphs[run.text[i] - kFirstGlyph];
+    if (g.w == 0 || g.h == 0) continue;
+    TexturedQuad q;
+    const Vector2 tl = quad.corners[0] + u * static_cast<float>(run.pens[i]);
+    q.corners[0] = tl;
+    q.corners[1] = tl + u * static_cast<float>(g.w);
+    q.corners[2] = tl + u * static_cast<float>(g.w) + v * static_cast<float>(g.h);
+    q.corners[3] = tl + v * static_cast<float>(g.h);
+    q.u0 = static_cast<float>(g.x) / atlasW;
+    q.v0 = static_cast<float>(g.y) / atlasH;
+    q.u1 = static_cast<float>(g.x + g.w) / atlasW;
+    q.v1 = static_cast<float>(g.y + g.h) / atlasH;
+    q.tint = quad.tint;
+    if (direct_ && !a.pixels.empty())
+      raster_.DrawQuad(a.pixels, q);
+    else if (a.texture)
+      Copy(a.texture, tw, th, q);
+  }
+}
+
 TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
   if (!ttf_ || r.text.empty() || r.pixelSize < 1) return {};
+  if (r.changing && r.wrapWidth <= 0)
+    if (TextHandle run = PrepareRun(r)) return run;
   const uint64_t key = TextKey(r);
   auto it = texts_.find(key);
   if (it != texts_.end() && it->second.text == r.text && it->second.font == r.font &&
@@ -400,6 +592,13 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
 }
 
 void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad) {
+  if (text.key & kRunKey) {
+    const GlyphRun& run = runs_[(text.key & 0xffff) % kRunSlots];
+    if (run.generation != static_cast<uint32_t>(text.key >> 16)) return;
+    DrawRun(run, quad);
+    ++stats_.texts;
+    return;
+  }
   auto it = texts_.find(text.key);
   if (it == texts_.end()) return;
   TextEntry& entry = it->second;

@@ -7,6 +7,10 @@
 // With the software renderer everything is filled by our own SoftwareRaster straight into
 // the renderer's target (the window's surface or the offscreen one): it allocates nothing
 // per frame and turns sprites quickly, where SDL's software path makes scratch surfaces.
+//
+// Text marked as changing (a clock, counters) is set, when it is one line of printable
+// ASCII, from a glyph atlas made on the first use of its font, size and outline: a new value
+// is a row of glyph quads, with no rasterising and no allocation.
 
 #include <memory>
 #include <string>
@@ -54,6 +58,7 @@ class SdlRenderBackend final : public RenderBackend {
 
   SDL_Renderer* renderer() const { return renderer_; }
   size_t cachedTexts() const { return texts_.size(); }
+  size_t glyphAtlases() const { return atlases_.size(); }
 
  private:
   SdlRenderBackend() = default;
@@ -86,6 +91,46 @@ class SdlRenderBackend final : public RenderBackend {
     int64_t lastUsed = 0;
   };
 
+  // The printable ASCII glyphs of one font, size and outline, each as SDL_ttf renders it
+  // alone (made on first use): a cell as high as the font's line, the pen at `origin`
+  // pixels from its left.
+  static constexpr int kFirstGlyph = 32, kLastGlyph = 126, kGlyphs = kLastGlyph - kFirstGlyph + 1;
+  struct Glyph {
+    int x = 0, y = 0, w = 0, h = 0;  // cell in the atlas
+    int origin = 0;                  // pen position within the cell
+    int advance = 0;                 // 1/64 pixel
+    int state = 0;                   // 0 not made yet, 1 made, -1 cannot be made
+  };
+  struct GlyphAtlas {
+    std::string font;
+    int size = 0, outline = 0;
+    bool ok = false;
+    TTF_Font* ttf = nullptr;
+    int height = 0, cellW = 0, cellH = 0;
+    Glyph glyphs[kGlyphs];
+    int kerning[kGlyphs][kGlyphs];
+    SDL_Texture* texture = nullptr;
+    Bitmap pixels;
+  };
+  // A line set from an atlas, kept in a ring of slots for the frames between its
+  // preparation and its drawing; the handle names slot and generation.
+  static constexpr int kRunSlots = 512, kRunChars = 64;
+  struct GlyphRun {
+    uint32_t generation = 0;
+    int atlas = -1;
+    int length = 0;
+    int width = 0, height = 0;
+    int pens[kRunChars];  // cell left of each glyph in the block, pixels
+    char text[kRunChars];
+  };
+  GlyphAtlas* Atlas(std::string_view font, int pixelSize, int outline, int* index);
+  bool BuildAtlas(GlyphAtlas& atlas, TTF_Font* font);
+  bool MakeGlyph(GlyphAtlas& atlas, int index);
+  static constexpr int kUnknownKerning = -(1 << 30);
+  static int Kerning(GlyphAtlas& atlas, int left, int right);
+  TextHandle PrepareRun(const TextRequest& request);
+  void DrawRun(const GlyphRun& run, const TexturedQuad& quad);
+
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen target, owned
   SDL_Window* window_ = nullptr;    // not owned
@@ -96,6 +141,9 @@ class SdlRenderBackend final : public RenderBackend {
   std::vector<std::string> missingFonts_;
   std::unordered_map<uint64_t, TextEntry> texts_;
   std::vector<uint64_t> evict_;
+  std::vector<std::unique_ptr<GlyphAtlas>> atlases_;
+  std::vector<GlyphRun> runs_;
+  uint32_t nextRun_ = 0;
   std::string scratch_;
   std::vector<uint8_t> convert_;
   uint32_t textureFormat_ = 0;

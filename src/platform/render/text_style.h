@@ -30,6 +30,9 @@ struct TextStyle {
   Color outlineColor = Color::Black();
   Vector2 shadowOffset{0, 0};  // zero: no shadow
   Color shadowColor{0, 0, 0, 0.5f};
+  // Changes often (the clock, counters, damage numbers): set from glyphs made once per
+  // font, size and outline, so a new value allocates nothing.
+  bool changing = false;
 };
 
 }  // namespace tb

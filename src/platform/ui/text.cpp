@@ -15,6 +15,7 @@ TextStyle Text::Style(float alpha) const {
   s.outlineColor = outlineColor;
   s.shadowOffset = shadowOffset;
   s.shadowColor = shadowColor;
+  s.changing = changing;
   return s;
 }
 

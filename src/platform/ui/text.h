@@ -24,6 +24,7 @@ class Text : public Graphic {
   Color outlineColor = Color::Black();
   Vector2 shadowOffset{0, 0};
   Color shadowColor{0, 0, 0, 0.5f};
+  bool changing = false;  // a clock or a counter: drawn from glyphs made once (TextStyle)
 
   void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
   TextStyle Style(float alpha = 1) const;
