@@ -9,10 +9,12 @@
 #include "platform/services/event_log.h"
 #include "platform/services/house_ads.h"
 #include "platform/storage/settings.h"
+#include "screens/menu_ui.h"
 #include "services/ad_networks.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/app_open_ad.h"
+#include "services/country_detection.h"
 #include "services/house_ad_panel.h"
 
 namespace tb {
@@ -46,6 +48,7 @@ ServiceStartup::ServiceStartup(Engine& engine, const std::filesystem::path& data
                                const ServiceOptions& options)
     : options_(options) {
   Reachability::SetReachable(settings.GetBool("networkReachable", true));
+  CountryDetection::Configure(CountryServiceDef::FromSettings(settings));
   const bool optOut = settings.GetBool("analyticsOptOut", false);
   eventLog_ = std::make_unique<EventLog>(dataFolder, optOut);
   analytics_ = std::make_unique<LocalAnalytics>(eventLog_.get());
@@ -79,6 +82,7 @@ ServiceStartup::~ServiceStartup() {
   analytics_.reset();
   attribution_.reset();
   eventLog_.reset();  // writes what is still queued
+  CountryDetection::Configure({});
 }
 
 void EnsureLongLivedServices(Engine& engine) {
@@ -89,6 +93,12 @@ void EnsureLongLivedServices(Engine& engine) {
   if (!AppOpenAdController::instance)
     engine.CreateObject("AppOpenAdController").AddComponent<AppOpenAdController>();
   if (!HouseAdPanel::instance && HouseAdService::Instance()) HouseAdPanel::Create(engine, *HouseAdService::Instance());
+  // The first scene of the run starts the country detection; a menu already up shows the
+  // flag it preselected.
+  if (!FakePlayerDataManager::instance)
+    CountryDetection::Start([] {
+      if (MenuUI::instance) MenuUI::instance->ShowSavedFlag();
+    });
   if (!services->options().forceAd.empty() && !engine.FindObjectOfType<ForcedAd>()) {
     GameObject& forced = engine.CreateObject("ForcedAd");
     engine.DontDestroyOnLoad(forced);

@@ -208,6 +208,8 @@ void MenuUI::ShowName(const std::string& name) {
   nameTxt->SetText(name);
 }
 
+void MenuUI::ShowSavedFlag() { ShowFlag(flagImg, PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "")); }
+
 void MenuUI::ShowFlag(Image* image, const std::string& key) {
   if (!image) return;
   auto it = Config::NameFlagSprirePair.find(key);

@@ -116,6 +116,8 @@ class MenuUI final : public Component {
   void HatPickedEvent(int hatId);
   void ShowRewardPopupEvent(const ItemRewardData& reward);
   void WeaponPickedEvent();
+  // The saved flag again, after start-up's country detection preselected one.
+  void ShowSavedFlag();
 
   void Awake() override;
   void OnEnable() override;

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game_scene.h"
+#include "app/menu_scene.h"
 #include "app/profile_startup.h"
 #include "common/config.h"
 #include "platform/core/engine.h"
@@ -26,10 +27,14 @@
 #include "platform/services/number_format.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/image.h"
 #include "progression/player_data.h"
+#include "progression/string_define.h"
 #include "progression/remote_config_controller.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
+#include "screens/menu_ui.h"
 #include "support/temp_dir.h"
 
 namespace tb {
@@ -98,6 +103,58 @@ TEST(ServiceStartup, OptOutWritesNoEventsFile) {
   const ServiceRun run = PlayWithServices(dir / "profile", true);
   EXPECT_EQ(run.earned, 1);  // ads still work
   EXPECT_FALSE(std::filesystem::exists(dir / "profile" / EventLog::kFileName));
+}
+
+// The first run's flag comes from the locale (no service is set by default) and the menu shows
+// it; a later run in another locale keeps it.
+struct FlagRun {
+  std::string saved;
+  bool menuShowsIt = false;
+};
+
+FlagRun OpenMenuInLocale(const std::filesystem::path& folder, const char* locale) {
+  Resources::SetRoot(test::AssetDir());
+  Config::Reset();
+  PlayerData::ResetInstance();
+  RemoteConfigController::ResetInstance();
+  std::filesystem::create_directories(folder);
+  const char* lcAll = std::getenv("LC_ALL");
+  const std::string savedLcAll = lcAll ? lcAll : "";
+  unsetenv("LC_ALL");
+  setenv("LC_MESSAGES", locale, 1);
+  LogCapture quiet;
+  FlagRun run;
+  {
+    Engine engine;
+    engine.AddSystem<InputSystem>();
+    engine.AddSystem<UiSystem>();
+    engine.AddSystem<TweenSystem>();
+    engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+    ProfileStartup startup(engine, folder.string());
+    RegisterMenuScene(engine);
+    engine.scenes().LoadScene(kMenuScene);
+    engine.RunFrames(10);
+    run.saved = PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "");
+    auto flag = Config::NameFlagSprirePair.find(run.saved);
+    run.menuShowsIt = MenuUI::instance && MenuUI::instance->flagImg && flag != Config::NameFlagSprirePair.end() &&
+                      MenuUI::instance->flagImg->sprite == flag->second;
+  }
+  unsetenv("LC_MESSAGES");
+  if (lcAll) setenv("LC_ALL", savedLcAll.c_str(), 1);
+  Time::SetTimeScale(1);
+  RemoteConfigController::ResetInstance();
+  NumberFormat::SetDevice(NumberFormat::Invariant());
+  return run;
+}
+
+TEST(ServiceStartup, TheFirstRunTakesTheLocalesFlagAndKeepsIt) {
+  test::TempDir dir;
+  FlagRun first = OpenMenuInLocale(dir / "profile", "de_DE.UTF-8");
+  EXPECT_EQ(first.saved, "TeamLogo-Backgrounds-01_germany");
+  EXPECT_TRUE(first.menuShowsIt);
+  FlagRun second = OpenMenuInLocale(dir / "profile", "fr_FR.UTF-8");
+  EXPECT_EQ(second.saved, "TeamLogo-Backgrounds-01_germany");
+  EXPECT_TRUE(second.menuShowsIt);
 }
 
 }  // namespace
