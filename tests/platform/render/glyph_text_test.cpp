@@ -18,7 +18,12 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<int> mallocs{0};
 }  // namespace
-#if !defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TB_MALLOC_IS_THE_SANITIZERS 1
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(TB_MALLOC_IS_THE_SANITIZERS)
 extern "C" void* __libc_malloc(size_t);
 extern "C" void* __libc_calloc(size_t, size_t);
 extern "C" void* __libc_realloc(void*, size_t);
