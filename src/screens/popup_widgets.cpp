@@ -19,23 +19,6 @@ void SetShown(GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
-Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, std::string_view text,
-            float fontSize, Color color) {
-  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, text, fontSize, color);
-  t.outlineWidth = std::max(2.0f, fontSize / 14);
-  t.outlineColor = kInk;
-  t.shadowOffset = {0, -3};
-  return t;
-}
-
-Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite) {
-  Image& img = Ui::CreateImage(parent, std::move(name), Ui::kCenter, position, {size, size}, Color::White(),
-                               sprite ? Sprites::Load(sprite) : nullptr);
-  img.preserveAspect = true;
-  img.raycastTarget = false;
-  return img;
-}
-
 Button& PillButton(Transform& parent, std::string name, Vector2 position, Vector2 size, Color color, const char* icon,
                    std::string_view label, float fontSize) {
   Image& face = Ui::CreateImage(parent, name, Ui::kCenter, position, size, color);
@@ -52,21 +35,10 @@ Button& PillButton(Transform& parent, std::string name, Vector2 position, Vector
   return b;
 }
 
-InputBlocker& Blocker(Transform& parent, std::string name, float alpha) {
-  RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, {0, 0}, {0, 0});
-  rect.Stretch();
-  InputBlocker& blocker = rect.gameObject().AddComponent<InputBlocker>();
-  blocker.color = Color{0.02f, 0.03f, 0.08f, alpha};
-  return blocker;
-}
-
 Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size, Color inside) {
-  Image& outer = Ui::CreateImage(parent, name, Ui::kCenter, position, size, Color{1, 1, 1, 0.18f});
-  outer.cornerRadius = 30;
+  Image& outer = ScreenKit::Panel(parent, std::move(name), position, size, inside);
+  outer.color = Color{1, 1, 1, 0.18f};
   outer.raycastTarget = true;  // a touch on the panel does not fall through to the dim layer
-  Image& inner = Ui::CreateImage(outer.transform(), "Inner", Ui::kCenter, {0, 0}, {size.x - 6, size.y - 6}, inside);
-  inner.cornerRadius = 27;
-  inner.raycastTarget = false;
   return outer;
 }
 
