@@ -1,17 +1,20 @@
 #include "screens/popup_widgets.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/coin_view.h"
+#include "sound/audio_manager.h"
 
 namespace tb::PopupWidgets {
 
@@ -68,6 +71,18 @@ Button& CloseButton(Transform& parent, Vector2 position) {
   Text& x = Label(face.transform(), "Label", Ui::kCenter, {0, 2}, {60, 60}, "X", 36);
   x.alignment = TextAnchor::MiddleCenter;
   return b;
+}
+
+FocusNavigator& Navigator(RectTransform& popup) {
+  auto& nav = popup.gameObject().AddComponent<FocusNavigator>();
+  nav.onlyOnTop = true;  // the reward popup and the advertisements come over it
+  nav.holdKeys = true;
+  // An arrow reaches anything that way: the close button lies far off to the side of the tabs.
+  nav.sideReach = std::numeric_limits<float>::infinity();
+  nav.onMove.AddListener([] {
+    if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  });
+  return nav;
 }
 
 }  // namespace tb::PopupWidgets

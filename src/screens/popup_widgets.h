@@ -1,7 +1,7 @@
 #pragma once
 // The pieces the wardrobe and the lucky spin are built from, in the look of the screens over
 // the match: ScreenKit's labels, icons and dimmed layer, pill buttons with an icon and a label,
-// the framed panel and the coin counter.
+// the framed panel, the coin counter and the popup's keyboard and pad focus.
 
 #include <string>
 #include <string_view>
@@ -12,9 +12,11 @@
 namespace tb {
 
 class Button;
+class FocusNavigator;
 class GameObject;
 class Image;
 class InputBlocker;
+class RectTransform;
 class Text;
 class Transform;
 
@@ -51,6 +53,9 @@ Image& Pane(Transform& parent, std::string name, Vector2 position, Vector2 size)
 void CoinCounter(Transform& parent, Vector2 position);
 // A round red close button with an X.
 Button& CloseButton(Transform& parent, Vector2 position);
+// The keys and the pad for `popup`: only while it is on top, holding the fighter's keys while
+// it is up, with a click per move.
+FocusNavigator& Navigator(RectTransform& popup);
 
 }  // namespace PopupWidgets
 }  // namespace tb
