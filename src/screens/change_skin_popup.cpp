@@ -24,7 +24,7 @@
 #include "progression/stat_util.h"
 #include "progression/string_define.h"
 #include "progression/weapon_stat.h"
-#include "screens/popup_navigator.h"
+#include "platform/ui/focus_navigator.h"
 #include "screens/popup_widgets.h"
 #include "screens/wardrobe_item_views.h"
 

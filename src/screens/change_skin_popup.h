@@ -30,7 +30,7 @@ class Button;
 class ColorItemView;
 class GameObject;
 class HatItemView;
-class PopupNavigator;
+class FocusNavigator;
 class RectTransform;
 class SkeletonGraphic;
 class SkinItemView;
@@ -77,7 +77,7 @@ class ChangeSkinPopupView final : public Component, public ChangeSkinPopup {
   Text* totalAtkTxt = nullptr;
   Text* totalHpTxt = nullptr;
   Text* itemNameTxt = nullptr;  // the name of the entry under the cursor
-  PopupNavigator* navigator = nullptr;
+  FocusNavigator* navigator = nullptr;
   Toast* toast = nullptr;  // says so when no advertisement can be shown
   // Loaded for a trial match.
   std::string matchScene = "game";

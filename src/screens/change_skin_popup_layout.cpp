@@ -12,6 +12,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/layout_group.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/change_skin_popup.h"
-#include "screens/popup_navigator.h"
 #include "screens/popup_widgets.h"
 #include "screens/toast.h"
 #include "screens/wardrobe_item_views.h"
@@ -189,7 +189,7 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
               {TabType::Hat, "Hats", &view.hatContainer},
               {TabType::Set, "Sets", &view.skinContainer},
               {TabType::Sword, "Weapons", &view.swordContainer}};
-  auto& nav = popup.gameObject().AddComponent<PopupNavigator>();
+  FocusNavigator& nav = Navigator(popup);
   float x = -23;
   for (const auto& t : tabs) {
     Image& face = Ui::CreateImage(p, std::string("Tab") + t.label, Ui::kCenter, {x, 186}, {130, 52},
@@ -230,7 +230,7 @@ ChangeSkinPopupView& BuildTree(Transform& root) {
   view.totalAtkTxt = &atk;
   view.itemNameTxt = &itemName;
   view.navigator = &nav;
-  nav.cancel = &close;
+  nav.cancelButton = &close;
   view.toast = &Toast::Create(r, 70);
   popup.gameObject().SetActive(false);
   return view;

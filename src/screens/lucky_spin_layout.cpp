@@ -10,12 +10,12 @@
 #include "platform/core/transform.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/lucky_spin_popup.h"
-#include "screens/popup_navigator.h"
 #include "screens/popup_widgets.h"
 #include "screens/screen_effects.h"
 #include "screens/toast.h"
@@ -129,8 +129,8 @@ LuckySpinPopupView& BuildTree(Transform& root) {
   view.spinGoldBtn = &gold;
   view.refreshBtn = &refresh;
   view.closeBtn = &close;
-  auto& nav = popup.gameObject().AddComponent<PopupNavigator>();
-  nav.cancel = &close;
+  FocusNavigator& nav = Navigator(popup);
+  nav.cancelButton = &close;
   view.navigator = &nav;
   view.toast = &Toast::Create(r, 70);
   popup.gameObject().SetActive(false);

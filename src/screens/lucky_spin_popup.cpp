@@ -24,7 +24,7 @@
 #include "progression/weapon_stat.h"
 #include "screens/coin_view.h"
 #include "screens/item_reward_data.h"
-#include "screens/popup_navigator.h"
+#include "platform/ui/focus_navigator.h"
 #include "screens/popup_widgets.h"
 #include "screens/toast.h"
 #include "services/ads_manager.h"

@@ -31,7 +31,7 @@ namespace tb {
 class Button;
 class GameObject;
 class Image;
-class PopupNavigator;
+class FocusNavigator;
 class RectTransform;
 class Text;
 class Toast;
@@ -114,7 +114,7 @@ class LuckySpinPopupView final : public Component, public LuckySpinPopup {
   LuckySpinItemView* resultSpinItemview = nullptr;
   GameObject* celebration = nullptr;  // shown when the wheel stops
   std::array<Text*, kLuckySpinTiers> oddsTxt{};
-  PopupNavigator* navigator = nullptr;
+  FocusNavigator* navigator = nullptr;
   Toast* toast = nullptr;
 
   bool needAd = false;

@@ -27,6 +27,7 @@
 #include "screens/end_game_screen.h"
 #include "screens/menu_screens.h"
 #include "screens/respawn_ui.h"
+#include "screens/screen_kit.h"
 #include "screens/reward_popup_view.h"
 #include "screens/screen_effects.h"
 #include "screens/toast.h"
@@ -40,78 +41,17 @@ constexpr int kChestSorting = 40;
 // Under the reward popup, which announces the spin's prizes.
 constexpr int kMetaPopupsSorting = 25;
 
-const Color kInk = Color{0.04f, 0.06f, 0.12f, 0.92f};
-const Color kGold = Color::FromRgb(0xFFE066);
-const Color kGreen = Color::FromRgb(0x16A34A);
-const Color kBlue = Color::FromRgb(0x2563EB);
-const Color kSlate = Color::FromRgb(0x64748B);
-const Color kPanel = Color{0.09f, 0.12f, 0.22f, 0.94f};
-
-Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, std::string_view text,
-            float fontSize, Color color = Color::White()) {
-  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, text, fontSize, color);
-  t.outlineWidth = std::max(2.0f, fontSize / 14);
-  t.outlineColor = kInk;
-  t.shadowOffset = {0, -3};
-  return t;
-}
-
-Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite) {
-  Image& img = Ui::CreateImage(parent, std::move(name), Ui::kCenter, position, {size, size}, Color::White(),
-                               Sprites::Load(sprite));
-  img.preserveAspect = true;
-  img.raycastTarget = false;
-  return img;
-}
-
-// A wide rounded button; its label and icons are its children, added by the caller.
-Button& ActionButton(Transform& parent, std::string name, Vector2 position, Vector2 size, Color color) {
-  Image& face = Ui::CreateImage(parent, name, Ui::kCenter, position, size, color);
-  face.cornerRadius = size.y / 2;
-  Button& b = face.gameObject().AddComponent<Button>();
-  b.targetGraphic = &face;
-  return b;
-}
-
-// Lets a key or pad button ("Submit": Return / A, "Cancel": Escape / B) press `button`.
-void BindKey(Button& button, const char* inputButton) {
-  auto& binding = button.gameObject().AddComponent<InputButtonBinding>();
-  binding.button = &button;
-  binding.inputButton = inputButton;
-}
-
-// A dimmed layer over the whole screen that takes every touch under it.
-InputBlocker& Blocker(Transform& parent, std::string name, float alpha) {
-  RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, {0, 0}, {0, 0});
-  rect.Stretch();
-  InputBlocker& blocker = rect.gameObject().AddComponent<InputBlocker>();
-  blocker.color = Color{0.02f, 0.03f, 0.08f, alpha};
-  return blocker;
-}
-
-Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size) {
-  Image& outer = Ui::CreateImage(parent, name, Ui::kCenter, position, size, Color{1, 1, 1, 0.16f});
-  outer.cornerRadius = 30;
-  outer.raycastTarget = false;
-  Image& inner = Ui::CreateImage(outer.transform(), "Inner", Ui::kCenter, {0, 0}, {size.x - 6, size.y - 6}, kPanel);
-  inner.cornerRadius = 27;
-  inner.raycastTarget = false;
-  return outer;
-}
-
-// The hats, one child per id (child index = id), each hidden; a missing id keeps an empty slot.
-void HatChildren(RectTransform& list, float size) {
-  int last = -1;
-  for (const HatData& h : HatData::All()) last = std::max(last, h.id);
-  for (int id = 0; id <= last; ++id) {
-    HatData* hat = HatData::GetHatByName(id);
-    Image& img = Ui::CreateImage(list.transform(), "Hat" + std::to_string(id), Ui::kCenter, {0, 0}, {size, size},
-                                 Color::White(), hat ? hat->icon : nullptr);
-    img.preserveAspect = true;
-    img.raycastTarget = false;
-    img.gameObject().SetActive(false);
-  }
-}
+using ScreenKit::ActionButton;
+using ScreenKit::BindKey;
+using ScreenKit::Blocker;
+using ScreenKit::HatChildren;
+using ScreenKit::Icon;
+using ScreenKit::Label;
+using ScreenKit::Panel;
+using ScreenKit::kBlue;
+using ScreenKit::kGold;
+using ScreenKit::kGreen;
+using ScreenKit::kSlate;
 
 SkeletonGraphic& FighterPicture(Transform& parent, std::string name, Vector2 position, Vector2 size, float units) {
   RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, position, size);
@@ -139,7 +79,7 @@ RespawnUI& BuildRespawn(Transform& root) {
   Label(panel.transform(), "Hint", Ui::kCenter, {0, 106}, {900, 50}, "The fight goes on without you", 30,
         Color{0.9f, 0.93f, 1, 1});
 
-  Button& respawn = ActionButton(panel.transform(), "RespawnBtn", {-175, -240}, {320, 108}, kGreen);
+  Button& respawn = ActionButton(panel.transform(), "RespawnBtn", Ui::kCenter, {-175, -240}, {320, 108}, kGreen);
   Icon(respawn.transform(), "Video", {-104, 0}, 58, "sprites/screens/video.png");
   Label(respawn.transform(), "Label", Ui::kCenter, {34, 0}, {210, 80}, "Respawn", 42);
   Image& badge = Ui::CreateImage(respawn.transform(), "CountDown", Ui::kCenter, {150, 44}, {64, 64},
@@ -149,7 +89,7 @@ RespawnUI& BuildRespawn(Transform& root) {
   Text& count = Label(badge.transform(), "Seconds", Ui::kCenter, {0, 0}, {64, 60}, "", 34);
   count.changing = true;
 
-  Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", {175, -240}, {280, 108}, kSlate);
+  Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", Ui::kCenter, {175, -240}, {280, 108}, kSlate);
   Label(giveUp.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "Give up", 42);
 
   BindKey(respawn, "Submit");
@@ -193,7 +133,7 @@ RewardPopupView& BuildRewardPopup(Transform& root) {
   };
   view.skeletonGraphic = &set;
   view.amount = &Label(p, "Amount", Ui::kCenter, {0, -120}, {560, 70}, "", 50);
-  Button& close = ActionButton(p, "CloseBtn", {0, -200}, {260, 84}, kGreen);
+  Button& close = ActionButton(p, "CloseBtn", Ui::kCenter, {0, -200}, {260, 84}, kGreen);
   Label(close.transform(), "Label", Ui::kCenter, {0, 0}, {240, 70}, "Collect", 38);
   BindKey(close, "Submit");
   view.closeBtn = &close;
@@ -226,7 +166,7 @@ GameObject& BuildRatePopup(Transform& root, EndGameScreen& end) {
   Label(p, "Title", Ui::kCenter, {0, 120}, {640, 70}, "Enjoying Tilebrawl?", 52, kGold);
   Label(p, "Hint", Ui::kCenter, {0, 56}, {640, 50}, "How many stars would you give it?", 30, Color{0.9f, 0.93f, 1, 1});
   auto stars = [&](const char* name, Vector2 at, float width, int n, Color color) -> Button& {
-    Button& b = ActionButton(p, name, at, {width, 110}, color);
+    Button& b = ActionButton(p, name, Ui::kCenter, at, {width, 110}, color);
     const float step = 50;
     for (int i = 0; i < n; ++i)
       Icon(b.transform(), "Star" + std::to_string(i), {(static_cast<float>(i) - (n - 1) / 2.0f) * step, 0}, 52,
@@ -297,7 +237,7 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   end.cupImg2 = &cupTarget;
   end.cupImgOn2 = &Icon(cups.transform(), "CupOn2", {0, 62}, 210, "sprites/screens/cup_on.png");
 
-  Button& x2 = ActionButton(c, "X2Btn", {-190, -262}, {350, 104}, kGreen);
+  Button& x2 = ActionButton(c, "X2Btn", Ui::kCenter, {-190, -262}, {350, 104}, kGreen);
   Icon(x2.transform(), "Video", {-122, 0}, 56, "sprites/screens/video.png");  // first child
   Text& plus = Label(x2.transform(), "Coins", Ui::kCenter, {98, 0}, {170, 76}, "+0", 40);  // second child
   plus.alignment = TextAnchor::MiddleLeft;
@@ -305,7 +245,7 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   Label(x2.transform(), "X2", Ui::kCenter, {-66, 0}, {64, 76}, "x2", 40, kGold);
   end.x2Btn = &x2;
 
-  Button& next = ActionButton(c, "NextBtn", {190, -262}, {300, 104}, kBlue);
+  Button& next = ActionButton(c, "NextBtn", Ui::kCenter, {190, -262}, {300, 104}, kBlue);
   Label(next.transform(), "Label", Ui::kCenter, {-12, 0}, {200, 80}, "Next", 46);
   Icon(next.transform(), "Arrow", {96, 0}, 50, "sprites/hud/arrow_right.png");
   BindKey(next, "Submit");
@@ -364,12 +304,12 @@ ChestCanvas& BuildChest(Engine& engine, GameUI& hud, EndGameScreen& end) {
   go.gameObject().AddComponent<Breathe>().graphic = &go;
   chest.continueTxt = &go;
 
-  Button& ad = ActionButton(root, "OpenBtn", {-175, -282}, {320, 104}, kGreen);
+  Button& ad = ActionButton(root, "OpenBtn", Ui::kCenter, {-175, -282}, {320, 104}, kGreen);
   Icon(ad.transform(), "Video", {-100, 0}, 56, "sprites/screens/video.png");
   Label(ad.transform(), "Label", Ui::kCenter, {30, 0}, {200, 80}, "Open", 46);
   BindKey(ad, "Submit");
   chest.adBtn = &ad;
-  Button& no = ActionButton(root, "NoThanksBtn", {175, -282}, {280, 104}, kSlate);
+  Button& no = ActionButton(root, "NoThanksBtn", Ui::kCenter, {175, -282}, {280, 104}, kSlate);
   Label(no.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "No thanks", 40);
   BindKey(no, "Cancel");
   BindKey(touch, "Submit");  // goes on once the prize shows
@@ -392,7 +332,7 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     // The upgrade screen, opened from the end of the match, over it.
     made.upgrade = &BuildUpgradeCanvas(root);
     if (Transform* content = made.endGame->endGamePanel->transform().Find("Content")) {
-      Button& up = ActionButton(*content, "UpgradeBtn", {-432, -262}, {96, 96}, Color::FromRgb(0xEA580C));
+      Button& up = ActionButton(*content, "UpgradeBtn", Ui::kCenter, {-432, -262}, {96, 96}, Color::FromRgb(0xEA580C));
       Icon(up.transform(), "Icon", {0, 0}, 60, "sprites/menu/upgrade.png");
       Label(up.transform(), "Label", Ui::kCenter, {0, -66}, {140, 32}, "Upgrade", 24);
       UpgradeCanvas* canvas = made.upgrade;

@@ -1,39 +1,25 @@
 #include "screens/popup_widgets.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/coin_view.h"
+#include "sound/audio_manager.h"
 
 namespace tb::PopupWidgets {
 
 void SetShown(GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
-}
-
-Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size, std::string_view text,
-            float fontSize, Color color) {
-  Text& t = Ui::CreateText(parent, std::move(name), anchor, position, size, text, fontSize, color);
-  t.outlineWidth = std::max(2.0f, fontSize / 14);
-  t.outlineColor = kInk;
-  t.shadowOffset = {0, -3};
-  return t;
-}
-
-Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite) {
-  Image& img = Ui::CreateImage(parent, std::move(name), Ui::kCenter, position, {size, size}, Color::White(),
-                               sprite ? Sprites::Load(sprite) : nullptr);
-  img.preserveAspect = true;
-  img.raycastTarget = false;
-  return img;
 }
 
 Button& PillButton(Transform& parent, std::string name, Vector2 position, Vector2 size, Color color, const char* icon,
@@ -52,21 +38,10 @@ Button& PillButton(Transform& parent, std::string name, Vector2 position, Vector
   return b;
 }
 
-InputBlocker& Blocker(Transform& parent, std::string name, float alpha) {
-  RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, {0, 0}, {0, 0});
-  rect.Stretch();
-  InputBlocker& blocker = rect.gameObject().AddComponent<InputBlocker>();
-  blocker.color = Color{0.02f, 0.03f, 0.08f, alpha};
-  return blocker;
-}
-
 Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size, Color inside) {
-  Image& outer = Ui::CreateImage(parent, name, Ui::kCenter, position, size, Color{1, 1, 1, 0.18f});
-  outer.cornerRadius = 30;
+  Image& outer = ScreenKit::Panel(parent, std::move(name), position, size, inside);
+  outer.color = Color{1, 1, 1, 0.18f};
   outer.raycastTarget = true;  // a touch on the panel does not fall through to the dim layer
-  Image& inner = Ui::CreateImage(outer.transform(), "Inner", Ui::kCenter, {0, 0}, {size.x - 6, size.y - 6}, inside);
-  inner.cornerRadius = 27;
-  inner.raycastTarget = false;
   return outer;
 }
 
@@ -96,6 +71,18 @@ Button& CloseButton(Transform& parent, Vector2 position) {
   Text& x = Label(face.transform(), "Label", Ui::kCenter, {0, 2}, {60, 60}, "X", 36);
   x.alignment = TextAnchor::MiddleCenter;
   return b;
+}
+
+FocusNavigator& Navigator(RectTransform& popup) {
+  auto& nav = popup.gameObject().AddComponent<FocusNavigator>();
+  nav.onlyOnTop = true;  // the reward popup and the advertisements come over it
+  nav.holdKeys = true;
+  // An arrow reaches anything that way: the close button lies far off to the side of the tabs.
+  nav.sideReach = std::numeric_limits<float>::infinity();
+  nav.onMove.AddListener([] {
+    if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  });
+  return nav;
 }
 
 }  // namespace tb::PopupWidgets

@@ -28,7 +28,7 @@ Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 positio
 
 Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite) {
   Image& img = Ui::CreateImage(parent, std::move(name), Ui::kCenter, position, {size, size}, Color::White(),
-                               Sprites::Load(sprite));
+                               sprite ? Sprites::Load(sprite) : nullptr);
   img.preserveAspect = true;
   img.raycastTarget = false;
   return img;
@@ -43,11 +43,11 @@ Button& ActionButton(Transform& parent, std::string name, Vector2 anchor, Vector
   return b;
 }
 
-Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size) {
+Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size, Color inside) {
   Image& outer = Ui::CreateImage(parent, std::move(name), Ui::kCenter, position, size, Color{1, 1, 1, 0.16f});
   outer.cornerRadius = 30;
   outer.raycastTarget = false;
-  Image& inner = Ui::CreateImage(outer.transform(), "Inner", Ui::kCenter, {0, 0}, {size.x - 6, size.y - 6}, kPanel);
+  Image& inner = Ui::CreateImage(outer.transform(), "Inner", Ui::kCenter, {0, 0}, {size.x - 6, size.y - 6}, inside);
   inner.cornerRadius = 27;
   inner.raycastTarget = false;
   return outer;

@@ -1,5 +1,5 @@
 #pragma once
-// The widgets the menu and its screens are made of, in one look: outlined labels, icons,
+// The widgets every screen is made of, in one look: outlined labels, icons,
 // wide rounded buttons, framed panels, dimmed touch blockers, fighter and hat pictures.
 
 #include <string>
@@ -29,12 +29,13 @@ inline const Color kSoft{0.86f, 0.9f, 1, 1};
 
 Text& Label(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
             std::string_view text, float fontSize, Color color = Color::White());
+// A picture that takes no touches; no sprite leaves it blank.
 Image& Icon(Transform& parent, std::string name, Vector2 position, float size, const char* sprite);
 // A rounded button of `color`; its label and icons are children the caller adds.
 Button& ActionButton(Transform& parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
                      Color color);
-// A dark rounded panel with a light rim.
-Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size);
+// A rounded panel of `inside` with a light rim; it lets touches through.
+Image& Panel(Transform& parent, std::string name, Vector2 position, Vector2 size, Color inside = kPanel);
 // A dimmed layer over the whole parent that takes every touch under it.
 InputBlocker& Blocker(Transform& parent, std::string name, float alpha);
 // A fighter picture standing on the widget's pivot, `units` canvas units per skeleton unit.

@@ -48,29 +48,14 @@
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/ui/rect_transform.h"
 #include "screens/reward_popup_view.h"
+#include "scripted_network.h"
 #include "services/ad_base.h"
 #include "services/ads_manager.h"
 
 namespace tb {
 namespace {
 
-// A network that takes every rewarded request and ends it the way the test says.
-class ScriptedNetwork final : public AdBase {
- public:
-  bool accepts = true;
-  int shown = 0;
-  std::string lastKey;
-  bool ShowRewardedAd(Callback callback, const std::string& keyEvent, int lvl) override {
-    if (!accepts) return false;
-    ShowRewardedAdBase(std::move(callback), keyEvent, lvl);
-    ++shown;
-    lastKey = keyEvent;
-    return true;
-  }
-  bool IsLoadedIntersAd(const std::string&, bool, int) override { return false; }
-  void Earn() { OnUserEarnedReward(); }
-  void Skip() { OnRewardedEndedWithoutReward(); }
-};
+using test::ScriptedNetwork;
 
 const Template& RespawnPlayerPf() {
   static const Template t("ScreensTest/Player", [](GameObject& root) { BuildFighter<Player>(root); });

@@ -45,26 +45,14 @@
 #include "screens/match_screens.h"
 #include "screens/reward_popup_view.h"
 #include "screens/wardrobe_item_views.h"
+#include "scripted_network.h"
 #include "services/ad_base.h"
 #include "services/ads_manager.h"
 
 namespace tb {
 namespace {
 
-class ScriptedNetwork final : public AdBase {
- public:
-  int shown = 0;
-  std::string lastKey;
-  bool ShowRewardedAd(Callback callback, const std::string& keyEvent, int lvl) override {
-    ShowRewardedAdBase(std::move(callback), keyEvent, lvl);
-    ++shown;
-    lastKey = keyEvent;
-    return true;
-  }
-  bool IsLoadedIntersAd(const std::string&, bool, int) override { return false; }
-  void Earn() { OnUserEarnedReward(); }
-  void Skip() { OnRewardedEndedWithoutReward(); }
-};
+using test::ScriptedNetwork;
 
 // Counts the reward announcements.
 class RewardCounter final : public Component {

@@ -8,7 +8,7 @@
 // Buttons: "Jump" (Space, W, Up, gamepad South), "Attack" (J, West), "Throw" (K, North),
 // "Skill1" (1, left shoulder), "Skill2" (2, right shoulder), "Submit" (Return, South),
 // "Cancel" (Escape, East), and for moving over a screen's widgets "UiNext" (Tab), "UiLeft",
-// "UiRight", "UiUp", "UiDown" (the arrows, the d-pad). InputMap changes them.
+// "UiRight", "UiUp", "UiDown" (the arrows, WASD, the d-pad). InputMap changes them.
 
 #include <span>
 #include <string_view>

@@ -19,10 +19,10 @@ InputMap InputMap::Default() {
   m.buttons.push_back({"Cancel", {K::Escape}, {G::East}});
   // Moving the focus over a screen's widgets.
   m.buttons.push_back({"UiNext", {K::Tab}, {}});
-  m.buttons.push_back({"UiLeft", {K::LeftArrow}, {G::DpadLeft}});
-  m.buttons.push_back({"UiRight", {K::RightArrow}, {G::DpadRight}});
-  m.buttons.push_back({"UiUp", {K::UpArrow}, {G::DpadUp}});
-  m.buttons.push_back({"UiDown", {K::DownArrow}, {G::DpadDown}});
+  m.buttons.push_back({"UiLeft", {K::LeftArrow, K::A}, {G::DpadLeft}});
+  m.buttons.push_back({"UiRight", {K::RightArrow, K::D}, {G::DpadRight}});
+  m.buttons.push_back({"UiUp", {K::UpArrow, K::W}, {G::DpadUp}});
+  m.buttons.push_back({"UiDown", {K::DownArrow, K::S}, {G::DpadDown}});
   return m;
 }
 

@@ -9,8 +9,10 @@
 #include "platform/input/input.h"
 #include "platform/render/draw_context.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace tb {
@@ -24,11 +26,26 @@ void Collect(Transform& node, std::vector<Selectable*>& out) {
   for (int i = 0; i < node.childCount(); ++i) Collect(*node.GetChild(i), out);
 }
 
+// The widget's rectangle in canvas units (axis-aligned; screens do not turn their widgets).
+Rect CanvasRect(const RectTransform& rect) {
+  const Rect own = rect.rect();
+  const Matrix2D m = rect.LocalToCanvas();
+  const Vector2 a = m.Apply({own.x, own.y}), b = m.Apply({own.xMax(), own.yMax()});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 // The widget's centre in canvas units.
 Vector2 CentreOf(Selectable* s) {
   auto* rect = s->GetComponent<RectTransform>();
   return rect ? rect->LocalToCanvas().Apply(rect->rect().Center()) : Vector2{};
 }
+
+int AxisStep(const char* axis) {
+  const float v = Input::GetAxisRaw(axis);
+  return v > 0.5f ? 1 : v < -0.5f ? -1 : 0;
+}
+
+bool Pressable(const Selectable* s) { return s && s->gameObject().activeInHierarchy() && s->IsInteractable(); }
 
 }  // namespace
 
@@ -61,16 +78,27 @@ void FocusNavigator::Awake() {
 }
 
 void FocusNavigator::OnEnable() {
-  if (keysInUse_ && firstSelected && firstSelected->gameObject().activeInHierarchy() && firstSelected->IsInteractable())
+  if (holdKeys) Input::HoldKeysForUi(true);
+  shown_ = false;
+  lastAxisX_ = lastAxisY_ = 0;
+  if (keysInUse_ && Pressable(firstSelected)) {
+    shown_ = true;
     Focus(firstSelected);
+  } else {
+    ShowRing();
+  }
 }
 
 void FocusNavigator::OnDisable() {
+  if (holdKeys) Input::HoldKeysForUi(false);
   focused_ = nullptr;
   if (ring_) ring_->gameObject().SetActive(false);
 }
 
 void FocusNavigator::Candidates(std::vector<Selectable*>& out) const {
+  // Where the widgets are now: a list rebuilt this frame has not been laid out yet.
+  if (auto* rect = GetComponent<RectTransform>())
+    if (Canvas* canvas = rect->canvas()) canvas->UpdateLayout();
   out.clear();
   for (int i = 0; i < transform().childCount(); ++i) Collect(*transform().GetChild(i), out);
 }
@@ -83,31 +111,59 @@ bool FocusNavigator::Waiting() const {
   return editing && editing->isFocused();
 }
 
-void FocusNavigator::Focus(Selectable* widget) {
-  focused_ = widget;
-  if (!ring_) return;
-  ring_->target = widget ? widget->GetComponent<RectTransform>() : nullptr;
-  ring_->gameObject().SetActive(widget != nullptr);
-  ring_->transform().SetAsLastSibling();
+bool FocusNavigator::Covered() const {
+  UiSystem* ui = UiSystem::Current();
+  auto* rect = GetComponent<RectTransform>();
+  if (!ui || !rect) return false;
+  // What a touch in the middle would hit: ours, or someone else's. HandlerAt gathers the
+  // canvases as they stand now; Raycast then names the graphic on top.
+  const Vector2 centre = rect->ScreenCenter();
+  ui->HandlerAt(centre);
+  Graphic* top = ui->Raycast(centre);
+  return top && !top->transform().IsChildOf(transform());
 }
 
-void FocusNavigator::Next(int step) {
+void FocusNavigator::ShowRing() {
+  if (!ring_) return;
+  Selectable* widget = focused_.Get();
+  const bool show = shown_ && widget;
+  ring_->target = widget ? widget->GetComponent<RectTransform>() : nullptr;
+  if (ring_->gameObject().activeSelf() != show) ring_->gameObject().SetActive(show);
+  if (show) ring_->transform().SetAsLastSibling();
+}
+
+void FocusNavigator::Focus(Selectable* widget) {
+  focused_ = widget;
+  ShowRing();
+}
+
+void FocusNavigator::FocusByKeys(Selectable* widget) {
+  Focus(widget);
+  if (widget) Reveal(*widget);
+}
+
+void FocusNavigator::Step(int step) {
   Candidates(scratch_);
   if (scratch_.empty()) return Focus(nullptr);
   auto it = std::find(scratch_.begin(), scratch_.end(), focused_.Get());
   if (it == scratch_.end()) {
     auto first = std::find(scratch_.begin(), scratch_.end(), firstSelected);
-    return Focus(first != scratch_.end() ? *first : step > 0 ? scratch_.front() : scratch_.back());
+    return FocusByKeys(first != scratch_.end() ? *first : step > 0 ? scratch_.front() : scratch_.back());
   }
   const int n = static_cast<int>(scratch_.size());
   const int at = static_cast<int>(it - scratch_.begin());
-  Focus(scratch_[static_cast<size_t>(((at + step) % n + n) % n)]);
+  FocusByKeys(scratch_[static_cast<size_t>(((at + step) % n + n) % n)]);
+}
+
+void FocusNavigator::Next(int step) {
+  Step(step);
+  if (focused_.Get()) onMove.Invoke();
 }
 
 void FocusNavigator::Move(int dx, int dy) {
   Candidates(scratch_);
   Selectable* from = focused_.Get();
-  if (!from || std::find(scratch_.begin(), scratch_.end(), from) == scratch_.end()) return Next(1);
+  if (!from || std::find(scratch_.begin(), scratch_.end(), from) == scratch_.end()) return Step(1);
   const Vector2 at = CentreOf(from);
   Selectable* best = nullptr;
   float bestScore = 0;
@@ -117,7 +173,7 @@ void FocusNavigator::Move(int dx, int dy) {
     const float along = d.x * static_cast<float>(dx) + d.y * static_cast<float>(dy);
     if (along <= 1) continue;  // not that way
     const float across = std::abs(dx != 0 ? d.y : d.x);
-    if (across > 2 * along) continue;  // far off to the side: not that way either
+    if (across > sideReach * along) continue;  // far off to the side: not that way either
     // Straight ahead beats off to the side.
     const float score = along + 2.5f * across;
     if (!best || score < bestScore) {
@@ -125,12 +181,34 @@ void FocusNavigator::Move(int dx, int dy) {
       bestScore = score;
     }
   }
-  if (best) Focus(best);
+  if (!best) return;
+  FocusByKeys(best);
+  onMove.Invoke();
+}
+
+void FocusNavigator::Reveal(Selectable& widget) {
+  for (ScrollRect* list : scrollLists) {
+    if (!list || !list->content) continue;
+    if (!widget.transform().IsChildOf(list->content->transform())) continue;
+    RectTransform& view = *list->GetComponent<RectTransform>();
+    const Rect v = CanvasRect(view), e = CanvasRect(*widget.GetComponent<RectTransform>());
+    const float range = list->content->size().y - view.size().y;
+    if (range <= 0) return;
+    float shift = 0;  // canvas units the content must move up (+) or down (-)
+    if (e.yMax() > v.yMax()) shift = -(e.yMax() - v.yMax() + 8);
+    if (e.y < v.y) shift = v.y - e.y + 8;
+    if (shift == 0) return;
+    // Normalised y 1 shows the top; moving the content up scrolls down the list.
+    Vector2 n = list->normalizedPosition();
+    n.y = std::clamp(n.y - shift / range, 0.0f, 1.0f);
+    list->StopMovement();
+    list->SetNormalizedPosition(n);
+  }
 }
 
 void FocusNavigator::Submit() {
   Selectable* s = focused_.Get();
-  if (!s || !s->gameObject().activeInHierarchy() || !s->IsInteractable()) return;
+  if (!Pressable(s)) return;
   if (auto* b = dynamic_cast<Button*>(s)) {
     b->Press();
   } else if (auto* f = dynamic_cast<InputField*>(s)) {
@@ -140,31 +218,51 @@ void FocusNavigator::Submit() {
 }
 
 void FocusNavigator::Update() {
+  // The axes are read every frame, so that a push is told from a hold.
+  const int ax = AxisStep("Horizontal"), ay = AxisStep("Vertical");
+  int dx = ax != lastAxisX_ ? ax : 0;
+  int dy = ay != lastAxisY_ ? ay : 0;
+  lastAxisX_ = ax;
+  lastAxisY_ = ay;
   // The key that ended an edit (Return, Escape) belongs to the field, not to the screen.
   const bool waited = waited_;
   waited_ = Waiting();
   if (waited_ || waited) return;
-  // The focus went away under us (a hidden or greyed button): the ring goes too.
-  if (Selectable* s = focused_.Get(); s && (!s->gameObject().activeInHierarchy() || !s->IsInteractable())) Focus(nullptr);
-  for (const char* key : {"UiNext", "UiLeft", "UiRight", "UiUp", "UiDown", "Submit", "Cancel"})
-    if (Input::GetButtonDown(key)) keysInUse_ = true;
-  if (Input::GetButtonDown("UiNext")) {
-    const bool back = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-    Next(back ? -1 : 1);
-  }
-  if (Input::GetButtonDown("UiLeft")) Move(-1, 0);
-  if (Input::GetButtonDown("UiRight")) Move(1, 0);
-  if (Input::GetButtonDown("UiUp")) Move(0, 1);
-  if (Input::GetButtonDown("UiDown")) Move(0, -1);
-  if (Input::GetButtonDown("Submit")) {
+  // A press released within the frame still counts.
+  if (Input::GetButtonDown("UiRight")) dx = 1;
+  if (Input::GetButtonDown("UiLeft")) dx = -1;
+  if (Input::GetButtonDown("UiUp")) dy = 1;
+  if (Input::GetButtonDown("UiDown")) dy = -1;
+  if (dx != 0) dy = 0;
+  const bool tab = Input::GetButtonDown("UiNext");
+  const bool submit = Input::GetButtonDown("Submit");
+  const bool back = Input::GetButtonDown("Cancel");
+  if (!tab && dx == 0 && dy == 0 && !submit && !back) return;
+  // Another popup over this one (the reward, an advertisement) has the keys.
+  if (onlyOnTop && Covered()) return;
+  keysInUse_ = true;
+
+  if (tab) {
+    shown_ = true;
+    Next(Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? -1 : 1);
+  } else if (dx != 0 || dy != 0) {
+    // A focus the screen put shows first; the next push moves it.
+    const bool reveal = !shown_ && focused_.Get();
+    shown_ = true;
+    if (reveal)
+      ShowRing();
+    else
+      Move(dx, dy);
+  } else if (submit) {
+    shown_ = true;
     if (focused_.Get())
       Submit();
     else
       Next(1);  // the first press shows where the focus is
-  }
-  if (Input::GetButtonDown("Cancel") && cancelButton && cancelButton->gameObject().activeInHierarchy() &&
-      cancelButton->IsInteractable())
+    ShowRing();
+  } else if (back && Pressable(cancelButton)) {
     cancelButton->Press();
+  }
 }
 
 }  // namespace tb

@@ -1,13 +1,21 @@
 // Keyboard and pad focus over a screen's widgets: Tab order, arrows to the nearest widget that
 // way, Return pressing, Escape cancelling, and standing aside for a text field being edited
-// and for a screen shown over it.
+// and for a screen shown over it; a popup's navigator scrolling its list, holding the game's
+// keys and waiting while something covers it.
 
 #include "ui_fixture.h"
 
+#include <vector>
+
 #include "platform/core/game_object.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/focus_navigator.h"
+#include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
+#include "platform/ui/layout_group.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
 
 namespace tb {
 namespace {
@@ -137,6 +145,56 @@ TEST_F(FocusTest, APopupOpenedFromTheKeysHasItsFocusAtOnce) {
   Frame();
   Key(KeyCode::Return);  // one press is enough
   EXPECT_EQ(pressed, "aok");
+}
+
+// The centre of a widget in canvas units.
+Vector2 CanvasCentre(const RectTransform& rect) { return rect.LocalToCanvas().Apply(rect.rect().Center()); }
+
+TEST_F(FocusTest, APopupScrollsToTheFocusHoldsTheKeysAndWaitsWhileCovered) {
+  // A popup over the screen: a 300-unit-high list of ten 100-unit rows.
+  RectTransform& popup = Ui::CreateRect(root(), "Popup", Ui::kCenter, {0, 0}, {600, 500});
+  RectTransform& view = Ui::CreateRect(popup.transform(), "List", Ui::kCenter, {0, 0}, {400, 300});
+  view.gameObject().AddComponent<RectMask>();
+  ScrollRect& list = view.gameObject().AddComponent<ScrollRect>();
+  RectTransform& content = Ui::CreateRect(view.transform(), "Content", Ui::kTopLeft, {0, 0}, {400, 10});
+  content.gameObject().AddComponent<VerticalLayoutGroup>().fitHeight = true;
+  list.content = &content;
+  std::vector<Button*> rows;
+  for (int i = 0; i < 10; ++i)
+    rows.push_back(&Ui::CreateButton(content.transform(), "Row", Ui::kCenter, {0, 0}, {400, 100}, "row"));
+  popup.gameObject().SetActive(false);
+  FocusNavigator& inner = popup.gameObject().AddComponent<FocusNavigator>();
+  inner.scrollLists = {&list};
+  inner.onlyOnTop = true;
+  inner.holdKeys = true;
+  int moves = 0;
+  inner.onMove.AddListener([&moves] { ++moves; });
+
+  ASSERT_FALSE(Input::keysHeldByUi());
+  popup.gameObject().SetActive(true);
+  EXPECT_TRUE(Input::keysHeldByUi());
+  inner.Focus(rows[0]);
+  Frame();
+  Key(KeyCode::DownArrow);  // shows the focus the popup put
+  EXPECT_EQ(inner.focused(), rows[0]);
+  for (int i = 0; i < 4; ++i) Key(KeyCode::DownArrow);
+  ASSERT_EQ(inner.focused(), rows[4]);
+  EXPECT_EQ(moves, 4);
+  const float top = CanvasCentre(view).y + 150, bottom = CanvasCentre(view).y - 150;
+  const float row = CanvasCentre(*rows[4]->GetComponent<RectTransform>()).y;
+  EXPECT_LT(row + 50, top + 0.5f);
+  EXPECT_GT(row - 50, bottom - 0.5f);
+
+  // Something over its middle (a reward, an advertisement) has the keys.
+  Image& cover = Ui::CreateImage(root(), "Cover", Ui::kCenter, {0, 0}, {200, 200});
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(inner.focused(), rows[4]);
+  cover.gameObject().SetActive(false);
+  Key(KeyCode::DownArrow);
+  EXPECT_EQ(inner.focused(), rows[5]);
+
+  popup.gameObject().SetActive(false);
+  EXPECT_FALSE(Input::keysHeldByUi());
 }
 
 }  // namespace
