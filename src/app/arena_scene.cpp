@@ -24,6 +24,7 @@ class ArenaViewer final : public Component {
  public:
   void LateUpdate() override {
     Camera* camera = GetComponent<Camera>();
+    // Found, not required: the scene builder places the camera before the arena has awoken.
     const Map* map = Map::instance();
     if (!camera || !map || !map->minTf || !map->maxTf) return;
     Vector3 p = transform().position();

@@ -50,7 +50,9 @@ class HudMatchDirector final : public Component {
   static constexpr float kNextMatchSeconds = 3;
 
   void Start() override {
-    GameManager& gm = *GameManager::instance();
+    GameManager* found = SceneContext::Require<GameManager>("GameManager", "HudMatchDirector");
+    if (!found) return;
+    GameManager& gm = *found;
     std::vector<Vector2> columns = Columns();
     size_t next = 0;
     auto column = [&] { return columns.empty() ? Vector2{0, 0} : columns[next++ % columns.size()]; };
@@ -79,7 +81,7 @@ class HudMatchDirector final : public Component {
   }
 
   void Update() override {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "HudMatchDirector");
     if (!gm || gm->gameState != GameState::End) return;
     ended_ += Time::DeltaTime();
     if (ended_ >= kNextMatchSeconds && !loading_) {
@@ -93,8 +95,9 @@ class HudMatchDirector final : public Component {
   // Spawn columns nearest the middle first, so the fight starts close together.
   static std::vector<Vector2> Columns() {
     std::vector<Vector2> out;
-    if (!Map::instance()) return out;
-    for (const auto& [x, pos] : Map::instance()->maxPos) out.push_back(pos);
+    const Map* map = SceneContext::Require<Map>("Map", "HudMatchDirector");
+    if (!map) return out;
+    for (const auto& [x, pos] : map->maxPos) out.push_back(pos);
     std::sort(out.begin(), out.end(), [](Vector2 a, Vector2 b) { return std::abs(a.x) < std::abs(b.x); });
     return out;
   }

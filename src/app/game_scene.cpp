@@ -73,8 +73,8 @@ class MatchAutopilot final : public Component {
   static constexpr float kAdChaseSeconds = 6;
 
   void Update() override {
-    GameUI* ui = GameUI::instance();
-    GameManager* gm = GameManager::instance();
+    GameUI* ui = SceneContext::Require<GameUI>("GameUI", "MatchAutopilot");
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "MatchAutopilot");
     InputSystem* input = InputSystem::Current();
     Player* p = Player::instance();
     if (!ui || !gm || !input) return;
@@ -142,6 +142,7 @@ class MatchAutopilot final : public Component {
 
   // A skill button with stock that is neither cooling down nor dimmed, or null.
   static Button* ReadySkillButton() {
+    // Found, not required: the bar joins the scene when it is first shown, at the start signal.
     Skill_InGame_UI* bar = Skill_InGame_UI::instance();
     if (!bar || !bar->gameObject().activeInHierarchy()) return nullptr;
     for (Skill_ItemView* v : bar->skill_ItemViews)

@@ -62,7 +62,7 @@ class MenuStage final : public Component {
 
   // The view drifts after the crowd, so the bout stays in the open middle of the menu.
   void LateUpdate() override {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "MenuStage");
     if (!camera || !gm || gm->characters.size() == 0 || maxX_ < minX_) return;
     float sum = 0;
     int n = 0;
@@ -77,7 +77,7 @@ class MenuStage final : public Component {
   }
 
   void Update() override {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "MenuStage");
     if (!gm) return;
     if (gm->gameState == GameState::End) gm->gameState = GameState::Playing;
     gm->fakeDamage = true;
@@ -102,6 +102,7 @@ class MenuStage final : public Component {
  private:
   // The camera over the arena's middle, its bottom on the arena's lower limit.
   void Frame() {
+    // Found, not required: with no arena in the catalogue the menu stands on the sky alone.
     Map* map = Map::instance();
     if (!camera || !map || !map->minTf || !map->maxTf) return;
     const Vector3 lo = map->minTf->transform().position(), hi = map->maxTf->transform().position();
@@ -117,7 +118,7 @@ class MenuStage final : public Component {
 
   void Spawn(int k) {
     Map* map = Map::instance();
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "MenuStage");
     if (!map || !gm || map->maxPos.empty()) return;
     std::vector<Vector2> near;
     for (const auto& [cell, at] : map->maxPos)

@@ -54,7 +54,7 @@ class PracticeDirector final : public Component {
     // The arena exists by now (its manager made it while the scene awoke).
     SpawnPlayer();
     for (int i = 0; i < 3; ++i) SpawnDummy();
-    if (CameraController::instance()) CameraController::instance()->Settle();
+    if (auto* cam = SceneContext::Require<CameraController>("CameraController", "PracticeDirector")) cam->Settle();
     if (AudioManager::instance) {
       AudioManager::instance->StopAll();
       AudioManager::instance->PlayMusicMenu(true, true);
@@ -62,7 +62,7 @@ class PracticeDirector final : public Component {
   }
 
   void Update() override {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "PracticeDirector");
     if (!gm) return;
     if (gm->gameState == GameState::None && waited_ >= 0) {
       waited_ += Time::DeltaTime();
@@ -135,8 +135,8 @@ class PracticeDirector final : public Component {
     if (it != Config::NameFlagSprirePair.end()) flag = it->second;
     p.InitInfo(skin, name, false, flag);
     p.MoveBtnLeave();
-    GameManager::instance()->characters.push_back(&p);
-    if (CameraController::instance()) CameraController::instance()->FollowRespawnedPlayer();
+    if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "PracticeDirector")) gm->characters.push_back(&p);
+    if (auto* cam = SceneContext::Require<CameraController>("CameraController", "PracticeDirector")) cam->FollowRespawnedPlayer();
   }
 
   void SpawnDummy() {
@@ -165,7 +165,7 @@ class PracticeDirector final : public Component {
     d.hp = d.currentHp = 40;
     d.currentAtk = 3;
     if (d.playerUI) d.playerUI->ShowHpSlider(d.hp, d.currentHp);
-    GameManager::instance()->characters.push_back(&d);
+    if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "PracticeDirector")) gm->characters.push_back(&d);
   }
 
  private:
@@ -185,7 +185,7 @@ class PracticeDirector final : public Component {
   // nearest the player, so the sparring starts close by and in view. Columns where a fighter
   // stands are skipped while others are left, so nobody lands on top of someone else.
   static Vector2 FreeColumn(bool forPlayer) {
-    Map* map = Map::instance();
+    Map* map = SceneContext::Require<Map>("Map", "PracticeDirector");
     if (!map || map->maxPos.empty()) return {0, 0};
     std::vector<Vector2> columns;
     for (const auto& [x, pos] : map->maxPos) columns.push_back(pos);
@@ -208,7 +208,7 @@ class PracticeDirector final : public Component {
     std::vector<Vector2> free;
     for (Vector2 c : columns) {
       bool taken = false;
-      if (GameManager* gm = GameManager::instance())
+      if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "PracticeDirector"))
         for (MatchFighter* f : gm->characters)
           taken = taken || std::abs(f->transform().position().x - c.x) < kSpawnRoom;
       if (Player* p = Player::instance())

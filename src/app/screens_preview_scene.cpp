@@ -45,7 +45,7 @@ class PreviewDirector final : public Component {
   Preview preview = Preview::Win;
 
   void Update() override {
-    GameManager* gm = GameManager::instance();
+    GameManager* gm = SceneContext::Require<GameManager>("GameManager", "PreviewDirector");
     if (!gm || gm->gameState != GameState::Playing) return;
     if (!decided_) {
       decided_ = true;

@@ -177,6 +177,7 @@ int Enemy::BonusStat(float bonusPercent, int base) {
 bool Enemy::LowOnHealth() const { return currentHp < Mathf::RoundToInt(static_cast<float>(hp) * 0.3f); }
 
 Item* Enemy::NearestRestingItem(bool health) const {
+  // Found, not required, here and below: a bot may be placed before its match controller.
   GameManager* gm = GameManager::instance();
   if (!gm) return nullptr;
   const Vector2 at = transform().position().xy();

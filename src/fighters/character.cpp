@@ -130,6 +130,8 @@ void Character::OnExitState(CharacterState left) {
 }
 
 bool Character::ConditionUpdate() const {
+  // Found, not required, here and in the other fighter files: a fighter may be placed before
+  // the match controller that adopts it, and stands idle until then.
   return GameManager::instance() && GameManager::instance()->IsPlaying() && characterState != CharacterState::Die && !isPause;
 }
 

@@ -48,6 +48,7 @@ void SkillEffect::Play(CharacterSkill skill, const Transform* anchor, Vector2 or
     s.life = 0.45f + NextUnit() * 0.4f;
     s.size = 0.08f + NextUnit() * 0.1f;
   }
+  // The menu's sparring has no camera controller to shake.
   if (CameraController* cam = CameraController::instance()) cam->Shake(beam ? 0.22f : 0.35f, beam ? 0.45f : 0.35f);
 }
 

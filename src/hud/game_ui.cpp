@@ -212,7 +212,7 @@ void GameUI::ShowSkillBar() {
 // ---- the clock -------------------------------------------------------------------------------
 
 void GameUI::FollowClock() {
-  GameManager* gm = GameManager::instance();
+  GameManager* gm = SceneContext::Require<GameManager>("GameManager", "GameUI");
   if (!gm || gm->gameTime == shownTicks_) return;
   ShowClock();
   // Once decided the end screen has the floor; the respawn is no longer offered.
@@ -223,7 +223,7 @@ void GameUI::FollowClock() {
 }
 
 void GameUI::ShowClock() {
-  GameManager* gm = GameManager::instance();
+  GameManager* gm = SceneContext::Require<GameManager>("GameManager", "GameUI");
   if (!gm) return;
   shownTicks_ = gm->gameTime;
   if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(shownTicks_));
@@ -316,6 +316,7 @@ void GameUI::LuckySpinClicked() {
 void GameUI::ChangeSkinClicked() {
   if (!changeSkinPopup) return;
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  // The HUD's test rigs have no camera controller; every scene with the HUD has one.
   if (CameraController::instance()) CameraController::instance()->mPause = true;
   changeSkinPopup->panelObject().SetActive(true);
   changeSkinPopup->Show(EquipmentUtil::GetCurrentPlayerColor());

@@ -79,7 +79,7 @@ void ArenaOverlay::Draw(DrawContext& dc) {
     }
   }
 
-  const Map* map = Map::instance();
+  const Map* map = SceneContext::Require<Map>("Map", "ArenaOverlay");
   if (!map || !map->isActiveAndEnabled()) return;
   // Camera limits and spawn limits.
   if (map->minTf && map->maxTf) {

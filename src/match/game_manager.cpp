@@ -116,6 +116,7 @@ std::string GameManager::PlayerDisplayName() const {
 }
 
 Vector2 GameManager::TakeSpawnColumn(bool nearMiddle) {
+  // Found, not required: a controller on bare ground (no arena) spawns at the origin.
   Map* map = Map::instance();
   if (map && !map->maxPos.empty()) {
     std::vector<int> keys;

@@ -176,6 +176,7 @@ void ChangeSkinPopupView::CloseClicked() {
   wardrobe_popup::Click();
   PopupWidgets::SetShown(charAnim, false);
   PopupWidgets::SetShown(hatAnim, false);
+  // Found, not required: the menu and the wardrobe preview have no camera controller.
   if (CameraController::instance()) CameraController::instance()->mPause = false;
   if (selectRect) {
     selectRect->transform().SetParent(&transform(), false);

@@ -225,6 +225,7 @@ bool WardrobeAdLink::Open(ChangeSkinPopupView& wardrobe, std::string_view item) 
   }
   if (!known) return false;
   // Once a match is decided its end screen has the stage; the wardrobe waits for the next.
+  // Found, not required: the wardrobe preview has no match controller, and it and the menu no camera controller.
   if (GameManager::instance() && GameManager::instance()->gameState == GameState::End) return false;
   if (CameraController::instance()) CameraController::instance()->mPause = true;
   wardrobe.transform().SetAsLastSibling();  // over the lucky spin, should that be up

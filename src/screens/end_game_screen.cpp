@@ -201,7 +201,7 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
   if (Config::WinContinuos >= kWinStreakBonusFrom)
     data.SetRankPoint(SaturatingAdd(data.RankPoint(), SaturatingMul(remote.winStreakRp, Config::WinContinuos / kWinStreakStep), 0));
 
-  GameManager* gm = GameManager::instance();
+  GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen");
   const int gameCoin = gm ? gm->gameCoin : 0;
   if (gameCoin <= 0) {
     DisableX2();
@@ -321,7 +321,8 @@ void EndGameScreen::X2Clicked() {
 void EndGameScreen::X2Earned() {
   DisableX2();
   // The match's coins once more; the match's own count stays as it was.
-  const int coins = GameManager::instance() ? GameManager::instance()->gameCoin : 0;
+  const GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen");
+  const int coins = gm ? gm->gameCoin : 0;
   CoinView::AddCoin(coins);
 }
 
@@ -346,7 +347,7 @@ void EndGameScreen::NextMatch() {
   if (onMatchOver) {
     // The decision as it was made, the fight counts as they are now.
     MatchOutcome report = outcome_;
-    if (const GameManager* gm = GameManager::instance()) {
+    if (const GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen")) {
       const MatchOutcome& live = gm->outcome();
       report.pickups = live.pickups;
       report.shots = live.shots;

@@ -52,8 +52,10 @@ Routine RespawnUI::ShowAfterDelay(Button* button) {
 void RespawnUI::Update() { RefreshCountDown(); }
 
 void RespawnUI::RefreshCountDown() {
-  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf() || !GameManager::instance()) return;
-  const int left = GameManager::instance()->gameTime - GameManager::kRespawnAboveTicks;
+  if (!countDownTxt || !repspawnBtn || !repspawnBtn->gameObject().activeSelf()) return;
+  const GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI");
+  if (!gm) return;
+  const int left = gm->gameTime - GameManager::kRespawnAboveTicks;
   const int seconds = std::max(0, (left + 9) / 10);
   std::string text = std::to_string(seconds);
   if (countDownTxt->text != text) countDownTxt->SetText(text);
@@ -72,6 +74,7 @@ void RespawnUI::Respawn() {
 void RespawnUI::RespawnEarned() {
   if (GameManager* gm = SceneContext::Require<GameManager>("GameManager", "RespawnUI")) gm->GenPlayer(true);
   EventDispatcherExtension::PostEvent<EventID::PlayerRespawn>(*this);
+  // The HUD's test rigs have no camera controller; every scene with the HUD has one.
   if (CameraController::instance()) CameraController::instance()->followPlayer = true;
   Hide();
 }
