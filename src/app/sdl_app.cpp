@@ -21,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene_manager.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/headless_render_backend.h"
@@ -36,6 +37,10 @@ namespace tb {
 namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
+
+// Taken when the program is loaded, before main: the start-up trace says how long after it
+// each scene came up.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 // The assets folder and where the choice came from, for messages.
 std::pair<std::filesystem::path, const char*> AssetRoot(const CommandLine& cl) {
@@ -229,12 +234,18 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   auto last = Clock::now();
   // Without vsync (software drawing) the loop still waits for the next 60 Hz slot.
   const auto slot = std::chrono::microseconds(16667);
+  int shownScene = -1;
   for (int n = 0; !engine.quitRequested() && (cl.frames < 0 || n < cl.frames); ++n) {
     auto now = Clock::now();
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Frame(delta);
     startupStep();
+    if (const SceneInfo& active = engine.scenes().activeScene(); active.id != shownScene) {
+      shownScene = active.id;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
+      Log::Debug("tilebrawl: scene " + active.name + " drawn " + std::to_string(ms) + " ms after start");
+    }
     auto spent = Clock::now() - now;
     if (spent < slot) std::this_thread::sleep_for(slot - spent);
   }
