@@ -179,6 +179,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   });
   startup.push_back([&engine] {
     EnsureLongLivedServices(engine);
+    // The player's country is looked up from here, once the profile is open (CountryDetection::Start).
     return true;
   });
   auto startupStep = [&] {
