@@ -108,6 +108,7 @@ TEST_F(SpashTest, AnAdCallbackLoadsTheMenuAtOnceAndTheBarRunsToFullAtOneUnitASec
     while (menuBuilt == 0 && frames < 400) {
       Frames(1);
       ++frames;
+      if (menuBuilt) break;  // the loading screen and its bar are gone with their scene
       EXPECT_LE(slider->value() - last, kDelta + 1e-5f);
       EXPECT_GE(slider->value(), last);
       last = slider->value();
