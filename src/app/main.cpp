@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
 #include "app/game_scene.h"
+#include "app/loading_scene.h"
 #include "app/match_series.h"
 #include "app/menu_scene.h"
 #include "app/practice_scene.h"
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
         // The viewer stops the run before its first frame when what it should show is not there.
         return !engine.quitRequested();
       },
-      tb::kGameScene);
+      // A player's start opens on the loading screen; self-playing runs on a match, as always.
+      cl.headless || cl.matches > 0 ? std::string_view(tb::kGameScene) : std::string_view(tb::kLoadingScene));
   profile.reset();  // closes the profile before its folder goes
   if (cl.matches > 0) {
     if (tally.matches > 0) std::fprintf(stderr, "%s\n", tally.SlowestLine().c_str());

@@ -98,7 +98,9 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const S
   Settings settings = settingsFolder.empty() ? Settings() : Settings::Load(settingsFolder);
   EmbeddedRemoteConfigDef def;
   def.dataFolder = folder_;
-  def.url = settings.GetString("remoteConfigUrl", "");
+  // An offline device asks nothing of anyone, the tuning included: it plays on what it has.
+  const bool reachable = settings.GetBool("networkReachable", true);
+  if (reachable) def.url = settings.GetString("remoteConfigUrl", "");
   def.timeoutSeconds = RemoteConfigTimeoutSeconds(settings);
   remoteConfig_ = std::make_unique<EmbeddedRemoteConfig>(def);
   RemoteConfigController::SetService(remoteConfig_.get());

@@ -7,8 +7,12 @@
 #include <memory>
 #include <thread>
 #include <utility>
+#include <vector>
+#include <functional>
 
+#include "app/loading_scene.h"
 #include "app/required_data.h"
+#include "app/service_startup.h"
 #include "app/ui_demo_scene.h"
 #include "common/config.h"
 #include "platform/anim/skeleton_loader.h"
@@ -17,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene_manager.h"
 #include "platform/input/input_system.h"
 #include "platform/input/sdl_input_source.h"
 #include "platform/render/headless_render_backend.h"
@@ -32,6 +37,10 @@ namespace tb {
 namespace {
 
 constexpr float kHeadlessDelta = 1.0f / 60.0f;
+
+// Taken when the program is loaded, before main: the start-up trace says how long after it
+// each scene came up.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 // The assets folder and where the choice came from, for messages.
 std::pair<std::filesystem::path, const char*> AssetRoot(const CommandLine& cl) {
@@ -60,32 +69,6 @@ bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::st
     }
   }
   return true;
-}
-
-// The window's first picture, drawn as soon as it can draw: the game's name on its sky while
-// the first scene loads (its first frame follows a few dozen milliseconds later), so a new
-// window never sits black.
-void DrawTitleCard(RenderBackend& b) {
-  b.BeginFrame(Color::FromRgb(0x5B8FD0));
-  const Vector2Int size = b.outputSize();
-  const int px = std::max(24, size.y / 8);
-  TextRequest req{Fonts::kBold, px, 0, "Tilebrawl", 0, TextHAlign::Center};
-  auto place = [&](const TextHandle& h, float dx, Color32 tint) {
-    const float x = (size.x - h.width) * 0.5f + dx, y = (size.y - h.height) * 0.5f + dx;
-    TexturedQuad q;
-    q.corners[0] = {x, y};
-    q.corners[1] = {x + h.width, y};
-    q.corners[2] = {x + h.width, y + h.height};
-    q.corners[3] = {x, y + h.height};
-    q.tint = tint;
-    b.DrawText(h, q);
-  };
-  // A drop shadow rather than an outline: one rasterised text, not two.
-  if (TextHandle main = b.PrepareText(req)) {
-    place(main, std::max(2.0f, px / 20.0f), Color32{28, 40, 70, 255});
-    place(main, 0, Color32{255, 255, 255, 255});
-  }
-  b.EndFrame();
 }
 
 }  // namespace
@@ -157,24 +140,65 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   }
   Screen::SetSize(backend->outputSize().x, backend->outputSize().y);
   RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
-  if (windowed) DrawTitleCard(render.backend());
   render.SetDrawing(windowed || offscreen);  // a headless run shows nothing
 
-  // Damaged data is refused before any scene plays on it (the fighter skeleton has been
-  // parsing on its worker meanwhile).
-  std::string dataError;
-  if (!CheckRequiredData(dataError)) {
-    std::fprintf(stderr, "tilebrawl: %s\n", dataError.c_str());
-    return 1;
-  }
   engine.scenes().Register("ui-demo", BuildUiDemoScene);
-  if (registerScenes && !registerScenes(engine)) return 2;
   std::string scene = cl.scene.empty() ? std::string(firstScene) : cl.scene;
-  if (!engine.scenes().Has(scene)) {
-    std::fprintf(stderr, "tilebrawl: unknown scene '%s'\n", scene.c_str());
-    return 2;
+
+  // A normal start draws its loading screen first and reads the game's data between the
+  // frames that follow, one step a frame, the bar following; a scene asked for by name is
+  // built on data read beforehand, as tools and tests expect.
+  std::vector<std::function<bool()>> startup;
+  size_t startupDone = 0;
+  int startupStatus = 0;
+  startup.push_back([&] {
+    // Damaged data is refused before any scene plays on it (the fighter skeleton has been
+    // parsing on its worker meanwhile).
+    std::string dataError;
+    if (CheckRequiredData(dataError)) return true;
+    std::fprintf(stderr, "tilebrawl: %s\n", dataError.c_str());
+    startupStatus = 1;
+    return false;
+  });
+  startup.push_back([&] {
+    if (registerScenes && !registerScenes(engine)) {
+      startupStatus = 2;
+      return false;
+    }
+    if (!engine.scenes().Has(scene)) {
+      std::fprintf(stderr, "tilebrawl: unknown scene '%s'\n", scene.c_str());
+      startupStatus = 2;
+      return false;
+    }
+    return true;
+  });
+  // The hat is read by every fighter preview; reading it here keeps the menu's first frame short.
+  startup.push_back([] {
+    Skeletons::Load("skeletons/hat.json");  // a broken hat is reported by its users
+    return true;
+  });
+  startup.push_back([&engine] {
+    EnsureLongLivedServices(engine);
+    // The long-lived services start the country lookup here, once the profile is open.
+    return true;
+  });
+  auto startupStep = [&] {
+    if (startupDone >= startup.size() || startupStatus) return;
+    if (!startup[startupDone++]()) {
+      if (!startupStatus) startupStatus = 1;
+      engine.RequestQuit();
+    }
+  };
+  RegisterLoadingScene(engine, [&] { return static_cast<float>(startupDone) / static_cast<float>(startup.size()); });
+  const bool staged = scene == kLoadingScene;
+  if (staged) {
+    engine.scenes().LoadScene(scene);
+    engine.Frame(0);  // the loading screen, before anything heavy is read
+  } else {
+    while (startupDone < startup.size() && !startupStatus) startupStep();
+    if (startupStatus) return startupStatus;
+    engine.scenes().LoadScene(scene);
   }
-  engine.scenes().LoadScene(scene);
 
   if (offscreen) {
     const int frames = std::max(1, cl.frames);
@@ -182,7 +206,9 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
       if (i == frames - 1) render.CaptureNextFrame(&picture);
       engine.Frame(kHeadlessDelta);
+      startupStep();
     }
+    if (startupStatus) return startupStatus;
     std::string why;
     if (!render.lastCaptureOk() || !picture.SavePng(cl.screenshot, &why)) {
       std::fprintf(stderr, "tilebrawl: could not write %s (%s)\n", cl.screenshot.c_str(), why.c_str());
@@ -195,7 +221,11 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     // Matches in a row run until the series has them all (it stops the engine).
     int frames = cl.frames >= 0 ? cl.frames : cl.matches > 0 ? std::numeric_limits<int>::max() : 60;
     int ran = 0;
-    for (; ran < frames && !engine.quitRequested(); ++ran) engine.Frame(kHeadlessDelta);
+    for (; ran < frames && !engine.quitRequested(); ++ran) {
+      engine.Frame(kHeadlessDelta);
+      startupStep();
+    }
+    if (startupStatus) return startupStatus;
     Log::Info("tilebrawl: ran " + std::to_string(ran) + " frames");
     return 0;
   }
@@ -205,16 +235,23 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   auto last = Clock::now();
   // Without vsync (software drawing) the loop still waits for the next 60 Hz slot.
   const auto slot = std::chrono::microseconds(16667);
+  int shownScene = -1;
   for (int n = 0; !engine.quitRequested() && (cl.frames < 0 || n < cl.frames); ++n) {
     auto now = Clock::now();
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
     engine.Frame(delta);
+    startupStep();
+    if (const SceneInfo& active = engine.scenes().activeScene(); active.id != shownScene) {
+      shownScene = active.id;
+      const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
+      Log::Debug("tilebrawl: scene " + active.name + " drawn " + std::to_string(ms) + " ms after start");
+    }
     auto spent = Clock::now() - now;
     if (spent < slot) std::this_thread::sleep_for(slot - spent);
   }
   Screen::SetFullScreenHandler(nullptr);
-  return 0;
+  return startupStatus;
 }
 
 }  // namespace tb

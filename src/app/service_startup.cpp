@@ -8,12 +8,14 @@
 #include "platform/services/analytics_service.h"
 #include "platform/services/event_log.h"
 #include "platform/services/house_ads.h"
+#include "platform/services/startup_services.h"
 #include "platform/storage/settings.h"
 #include "screens/menu_ui.h"
 #include "services/ad_networks.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/app_open_ad.h"
+#include "services/common_service.h"
 #include "services/country_detection.h"
 #include "services/house_ad_panel.h"
 
@@ -65,11 +67,22 @@ ServiceStartup::ServiceStartup(Engine& engine, const std::filesystem::path& data
   mediation_->platformName = settings.GetString("adPlatformName", "house");
   MediatedAdNetwork::facade = mediation_.get();
   HouseAdSystem::EnsureOn(engine);
+
+  crashReport_ = std::make_unique<LocalCrashReport>(dataFolder);
+  attributionStart_ = std::make_unique<LocalAttributionStarter>();
+  social_ = std::make_unique<LocalSocialPlatform>();
+  CommonService::crashReport = crashReport_.get();
+  CommonService::attribution = attributionStart_.get();
+  CommonService::social = social_.get();
+  CommonService::attributionDevKey = settings.GetString("attributionDevKey", "");
   current_ = this;
 }
 
 ServiceStartup::~ServiceStartup() {
   if (current_ == this) current_ = nullptr;
+  if (CommonService::crashReport == crashReport_.get()) CommonService::crashReport = nullptr;
+  if (CommonService::attribution == attributionStart_.get()) CommonService::attribution = nullptr;
+  if (CommonService::social == social_.get()) CommonService::social = nullptr;
   if (MediatedAdNetwork::facade == mediation_.get()) MediatedAdNetwork::facade = nullptr;
   MediatedAdNetwork::Instance().Reset();
   DirectAdNetwork::Instance().Reset();
@@ -89,6 +102,7 @@ void EnsureLongLivedServices(Engine& engine) {
   ServiceStartup* services = ServiceStartup::Current();
   if (!services) return;  // tests and tools that run without the outside services
   if (!AnalyticsManager::instance) engine.CreateObject("AnalyticsManager").AddComponent<AnalyticsManager>();
+  if (!CommonService::instance) engine.CreateObject("CommonService").AddComponent<CommonService>();
   if (!AdsManager::instance) engine.CreateObject("AdsManager").AddComponent<AdsManager>();
   if (!AppOpenAdController::instance)
     engine.CreateObject("AppOpenAdController").AddComponent<AppOpenAdController>();

@@ -18,6 +18,9 @@ class HouseAdService;
 class HouseMediation;
 class LocalAnalytics;
 class LocalAttribution;
+class LocalAttributionStarter;
+class LocalCrashReport;
+class LocalSocialPlatform;
 class Settings;
 
 struct ServiceOptions {
@@ -45,9 +48,12 @@ class ServiceStartup {
   std::unique_ptr<LocalAttribution> attribution_;
   std::unique_ptr<HouseAdService> ads_;
   std::unique_ptr<HouseMediation> mediation_;
+  std::unique_ptr<LocalCrashReport> crashReport_;
+  std::unique_ptr<LocalAttributionStarter> attributionStart_;
+  std::unique_ptr<LocalSocialPlatform> social_;
 };
 
-// The ad facade, the app-open controller, the analytics manager and the ad panel, unless an
+// The ad facade, the app-open controller, the analytics manager, CommonService and the ad panel, unless an
 // earlier scene made them; they survive scene loads.
 void EnsureLongLivedServices(Engine& engine);
 

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "platform/core/engine.h"
@@ -157,6 +163,70 @@ TEST(ProfileStartupTest, TheRemoteTuningTimeoutSettingIsKeptWithinBounds) {
     EXPECT_EQ(RemoteConfigTimeoutSeconds(Settings::FromJson(c.json, "settings.json")), c.used);
     EXPECT_EQ(log.Count(LogLevel::Error), c.warned ? 1 : 0);
     EXPECT_EQ(log.CountContaining("remoteConfigTimeoutSeconds"), c.warned ? 1 : 0);
+  }
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// A listening socket on 127.0.0.1 that counts the connections made to it.
+class CountingListener {
+ public:
+  CountingListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) == 0 && listen(fd_, 8) == 0 &&
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+      port_ = ntohs(addr.sin_port);
+  }
+  ~CountingListener() { close(fd_); }
+  int port() const { return port_; }
+  // Connections waiting within `ms` milliseconds.
+  int Accepted(int ms) {
+    int n = 0;
+    pollfd p{fd_, POLLIN, 0};
+    while (poll(&p, 1, ms) > 0) {
+      const int c = accept(fd_, nullptr, nullptr);
+      if (c >= 0) close(c);
+      ++n;
+      ms = 50;
+    }
+    return n;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// An offline device asks nothing of any server, the remote tuning included; online, the same
+// settings do reach it (so the listener would have seen a request).
+TEST(ProfileStartupTest, AnOfflineDeviceFetchesNoTuning) {
+  for (bool reachable : {false, true}) {
+    SCOPED_TRACE(reachable ? "online" : "offline");
+    CountingListener server;
+    ASSERT_NE(server.port(), 0);
+    test::TempDir dir;
+    std::filesystem::create_directories(dir / "profile");
+    std::ofstream(dir / "profile" / "settings.json")
+        << R"({"networkReachable": )" << (reachable ? "true" : "false") << R"(, "remoteConfigUrl": "http://127.0.0.1:)"
+        << server.port() << R"(/config", "remoteConfigTimeoutSeconds": 1})";
+    LogCapture quiet;
+    RemoteConfigController::ResetInstance();
+    {
+      Engine engine;
+      ProfileStartup startup(engine, (dir / "profile").string());
+      startup.remoteConfig().FetchAsync(TimeSpan(), nullptr);
+      EXPECT_EQ(server.Accepted(reachable ? 3000 : 300) > 0, reachable);
+    }
+    RemoteConfigController::ResetInstance();
+    NumberFormat::SetDevice(NumberFormat::Invariant());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "app/command_line.h"
+#include "app/loading_scene.h"
 #include "app/required_data.h"
 #include "app/sdl_app.h"
 #include "common/config.h"
@@ -13,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
+#include "platform/core/time.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/sprite.h"
 #include "support/temp_dir.h"
@@ -147,6 +149,50 @@ TEST(SdlAppTest, AScreenshotThatCannotBeWrittenFailsTheRun) {
 }
 
 TEST(SdlAppTest, UnknownSceneExitsWithUsageStatus) { EXPECT_EQ(RunGame(Parse({"--headless", "--scene", "nowhere"})), 2); }
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// A normal start: the loading screen is up (and drawn) before the data is read and the
+// scenes are made; the menu follows once its wait is over, and damaged data still stops the run.
+TEST(SdlAppTest, ANormalStartShowsTheLoadingScreenFirstThenTheMenu) {
+  int64_t registeredOnFrame = -1;
+  std::string sceneWhenRegistered;
+  int menuBuilt = 0;
+  LogCapture quiet;
+  const int status = RunApp(
+      Parse({"--headless", "--frames", "400"}),
+      [&](Engine& e) {
+        registeredOnFrame = Time::FrameCount();
+        sceneWhenRegistered = e.scenes().activeScene().name;
+        e.scenes().Register("menu", [&](Engine&) { ++menuBuilt; });
+        return true;
+      },
+      kLoadingScene);
+  EXPECT_EQ(status, 0);
+  EXPECT_GE(registeredOnFrame, 1);
+  EXPECT_EQ(sceneWhenRegistered, kLoadingScene);
+  EXPECT_EQ(menuBuilt, 1);
+  ForgetLoadedData();
+}
+
+TEST(SdlAppTest, ANormalStartOnDamagedDataStopsAfterTheLoadingScreen) {
+  test::TempDir dir;
+  DamagedAssets(dir.path(), "data/items.json", "[]");
+  ForgetLoadedData();
+  bool registered = false;
+  LogCapture quiet;
+  EXPECT_EQ(RunApp(
+                Parse({"--headless", "--frames", "30", "--assets", dir.path().string()}),
+                [&](Engine&) { return registered = true; }, kLoadingScene),
+            1);
+  EXPECT_FALSE(registered);
+  ForgetLoadedData();
+  Resources::SetRoot(test::AssetDir());
+}
 
 }  // namespace
 }  // namespace tb
