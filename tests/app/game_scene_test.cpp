@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_game_systems.h"
 #include "app/game_scene.h"
 #include "bots/enemy.h"
 #include "common/config.h"
@@ -53,10 +54,7 @@ GameRun PlayGame(uint64_t seed, int arena, int frames, int stopAfter = -1) {
   EngineDef def;
   def.seed = seed;
   Engine engine(std::move(def));
-  engine.AddSystem<InputSystem>();
-  engine.AddSystem<UiSystem>();
-  engine.AddSystem<TweenSystem>();
-  engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+  test::AddHeadlessGameSystems(engine);
   GameRun run;
   GameSceneOptions options;
   options.arena = arena;

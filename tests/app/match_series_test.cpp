@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/headless_game_systems.h"
 #include "app/game_scene.h"
 #include "app/match_series.h"
 #include "common/config.h"
@@ -62,10 +63,7 @@ TEST(MatchSeries, AMatchThatNeverEndsIsEndedCountedAndFollowed) {
     EngineDef def;
     def.seed = 4;
     Engine engine(std::move(def));
-    engine.AddSystem<InputSystem>();
-    engine.AddSystem<UiSystem>();
-    engine.AddSystem<TweenSystem>();
-    engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+    test::AddHeadlessGameSystems(engine);
     MatchSeries& series = engine.AddSystem<MatchSeries>(engine, tally);
     GameSceneOptions options;  // nobody plays the player's fighter; its end screens are pressed through
     options.endScreenPilot = true;

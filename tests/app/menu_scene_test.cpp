@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/headless_game_systems.h"
 #include "app/game_scene.h"
 #include "app/menu_scene.h"
 #include "common/config.h"
@@ -70,10 +71,7 @@ class MenuRig {
     def.advanceManualClock = false;
     def.clock = std::make_unique<ManualClock>(now);
     engine = std::make_unique<Engine>(std::move(def));
-    engine->AddSystem<InputSystem>();
-    engine->AddSystem<UiSystem>();
-    engine->AddSystem<TweenSystem>();
-    engine->AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+    test::AddHeadlessGameSystems(*engine);
     RegisterGameScene(*engine, {});
     engine->scenes().Register("menu-test", [this](Engine& e) { screens = BuildMenuScene(e); });
     engine->scenes().LoadScene("menu-test");

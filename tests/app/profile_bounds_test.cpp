@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/headless_game_systems.h"
 #include "app/game_scene.h"
 #include "app/match_series.h"
 #include "common/config.h"
@@ -44,10 +45,7 @@ SeriesTally PlayMatchesAtBounds(int matches, int seed) {
   EngineDef def;
   def.seed = static_cast<uint64_t>(seed);
   Engine engine(std::move(def));
-  engine.AddSystem<InputSystem>();
-  engine.AddSystem<UiSystem>();
-  engine.AddSystem<TweenSystem>();
-  engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+  test::AddHeadlessGameSystems(engine);
   MatchSeries& series = engine.AddSystem<MatchSeries>(engine, tally);
   GameSceneOptions options;
   options.autopilot = true;

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/headless_game_systems.h"
 #include "app/game_scene.h"
 #include "app/menu_scene.h"
 #include "app/profile_startup.h"
@@ -57,10 +58,7 @@ ServiceRun PlayWithServices(const std::filesystem::path& folder, bool optOut) {
   LogCapture quiet;
   ServiceRun run;
   Engine engine;
-  engine.AddSystem<InputSystem>();
-  engine.AddSystem<UiSystem>();
-  engine.AddSystem<TweenSystem>();
-  engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+  test::AddHeadlessGameSystems(engine);
   {
     ProfileStartup startup(engine, folder.string());
     GameSceneOptions options;
@@ -126,10 +124,7 @@ FlagRun OpenMenuInLocale(const std::filesystem::path& folder, const char* locale
   FlagRun run;
   {
     Engine engine;
-    engine.AddSystem<InputSystem>();
-    engine.AddSystem<UiSystem>();
-    engine.AddSystem<TweenSystem>();
-    engine.AddSystem<RenderSystem>(std::make_unique<HeadlessRenderBackend>(1280, 720)).SetDrawing(false);
+    test::AddHeadlessGameSystems(engine);
     ProfileStartup startup(engine, folder.string());
     RegisterMenuScene(engine);
     engine.scenes().LoadScene(kMenuScene);
