@@ -28,6 +28,10 @@ struct Pointer {
   PointerPhase phase = PointerPhase::Began;
 };
 
+// What the player pressed last: the HUD and the screens show controls and hints for it.
+// Pointer covers the mouse and touches; only presses (and a stick pushed past half) count.
+enum class InputDevice : uint8_t { Pointer, Keyboard, Gamepad };
+
 struct KeyEvent {
   KeyCode key;
   bool down;
@@ -63,6 +67,7 @@ class Input {
   static bool textInputActive();
 
   static bool anyGamepad();
+  static InputDevice lastDevice();
 
   // A popup that steers by keys (arrows, Return, Escape) holds them while it is up; the
   // game's own controls leave the keys alone while any popup does. Counted, so popups nest.

@@ -107,6 +107,7 @@ void InputSystem::Apply(const InputEvent& e) {
     case T::KeyDown:
       if (e.key == KeyCode::None || e.key >= KeyCode::Count) return;
       if (!held_[Index(e.key)]) pressed_[Index(e.key)] = true;
+      if (!e.repeat) lastDevice_ = InputDevice::Keyboard;
       held_[Index(e.key)] = true;
       keyEvents_.push_back({e.key, true, e.repeat});
       break;
@@ -121,6 +122,7 @@ void InputSystem::Apply(const InputEvent& e) {
       break;
     case T::PointerDown: {
       if (e.pointerId == kMousePointerId) mouseDown_ = true, mouse_ = e.position;
+      lastDevice_ = InputDevice::Pointer;
       Pointer* p = findPointer(e.pointerId);
       if (!p) {
         pointers_.push_back({e.pointerId, e.position, {}, PointerPhase::Began});
@@ -162,6 +164,7 @@ void InputSystem::Apply(const InputEvent& e) {
       size_t b = static_cast<size_t>(e.button);
       bool down = e.type == T::GamepadButtonDown;
       if (down && !pad.held[b]) pad.pressed[b] = true;
+      if (down) lastDevice_ = InputDevice::Gamepad;
       if (!down && pad.held[b]) pad.released[b] = true;
       pad.held[b] = down;
       break;
@@ -170,6 +173,7 @@ void InputSystem::Apply(const InputEvent& e) {
       if (e.gamepad < 0 || e.gamepad >= kMaxGamepads || e.axis >= GamepadAxis::Count) return;
       pads_[e.gamepad].connected = true;
       pads_[e.gamepad].axes[static_cast<size_t>(e.axis)] = std::clamp(e.value, -1.0f, 1.0f);
+      if (std::abs(e.value) > 0.5f) lastDevice_ = InputDevice::Gamepad;
       break;
     case T::GamepadRemoved:
       if (e.gamepad < 0 || e.gamepad >= kMaxGamepads) return;
@@ -336,5 +340,6 @@ void Input::StopTextInput() {
 }
 bool Input::textInputActive() { return Sys() && Sys()->textInput(); }
 bool Input::anyGamepad() { return Sys() && Sys()->anyGamepad(); }
+InputDevice Input::lastDevice() { return Sys() ? Sys()->lastDevice() : InputDevice::Pointer; }
 
 }  // namespace tb

@@ -63,6 +63,7 @@ class InputSystem final : public EngineSystem {
   void SetTextInput(bool on);
   bool textInput() const { return textInput_; }
   bool anyGamepad() const;
+  InputDevice lastDevice() const { return lastDevice_; }
   bool gamepadButton(int pad, GamepadButton b) const;
   float gamepadAxis(int pad, GamepadAxis a) const;
 
@@ -83,6 +84,7 @@ class InputSystem final : public EngineSystem {
 
   std::unique_ptr<InputSource> source_;
   InputMap map_;
+  InputDevice lastDevice_ = InputDevice::Pointer;
   std::vector<InputEvent> queue_, polled_;
   std::array<bool, static_cast<size_t>(KeyCode::Count)> held_{}, pressed_{}, released_{};
   std::array<Pad, kMaxGamepads> pads_{};

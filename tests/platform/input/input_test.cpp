@@ -177,5 +177,51 @@ TEST_F(InputTest, TextAndKeyEventsLastOneFrame) {
   EXPECT_TRUE(Input::keyEvents().empty());
 }
 
+TEST_F(InputTest, LastDeviceFollowsPressesNotRepeatsOrDrift) {
+  EXPECT_EQ(Input::lastDevice(), InputDevice::Pointer);  // a fresh game shows the touch controls
+  struct Step {
+    InputEvent event;
+    InputDevice after;
+  };
+  auto key = [](bool repeat) {
+    InputEvent e;
+    e.type = InputEvent::Type::KeyDown;
+    e.key = KeyCode::J;
+    e.repeat = repeat;
+    return e;
+  };
+  auto axis = [](float v) {
+    InputEvent e;
+    e.type = InputEvent::Type::GamepadAxisMove;
+    e.gamepad = 0;
+    e.axis = GamepadAxis::LeftX;
+    e.value = v;
+    return e;
+  };
+  InputEvent pad;
+  pad.type = InputEvent::Type::GamepadButtonDown;
+  pad.gamepad = 0;
+  pad.button = GamepadButton::South;
+  InputEvent press;
+  press.type = InputEvent::Type::PointerDown;
+  press.pointerId = kMousePointerId;
+  InputEvent move = press;
+  move.type = InputEvent::Type::PointerMove;
+  Step steps[] = {
+      {key(false), InputDevice::Keyboard},
+      {axis(0.2f), InputDevice::Keyboard},  // a resting stick's drift is not a choice of device
+      {axis(-0.8f), InputDevice::Gamepad},
+      {move, InputDevice::Gamepad},  // the mouse moving over the window is not a press
+      {press, InputDevice::Pointer},
+      {key(true), InputDevice::Pointer},  // the OS repeating a key still held from before
+      {pad, InputDevice::Gamepad},
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    input.Inject(steps[i].event);
+    Frame();
+    EXPECT_EQ(Input::lastDevice(), steps[i].after) << "step " << i;
+  }
+}
+
 }  // namespace
 }  // namespace tb
