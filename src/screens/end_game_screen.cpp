@@ -20,6 +20,7 @@
 #include "platform/services/number_format.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -87,6 +88,7 @@ void EndGameScreen::Awake() {
   if (nextMatchBtn) nextMatchBtn->onClick.AddListener([this] { NextMatch(); });
   if (rate4Btn) rate4Btn->onClick.AddListener([this] { Rate4Star(); });
   if (rate5Btn) rate5Btn->onClick.AddListener([this] { Rate5Star(); });
+  if (rateLaterBtn) rateLaterBtn->onClick.AddListener([this] { RateLater(); });
 }
 
 void EndGameScreen::Start() { balanceAtStart_ = Balance(); }
@@ -245,6 +247,7 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
     Tweens::Scale(noThanksBtn->transform(), {1, 1, 1}, kNoThanksGrowSeconds)
         .SetEase(Ease::OutBack)
         .SetTarget(noThanksBtn->gameObject());
+    if (navigator) navigator->Offer(noThanksBtn, true);
   }
 }
 
@@ -301,6 +304,7 @@ void EndGameScreen::RestoreChestBtn() {
   ShowWidget(noThanksBtn, true);
   if (noThanksBtn) noThanksBtn->transform().SetLocalScale({1, 1, 1});
   ShowWidget(x2Btn, true);
+  if (navigator) navigator->Offer(noThanksBtn);
 }
 
 // ---- the buttons -----------------------------------------------------------------------------
@@ -311,6 +315,8 @@ void EndGameScreen::DisableX2() {
   x2Btn->transform().SetLocalScale({1, 1, 1});
   x2Btn->SetInteractable(false);
   GameUI::SetAlphaAll(x2Btn->transform(), kDisabledAlpha);
+  // The focus leaves the spent offer for "Next" when that is up (else it takes it as it comes).
+  if (navigator) navigator->Offer(noThanksBtn);
 }
 
 void EndGameScreen::X2Clicked() {
@@ -338,6 +344,11 @@ void EndGameScreen::Rate5Star() {
   if (AnalyticsManager::instance) AnalyticsManager::instance->LogRate("5star");
   // Where a store would take a review, the game thanks the player; nothing leaves the machine.
   if (toast) toast->Show("Thanks for rating Tilebrawl!");
+}
+
+void EndGameScreen::RateLater() {
+  if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  SetActiveIf(ratePopup, false);
 }
 
 void EndGameScreen::NextMatch() {

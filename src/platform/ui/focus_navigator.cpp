@@ -47,6 +47,8 @@ int AxisStep(const char* axis) {
 
 bool Pressable(const Selectable* s) { return s && s->gameObject().activeInHierarchy() && s->IsInteractable(); }
 
+bool KeysLast() { return Input::lastDevice() != InputDevice::Pointer; }
+
 }  // namespace
 
 void FocusRing::DrawGraphic(DrawContext& context, const Rect&, float alpha) {
@@ -79,9 +81,12 @@ void FocusNavigator::Awake() {
 
 void FocusNavigator::OnEnable() {
   if (holdKeys) Input::HoldKeysForUi(true);
+  if (modal) ++modals_;
+  enabledFrame_ = Time::FrameCount();
   shown_ = false;
+  moved_ = false;
   lastAxisX_ = lastAxisY_ = 0;
-  if (keysInUse_ && Pressable(firstSelected)) {
+  if ((keysInUse_ || KeysLast()) && Pressable(firstSelected)) {
     shown_ = true;
     Focus(firstSelected);
   } else {
@@ -91,6 +96,7 @@ void FocusNavigator::OnEnable() {
 
 void FocusNavigator::OnDisable() {
   if (holdKeys) Input::HoldKeysForUi(false);
+  if (modal && modals_ > 0) --modals_;
   focused_ = nullptr;
   if (ring_) ring_->gameObject().SetActive(false);
 }
@@ -104,6 +110,7 @@ void FocusNavigator::Candidates(std::vector<Selectable*>& out) const {
 }
 
 bool FocusNavigator::Waiting() const {
+  if (!modal && modals_ > 0) return true;
   for (GameObject* o : overlays)
     if (o && o->activeInHierarchy()) return true;
   const UiSystem* ui = UiSystem::Current();
@@ -135,6 +142,13 @@ void FocusNavigator::ShowRing() {
 void FocusNavigator::Focus(Selectable* widget) {
   focused_ = widget;
   ShowRing();
+}
+
+void FocusNavigator::Offer(Selectable* widget, bool main) {
+  if (!Pressable(widget)) return;
+  if (Pressable(focused_.Get()) && focused_.Get() != widget && !(main && !moved_)) return;
+  if (keysInUse_ || KeysLast()) shown_ = true;
+  Focus(widget);
 }
 
 void FocusNavigator::FocusByKeys(Selectable* widget) {
@@ -228,6 +242,7 @@ void FocusNavigator::Update() {
   const bool waited = waited_;
   waited_ = Waiting();
   if (waited_ || waited) return;
+  if (enabledFrame_ == Time::FrameCount()) return;
   // A press released within the frame still counts.
   if (Input::GetButtonDown("UiRight")) dx = 1;
   if (Input::GetButtonDown("UiLeft")) dx = -1;
@@ -237,22 +252,28 @@ void FocusNavigator::Update() {
   const bool tab = Input::GetButtonDown("UiNext");
   const bool submit = Input::GetButtonDown("Submit");
   const bool back = Input::GetButtonDown("Cancel");
-  if (!tab && dx == 0 && dy == 0 && !submit && !back) return;
+  // Escape without a way back is left to whoever else listens (the pause, a popup's own).
+  if (!tab && dx == 0 && dy == 0 && !submit && !(back && Pressable(cancelButton))) return;
   // Another popup over this one (the reward, an advertisement) has the keys.
   if (onlyOnTop && Covered()) return;
+  // A popup that closed on this press leaves it to no one under it.
+  if (Input::uiPressClaimed()) return;
   keysInUse_ = true;
 
   if (tab) {
     shown_ = true;
+    moved_ = true;
     Next(Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? -1 : 1);
   } else if (dx != 0 || dy != 0) {
     // A focus the screen put shows first; the next push moves it.
     const bool reveal = !shown_ && focused_.Get();
     shown_ = true;
-    if (reveal)
+    if (reveal) {
       ShowRing();
-    else
+    } else {
+      moved_ = true;
       Move(dx, dy);
+    }
   } else if (submit) {
     shown_ = true;
     if (focused_.Get())
@@ -263,6 +284,7 @@ void FocusNavigator::Update() {
   } else if (back && Pressable(cancelButton)) {
     cancelButton->Press();
   }
+  if (!gameObject().activeInHierarchy()) Input::ClaimUiPress();
 }
 
 }  // namespace tb
