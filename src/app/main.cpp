@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/arena_scene.h"
+#include "app/build_version.h"
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
 #include "app/game_scene.h"
@@ -48,6 +49,10 @@ std::filesystem::path MakeSeriesFolder() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   tb::ParseResult parsed = tb::ParseCommandLine(args);
+  if (parsed.version) {
+    std::printf("%s\n", tb::VersionLine().c_str());
+    return 0;
+  }
   if (!parsed.options) {
     if (!parsed.error.empty()) std::fprintf(stderr, "tilebrawl: %s\n", parsed.error.c_str());
     std::fputs(tb::UsageText().c_str(), parsed.exitCode ? stderr : stdout);
