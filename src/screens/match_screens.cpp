@@ -186,7 +186,7 @@ GameObject& BuildRatePopup(Transform& root, EndGameScreen& end) {
   };
   end.rate4Btn = &stars("Rate4Btn", {-160, -40}, 270, 4, kSlate);
   end.rate5Btn = &stars("Rate5Btn", {160, -40}, 320, 5, Color::FromRgb(0xD97706));
-  Button& later = ActionButton(p, "RateLaterBtn", Ui::kCenter, {0, -160}, {240, 70}, kSlate);
+  Button& later = ActionButton(p, "RateLaterBtn", Ui::kCenter, {0, -152}, {230, 64}, kSlate);
   Label(later.transform(), "Label", Ui::kCenter, {0, 0}, {220, 60}, "Not now", 32);
   end.rateLaterBtn = &later;
   // "Not now" first: a key pressed for "Next" as the question comes answers nothing.

@@ -819,9 +819,14 @@ TEST_F(KeysTest, TheRatingQuestionAnswersKeysAndNotNowAsksNothingMore) {
     run.fx.StepSeconds(EndGameScreen::kNoThanksWaitSeconds + EndGameScreen::kNoThanksGrowSeconds);
     ASSERT_TRUE(Shown(run.end->ratePopup));
     ASSERT_TRUE(Shown(run.end->noThanksBtn));
+    // The end screen's ring (on "Next") waits under the question, not drawn over it.
+    Transform* endRing = run.end->endGamePanel->transform().Find("FocusRing");
+    ASSERT_NE(endRing, nullptr);
+    EXPECT_FALSE(endRing->gameObject().activeSelf());
     analytics.events.clear();
     for (KeyCode k : c.keys) run.Key(k);
     EXPECT_FALSE(Shown(run.end->ratePopup));
+    EXPECT_TRUE(endRing->gameObject().activeSelf());
     const test::SentEvent* rate = analytics.Find("Rate");
     if (c.stars) {
       ASSERT_NE(rate, nullptr);

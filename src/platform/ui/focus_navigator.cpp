@@ -83,6 +83,7 @@ void FocusNavigator::OnEnable() {
   if (holdKeys) Input::HoldKeysForUi(true);
   if (modal) ++modals_;
   enabledFrame_ = Time::FrameCount();
+  waited_ = Waiting();
   shown_ = false;
   moved_ = false;
   lastAxisX_ = lastAxisY_ = 0;
@@ -133,7 +134,7 @@ bool FocusNavigator::Covered() const {
 void FocusNavigator::ShowRing() {
   if (!ring_) return;
   Selectable* widget = focused_.Get();
-  const bool show = shown_ && widget;
+  const bool show = shown_ && widget && !waited_;
   ring_->target = widget ? widget->GetComponent<RectTransform>() : nullptr;
   if (ring_->gameObject().activeSelf() != show) ring_->gameObject().SetActive(show);
   if (show) ring_->transform().SetAsLastSibling();
@@ -241,6 +242,7 @@ void FocusNavigator::Update() {
   // The key that ended an edit (Return, Escape) belongs to the field, not to the screen.
   const bool waited = waited_;
   waited_ = Waiting();
+  if (waited_ != waited) ShowRing();  // hidden while a screen over this one has the keys
   if (waited_ || waited) return;
   if (enabledFrame_ == Time::FrameCount()) return;
   // A press released within the frame still counts.
