@@ -1,4 +1,5 @@
 #include "screens/match_screens.h"
+#include "screens/match_history_recorder.h"
 
 #include <algorithm>
 #include <string>
@@ -359,6 +360,8 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     ui.respawnUI = made.respawn;
     ui.rewardPopup = made.rewardPopup;
     ui.matchEnd = made.endGame;
+    made.history = &canvas.gameObject().AddComponent<MatchHistoryRecorder>();
+    made.history->endGame = made.endGame;
   });
   return made;
 }
