@@ -28,7 +28,7 @@ std::string UsageText() {
          "  --seed S              seed the random source (deterministic runs)\n"
          "  --scene NAME          open another scene (game, the default; menu, practice, game-hud, ui-demo, arena, viewer;\n"
          "                        end-win, end-loss, respawn, chest: a match played up to that screen;\n"
-         "                        upgrade, name-flag, online-reward: the menu with that screen up;\n"
+         "                        upgrade, name-flag, online-reward, history: the menu with that screen up;\n"
          "                        wardrobe, wardrobe-hats, wardrobe-sets, wardrobe-weapons, spin,\n"
          "                        spin-turning: that popup alone over an arena)\n"
          "  --arena N             the arena of the match or of --scene arena (0 = the tutorial)\n"

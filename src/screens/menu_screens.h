@@ -13,6 +13,7 @@ namespace tb {
 
 class Engine;
 class FocusNavigator;
+class HistoryScreen;
 class Template;
 class MenuUI;
 class OnlineRewardView;
@@ -23,6 +24,7 @@ class UpgradeCanvas;
 struct MenuScreens {
   MenuUI* menu = nullptr;
   UpgradeCanvas* upgrade = nullptr;
+  HistoryScreen* history = nullptr;     // the match history (its "Watch" hook is the scene's to set)
   OnlineRewardView* onlineReward = nullptr;
   RewardPopupView* rewardPopup = nullptr;
   FocusNavigator* navigator = nullptr;  // the menu's own buttons
