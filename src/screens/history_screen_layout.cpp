@@ -28,7 +28,7 @@ constexpr float kColumnX = 292;
 constexpr float kColumnWidth = 556;
 constexpr Vector2 kRowSize{536, 76};
 constexpr float kLevelSpacing = 74;
-constexpr float kLevelBarHeight = 92;
+constexpr float kLevelBarHeight = 84;
 
 Image& Card(Transform& parent, const char* name, Vector2 position, Vector2 size) {
   Image& card = Ui::CreateImage(parent, name, Ui::kCenter, position, size, Color{0, 0, 0, 0.28f});
@@ -45,15 +45,15 @@ Text& LeftLabel(Transform& parent, const char* name, Vector2 position, Vector2 s
 }
 
 void BuildChartCard(Transform& content, HistoryScreen& screen) {
-  Image& card = Card(content, "ChartCard", {-kColumnX, 86}, {kColumnWidth, 250});
+  Image& card = Card(content, "ChartCard", {-kColumnX, 76}, {kColumnWidth, 228});
   Transform& c = card.transform();
-  screen.chartCaptionTxt = &LeftLabel(c, "Caption", {-118, 100}, {280, 36}, "Last 50 matches", 26, kit::kSoft);
-  Text& scale = kit::Label(c, "Scale", Ui::kCenter, {112, 100}, {200, 30}, "0", 22, kit::kGold);
+  screen.chartCaptionTxt = &LeftLabel(c, "Caption", {-118, 88}, {280, 36}, "Last 50 matches", 26, kit::kSoft);
+  Text& scale = kit::Label(c, "Scale", Ui::kCenter, {112, 88}, {200, 30}, "0", 22, kit::kGold);
   scale.alignment = TextAnchor::MiddleRight;
-  kit::Icon(c, "Coin", {236, 100}, 28, "sprites/items/coin.png");
+  kit::Icon(c, "Coin", {236, 88}, 28, "sprites/items/coin.png");
   screen.chartScaleTxt = &scale;
 
-  RectTransform& area = Ui::CreateRect(c, "Chart", Ui::kCenter, {0, 2}, {kColumnWidth - 40, 146});
+  RectTransform& area = Ui::CreateRect(c, "Chart", Ui::kCenter, {0, 0}, {kColumnWidth - 40, 132});
   HistoryChart& chart = area.gameObject().AddComponent<HistoryChart>();
   chart.raycastTarget = false;
   screen.chart = &chart;
@@ -68,24 +68,24 @@ void BuildChartCard(Transform& content, HistoryScreen& screen) {
               {"Loss", "Loss", HistoryScreen::kLossColor, -150},
               {"TimeUp", "Time-out", HistoryScreen::kTimeUpColor, -44}};
   for (const Key& k : keys) {
-    Image& swatch = Ui::CreateImage(c, std::string(k.name) + "Swatch", Ui::kCenter, {k.x, -100}, {20, 20}, k.color);
+    Image& swatch = Ui::CreateImage(c, std::string(k.name) + "Swatch", Ui::kCenter, {k.x, -90}, {20, 20}, k.color);
     swatch.cornerRadius = 6;
     swatch.raycastTarget = false;
-    LeftLabel(c, k.name, {k.x + 60, -100}, {100, 30}, k.text, 20, kit::kSoft);
+    LeftLabel(c, k.name, {k.x + 60, -90}, {100, 30}, k.text, 20, kit::kSoft);
   }
-  Text& height = kit::Label(c, "Height", Ui::kCenter, {168, -100}, {200, 30}, "bar height: coins", 20, kit::kSoft);
+  Text& height = kit::Label(c, "Height", Ui::kCenter, {168, -90}, {200, 30}, "bar height: coins", 20, kit::kSoft);
   height.alignment = TextAnchor::MiddleRight;
 }
 
 void BuildLevelsCard(Transform& content, HistoryScreen& screen) {
-  Image& card = Card(content, "LevelsCard", {-kColumnX, -184}, {kColumnWidth, 252});
+  Image& card = Card(content, "LevelsCard", {-kColumnX, -172}, {kColumnWidth, 236});
   Transform& c = card.transform();
-  LeftLabel(c, "Caption", {-118, 100}, {280, 36}, "Wins by bot level", 26, kit::kSoft);
+  LeftLabel(c, "Caption", {-118, 92}, {280, 36}, "Wins by bot level", 26, kit::kSoft);
   for (int i = 0; i < MatchHistory::kBotLevels; ++i) {
     const float x = kLevelSpacing * (static_cast<float>(i) - 3);
     const std::string n = std::to_string(i + 1);
-    kit::Label(c, "Level" + n, Ui::kCenter, {x, 64}, {70, 28}, "Lv " + n, 20, kit::kSoft);
-    Image& track = Ui::CreateImage(c, "Track" + n, Ui::kCenter, {x, 2}, {40, kLevelBarHeight}, Color{1, 1, 1, 0.08f});
+    kit::Label(c, "Level" + n, Ui::kCenter, {x, 58}, {70, 28}, "Lv " + n, 20, kit::kSoft);
+    Image& track = Ui::CreateImage(c, "Track" + n, Ui::kCenter, {x, 0}, {40, kLevelBarHeight}, Color{1, 1, 1, 0.08f});
     track.cornerRadius = 10;
     track.raycastTarget = false;
     Image& fill = Ui::CreateImage(track.transform(), "Fill", Ui::kBottom, {0, 0}, {40, kLevelBarHeight},
@@ -95,13 +95,13 @@ void BuildLevelsCard(Transform& content, HistoryScreen& screen) {
     HistoryLevelCell& cell = screen.levels[static_cast<size_t>(i)];
     cell.fill = &fill;
     cell.fillHeight = kLevelBarHeight;
-    cell.rateTxt = &kit::Label(c, "Rate" + n, Ui::kCenter, {x, -64}, {76, 32}, "", 24);
-    cell.countTxt = &kit::Label(c, "Count" + n, Ui::kCenter, {x, -94}, {76, 26}, "", 17, kit::kSoft);
+    cell.rateTxt = &kit::Label(c, "Rate" + n, Ui::kCenter, {x, -60}, {76, 32}, "", 24);
+    cell.countTxt = &kit::Label(c, "Count" + n, Ui::kCenter, {x, -88}, {76, 26}, "", 17, kit::kSoft);
   }
 }
 
 void BuildList(Transform& content, HistoryScreen& screen) {
-  Image& view = Ui::CreateImage(content, "Viewport", Ui::kCenter, {kColumnX, -50}, {kColumnWidth, 522},
+  Image& view = Ui::CreateImage(content, "Viewport", Ui::kCenter, {kColumnX, -50}, {kColumnWidth, 480},
                                 Color{0, 0, 0, 0.28f});
   view.cornerRadius = 22;
   view.gameObject().AddComponent<RectMask>();
@@ -121,14 +121,14 @@ void BuildEmptyHint(Transform& panel, HistoryScreen& screen) {
   RectTransform& hint = Ui::CreateRect(panel, "Empty", Ui::kCenter, {0, 0}, {0, 0});
   hint.Stretch();
   Transform& h = hint.transform();
-  kit::Icon(h, "Chart", {0, 96}, 150, "sprites/menu/history.png");
-  kit::Label(h, "Title", Ui::kCenter, {0, -16}, {700, 60}, "No matches yet", 44, kit::kGold);
-  Text& line = kit::Label(h, "Line", Ui::kCenter, {0, -86}, {700, 76},
+  kit::Icon(h, "Chart", {0, 100}, 150, "sprites/menu/history.png");
+  kit::Label(h, "Title", Ui::kCenter, {0, -12}, {700, 60}, "No matches yet", 44, kit::kGold);
+  Text& line = kit::Label(h, "Line", Ui::kCenter, {0, -82}, {700, 76},
                           "Play a match and it shows up here: how it ended, the coins it paid, and how you do at "
                           "every bot level.",
                           24, kit::kSoft);
   line.wrap = true;
-  Button& play = kit::ActionButton(h, "PlayBtn", Ui::kCenter, {0, -192}, {280, 96}, kit::kGreen);
+  Button& play = kit::ActionButton(h, "PlayBtn", Ui::kCenter, {0, -186}, {280, 96}, kit::kGreen);
   play.GetComponent<Image>()->cornerRadius = 30;
   kit::Label(play.transform(), "Label", Ui::kCenter, {-20, 0}, {180, 80}, "PLAY", 48);
   kit::Icon(play.transform(), "Arrow", {92, 0}, 48, "sprites/hud/arrow_right.png");
@@ -172,12 +172,14 @@ HistoryScreen& BuildHistoryScreen(Transform& root) {
   RectTransform& screenRect = Ui::CreateRect(root, "HistoryScreen", Ui::kCenter, {0, 0}, {0, 0});
   screenRect.Stretch();
   kit::Blocker(screenRect.transform(), "Dim", 0.72f);
-  Image& panel = kit::Panel(screenRect.transform(), "Panel", {0, -4}, {1204, 664});
+  // Its top stays under the banner strip of the top right corner, so the banner never hides
+  // the close button.
+  Image& panel = kit::Panel(screenRect.transform(), "Panel", {0, -34}, {1204, 604});
   Transform& p = panel.transform();
   // Made before the navigator, so each opening has its rows before the focus is put.
   HistoryScreen& screen = screenRect.gameObject().AddComponent<HistoryScreen>();
-  kit::Label(p, "Title", Ui::kCenter, {0, 288}, {600, 64}, "Match history", 50, kit::kGold);
-  screen.summaryTxt = &kit::Label(p, "Summary", Ui::kCenter, {0, 240}, {900, 34}, "", 24, kit::kSoft);
+  kit::Label(p, "Title", Ui::kCenter, {0, 260}, {600, 60}, "Match history", 48, kit::kGold);
+  screen.summaryTxt = &kit::Label(p, "Summary", Ui::kCenter, {0, 216}, {900, 34}, "", 24, kit::kSoft);
 
   RectTransform& content = Ui::CreateRect(p, "Content", Ui::kCenter, {0, 0}, {0, 0});
   content.Stretch();
@@ -187,7 +189,7 @@ HistoryScreen& BuildHistoryScreen(Transform& root) {
   screen.content = &content.gameObject();
   BuildEmptyHint(p, screen);
 
-  Button& close = kit::ActionButton(p, "CloseBtn", Ui::kCenter, {558, 288}, {76, 76}, Color::FromRgb(0xEF4444));
+  Button& close = kit::ActionButton(p, "CloseBtn", Ui::kCenter, {556, 258}, {76, 76}, Color::FromRgb(0xEF4444));
   kit::Icon(close.transform(), "Cross", {0, 0}, 44, "sprites/menu/close.png");
   screen.closeBtn = &close;
 
