@@ -66,6 +66,18 @@ void HistoryChart::DrawGraphic(DrawContext& context, const Rect& rect, float alp
   }
 }
 
+int HistoryChart::BarAt(Vector2 p) {
+  const Rect r = rectTransform().rect();
+  if (slots <= 0 || r.w <= 0 || !r.Contains(p)) return -1;
+  const int i = static_cast<int>((p.x - r.x) / (r.w / static_cast<float>(slots)));
+  return i >= 0 && i < static_cast<int>(bars.size()) ? i : -1;
+}
+
+void HistoryChart::OnPointerClick(const PointerEventData& e) {
+  const int bar = BarAt(rectTransform().CanvasToLocal(e.canvasPosition));
+  if (bar >= 0 && onBarClicked) onBarClicked(bar);
+}
+
 // ---- what a row says -------------------------------------------------------------------------
 
 Color HistoryScreen::ResultColor(MatchResult result) {
@@ -111,7 +123,24 @@ std::string ReplayPathOf(const std::string& replayId) {
   return (prefs.parent_path() / "replays" / replayId).string();
 }
 
+void HistoryScreen::ShowEntry(int index) {
+  const int n = static_cast<int>(shown_.size());
+  if (index < 0 || index >= n) return;
+  Click();
+  const int at = n - 1 - index;  // its place in the list, newest first
+  if (HistoryEntryView* entry = row(at); entry && navigator) navigator->Focus(entry->button);
+  if (!scroll || !list) return;
+  const float viewHeight = scroll->rectTransform().size().y;
+  const float range = kListPadding * 2 + kRowPitch * static_cast<float>(n) - (kRowPitch - kRowHeight) - viewHeight;
+  if (range <= 0) return;
+  // The row a little below the top of the view, the one before it peeking out.
+  const float top = kListPadding + kRowPitch * static_cast<float>(at) - kRowPitch / 3;
+  scroll->StopMovement();
+  scroll->SetNormalizedPosition({0, std::clamp(1 - top / range, 0.0f, 1.0f)});
+}
+
 void HistoryScreen::Awake() {
+  if (chart) chart->onBarClicked = [this](int bar) { ShowEntry(bar); };
   if (closeBtn) closeBtn->onClick.AddListener([this] { CloseClicked(); });
   if (playBtn)
     playBtn->onClick.AddListener([this] {
@@ -175,7 +204,9 @@ void HistoryScreen::Show() {
 void HistoryScreen::ShowChart() {
   if (!chart) return;
   chart->bars.clear();
-  int most = 1;
+  // The top of the chart: the most a match paid, and never less than a few losses' worth,
+  // so a run of losses does not stand as tall as a run of wins.
+  int most = kChartFloorCoins;
   for (const MatchRecord& r : shown_) most = std::max(most, r.coins);
   for (const MatchRecord& r : shown_) {
     const float share = static_cast<float>(r.coins) / static_cast<float>(most);

@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "match/match_outcome.h"
 #include "platform/core/component.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pointer_handler.h"
 #include "progression/match_history.h"
 
 namespace tb {
@@ -30,7 +32,7 @@ class Transform;
 
 // The bars of the chart, drawn in one graphic: a faint guide for each of the `slots`
 // places, a bar per match from the left.
-class HistoryChart final : public Graphic {
+class HistoryChart final : public Graphic, public PointerHandler {
  public:
   struct Bar {
     float height = 0;  // 0..1 of the chart
@@ -39,8 +41,12 @@ class HistoryChart final : public Graphic {
   std::vector<Bar> bars;
   int slots = MatchHistory::kKept;
   int highlighted = -1;  // a bar drawn with a light rim (the row in focus)
+  std::function<void(int bar)> onBarClicked;
 
+  // The bar under a point of the chart's own space, -1 for none.
+  int BarAt(Vector2 localPoint);
   void DrawGraphic(DrawContext& context, const Rect& rect, float alpha) override;
+  void OnPointerClick(const PointerEventData& e) override;
 };
 
 // One row of the list.
@@ -72,12 +78,18 @@ class HistoryScreen final : public Component {
   static constexpr Color kTimeUpColor = Color::FromRgb(0xF59E0B);
   // The shortest bar, of the tallest: a match that paid little still shows its colour.
   static constexpr float kMinBar = 0.12f;
+  // The least the top of the chart stands for: four losses' pay.
+  static constexpr int kChartFloorCoins = 4 * kMatchLossCoins;
+  // The list's rows: their height with the gap to the next, and the list's inner margin.
+  static constexpr float kRowHeight = 76;
+  static constexpr float kRowPitch = 84;
+  static constexpr float kListPadding = 10;
 
   // ---- layout ----------------------------------------------------------------------------
   Text* summaryTxt = nullptr;
   Text* chartCaptionTxt = nullptr;
   HistoryChart* chart = nullptr;
-  Text* chartScaleTxt = nullptr;  // the coins of the tallest bar
+  Text* chartScaleTxt = nullptr;  // the coins at the top of the chart
   std::array<HistoryLevelCell, MatchHistory::kBotLevels> levels{};
   ScrollRect* scroll = nullptr;
   RectTransform* list = nullptr;  // the rows, made as needed
@@ -100,6 +112,8 @@ class HistoryScreen final : public Component {
   void CloseClicked();
   // The row of shown()[index] was pressed: its replay plays when it can be watched.
   void EntryClicked(int index);
+  // Brings the row of shown()[index] into view and puts the focus on it (a bar was clicked).
+  void ShowEntry(int index);
   bool CanWatch(const MatchRecord& record) const;
 
   // The matches as shown, oldest first (the list shows them newest first).

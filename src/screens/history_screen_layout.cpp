@@ -26,7 +26,7 @@ namespace {
 
 constexpr float kColumnX = 292;
 constexpr float kColumnWidth = 556;
-constexpr Vector2 kRowSize{536, 76};
+constexpr Vector2 kRowSize{536, HistoryScreen::kRowHeight};
 constexpr float kLevelSpacing = 74;
 constexpr float kLevelBarHeight = 84;
 
@@ -55,7 +55,7 @@ void BuildChartCard(Transform& content, HistoryScreen& screen) {
 
   RectTransform& area = Ui::CreateRect(c, "Chart", Ui::kCenter, {0, 0}, {kColumnWidth - 40, 132});
   HistoryChart& chart = area.gameObject().AddComponent<HistoryChart>();
-  chart.raycastTarget = false;
+  chart.raycastTarget = true;  // a click on a bar finds its match in the list
   screen.chart = &chart;
 
   // The legend: what the colours say, and that a bar is as tall as its coins.
@@ -108,8 +108,9 @@ void BuildList(Transform& content, HistoryScreen& screen) {
   ScrollRect& scroll = view.gameObject().AddComponent<ScrollRect>();
   RectTransform& rows = Ui::CreateRect(view.transform(), "Rows", Ui::kTop, {0, 0}, {kColumnWidth, 10});
   VerticalLayoutGroup& column = rows.gameObject().AddComponent<VerticalLayoutGroup>();
-  column.spacing = 8;
-  column.padding = {10, 10, 10, 10};
+  column.spacing = HistoryScreen::kRowPitch - HistoryScreen::kRowHeight;
+  column.padding = {HistoryScreen::kListPadding, HistoryScreen::kListPadding, HistoryScreen::kListPadding,
+                    HistoryScreen::kListPadding};
   column.childAlignment = TextAnchor::UpperCenter;
   column.fitHeight = true;
   scroll.content = &rows;

@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
 #include "progression/match_history.h"
@@ -116,7 +117,7 @@ TEST(HistoryScreen, ShowsTheMatchesNewestFirstWithTheChartAndTheWinRates) {
   EXPECT_EQ(h.row(2)->resultTxt->text, "WIN");
   EXPECT_EQ(h.row(2)->coinsTxt->text, "+240");
 
-  // Oldest left; the tallest bar is the most coins, the others in proportion.
+  // Oldest left; the chart's top is the most coins, the others in proportion.
   ASSERT_EQ(h.chart->bars.size(), 3u);
   EXPECT_EQ(h.chart->bars[0].color, HistoryScreen::kWinColor);
   EXPECT_EQ(h.chart->bars[1].color, HistoryScreen::kLossColor);
@@ -124,6 +125,7 @@ TEST(HistoryScreen, ShowsTheMatchesNewestFirstWithTheChartAndTheWinRates) {
   EXPECT_FLOAT_EQ(h.chart->bars[0].height, 1);
   EXPECT_LT(h.chart->bars[1].height, h.chart->bars[2].height);
   EXPECT_GE(h.chart->bars[1].height, HistoryScreen::kMinBar);
+  EXPECT_EQ(h.chartScaleTxt->text, "240");
 
   EXPECT_EQ(h.summaryTxt->text, "3 matches \xC2\xB7 1 win (33%) \xC2\xB7 350 coins earned");
   EXPECT_EQ(h.levels[1].rateTxt->text, "50%");
@@ -139,6 +141,17 @@ TEST(HistoryScreen, ShowsTheMatchesNewestFirstWithTheChartAndTheWinRates) {
   rig.Step(1);
   EXPECT_EQ(h.rowCount(), 4);
   EXPECT_EQ(h.row(0)->titleTxt->text, "Bot level 3 \xC2\xB7 Arena 3");
+}
+
+// A history of losses alone reads low, not as tall as a run of wins.
+TEST(HistoryScreen, ARunOfLossesStandsLow) {
+  test::TempDir folder;
+  HistoryRig rig(folder);
+  for (int i = 0; i < 3; ++i) MatchHistory::Record(Played(MatchResult::Loss, 1, 50));
+  rig.Open();
+  ASSERT_EQ(rig.history->chart->bars.size(), 3u);
+  for (const HistoryChart::Bar& bar : rig.history->chart->bars) EXPECT_LT(bar.height, 0.5f);
+  EXPECT_EQ(rig.history->chartScaleTxt->text, "200");
 }
 
 TEST(HistoryScreen, WatchOnlyWhileTheReplayIsThereAndTheGameCanPlayIt) {
@@ -209,6 +222,26 @@ TEST(HistoryScreen, KeysWalkDownTheListAndTheListAndChartFollow) {
   EXPECT_EQ(rig.watched, std::vector<std::string>{"last.tbr"});
   rig.Key(KeyCode::Escape);
   EXPECT_FALSE(Shown(&h.gameObject()));
+}
+
+TEST(HistoryScreen, ClickingABarBringsItsMatchIntoView) {
+  test::TempDir folder;
+  HistoryRig rig(folder);
+  for (int i = 0; i < 20; ++i) MatchHistory::Record(Played(MatchResult::Loss, 1, 50 + i));
+  rig.Open();
+  HistoryScreen& h = *rig.history;
+  ASSERT_EQ(h.rowCount(), 20);
+  // The oldest match's bar, at the chart's left end.
+  const Rect r = h.chart->rectTransform().rect();
+  const Vector2 at = h.chart->rectTransform().ScreenPoint({r.x + r.w / 100, r.y + 4});
+  InputSystem& input = *rig.engine->GetSystem<InputSystem>();
+  input.InjectPointer(InputEvent::Type::PointerDown, 1, at);
+  rig.Step(1);
+  input.InjectPointer(InputEvent::Type::PointerUp, 1, at);
+  rig.Step(2);
+  EXPECT_EQ(h.navigator->focused(), h.row(19)->button);
+  EXPECT_EQ(h.chart->highlighted, 0);
+  EXPECT_LT(h.scroll->normalizedPosition().y, 0.1f);  // the list's far end
 }
 
 }  // namespace
