@@ -274,12 +274,15 @@ HistoryEntryView& HistoryScreen::Row(int i) {
 }
 
 void HistoryScreen::LateUpdate() {
-  // The focused row's bar is marked in the chart.
+  // The focused row's bar is marked in the chart, and the row is lit, so a bar clicked with
+  // the mouse shows its match too.
   if (!chart || !navigator) return;
   int mark = -1;
   for (const HistoryEntryView* row : rows_)
     if (row->button == navigator->focused() && row->gameObject().activeSelf()) mark = row->index;
   chart->highlighted = mark;
+  for (HistoryEntryView* row : rows_)
+    if (row->face) row->face->color.a = row->index == mark ? kMarkedRowAlpha : kRowAlpha;
 }
 
 }  // namespace tb

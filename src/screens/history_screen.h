@@ -53,6 +53,7 @@ class HistoryChart final : public Graphic, public PointerHandler {
 class HistoryEntryView final : public Component {
  public:
   Button* button = nullptr;
+  Image* face = nullptr;  // lit while its bar is marked in the chart
   Image* badge = nullptr;
   Text* resultTxt = nullptr;
   Text* titleTxt = nullptr;   // bot level and arena
@@ -83,6 +84,8 @@ class HistoryScreen final : public Component {
   // The list's rows: their height with the gap to the next, and the list's inner margin.
   static constexpr float kRowHeight = 76;
   static constexpr float kRowPitch = 84;
+  static constexpr float kRowAlpha = 0.07f;
+  static constexpr float kMarkedRowAlpha = 0.2f;
   static constexpr float kListPadding = 10;
 
   // ---- layout ----------------------------------------------------------------------------

@@ -140,7 +140,7 @@ void BuildEmptyHint(Transform& panel, HistoryScreen& screen) {
 }  // namespace
 
 HistoryEntryView& BuildHistoryRow(Transform& list) {
-  Button& row = kit::ActionButton(list, "Match", Ui::kTop, {0, 0}, kRowSize, Color{1, 1, 1, 0.07f});
+  Button& row = kit::ActionButton(list, "Match", Ui::kTop, {0, 0}, kRowSize, Color{1, 1, 1, HistoryScreen::kRowAlpha});
   Image& face = *row.GetComponent<Image>();
   face.cornerRadius = 18;
   row.highlightedColor = Color{2.2f, 2.2f, 2.2f, 1.6f};
@@ -148,6 +148,7 @@ HistoryEntryView& BuildHistoryRow(Transform& list) {
   Transform& r = row.transform();
   HistoryEntryView& view = row.gameObject().AddComponent<HistoryEntryView>();
   view.button = &row;
+  view.face = &face;
 
   Image& badge = Ui::CreateImage(r, "Badge", Ui::kCenter, {-212, 0}, {92, 46}, HistoryScreen::kWinColor);
   badge.cornerRadius = 23;

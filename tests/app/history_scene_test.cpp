@@ -242,6 +242,7 @@ TEST(HistoryScreen, ClickingABarBringsItsMatchIntoView) {
   EXPECT_EQ(h.navigator->focused(), h.row(19)->button);
   EXPECT_EQ(h.chart->highlighted, 0);
   EXPECT_LT(h.scroll->normalizedPosition().y, 0.1f);  // the list's far end
+  EXPECT_GT(h.row(19)->face->color.a, h.row(18)->face->color.a);  // the row is lit too
 }
 
 }  // namespace
