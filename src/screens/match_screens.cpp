@@ -1,5 +1,4 @@
 #include "screens/match_screens.h"
-#include "screens/match_history_recorder.h"
 
 #include <algorithm>
 #include <string>
@@ -26,6 +25,7 @@
 #include "screens/lucky_spin_popup.h"
 #include "screens/coin_view.h"
 #include "screens/end_game_screen.h"
+#include "screens/match_history_recorder.h"
 #include "screens/menu_screens.h"
 #include "screens/respawn_ui.h"
 #include "screens/screen_kit.h"
