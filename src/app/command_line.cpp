@@ -58,6 +58,7 @@ constexpr SceneHelp kScenes[] = {
     {"upgrade", "the menu with the upgrade screen up"},
     {"name-flag", "the menu with the name-and-flag popup up"},
     {"online-reward", "the menu with the play-time gift counting down"},
+    {"history", "the menu with the match history up"},
     {"practice", "your fighter against training dummies"},
     {"game-hud", "the match HUD over a fight against dummies"},
     {"ui-demo", "every widget of the interface"},

@@ -42,6 +42,7 @@
 #include "progression/profile_values.h"
 #include "screens/end_game_screen.h"
 #include "screens/end_screen_pilot.h"
+#include "screens/match_history_recorder.h"
 #include "screens/match_screens.h"
 #include "progression/equipment_util.h"
 #include "progression/player_data.h"
@@ -271,6 +272,7 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     hud = &BuildGameHud(engine);
     screens = BuildMatchScreens(engine, *hud);
   });
+  if (screens.history) screens.history->forcedArena = arena;
   // The match is reported once the player leaves its end screen, when all it paid is paid.
   const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
   screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {

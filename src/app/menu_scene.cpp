@@ -171,9 +171,12 @@ class OpenScreen final : public Component {
  public:
   MenuUI* menu = nullptr;
   bool nameAndFlag = false;
+  bool history = false;
   void Start() override {
     if (!menu) return;
-    if (nameAndFlag) {
+    if (history) {
+      menu->HistoryBtnClicked();
+    } else if (nameAndFlag) {
       menu->OnEditNameClicked();
       menu->OnFlagEditClicked();
     } else {
@@ -182,10 +185,11 @@ class OpenScreen final : public Component {
   }
 };
 
-void OpenOnStart(Engine& engine, const MenuScreens& screens, bool nameAndFlag) {
+void OpenOnStart(Engine& engine, const MenuScreens& screens, bool nameAndFlag, bool history = false) {
   auto& open = engine.CreateObject("OpenScreen").AddComponent<OpenScreen>();
   open.menu = screens.menu;
   open.nameAndFlag = nameAndFlag;
+  open.history = history;
 }
 
 }  // namespace
@@ -195,6 +199,7 @@ void RegisterMenuScene(Engine& engine) {
   // The menu with one of its screens open, for a look or a picture.
   engine.scenes().Register("upgrade", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), false); });
   engine.scenes().Register("name-flag", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), true); });
+  engine.scenes().Register("history", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), false, true); });
   // The second play-time gift counting down (the first was claimed ten minutes ago), its
   // set showing off its moves.
   engine.scenes().Register("online-reward", [](Engine& e) {

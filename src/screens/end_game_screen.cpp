@@ -330,6 +330,7 @@ void EndGameScreen::X2Earned() {
   const GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen");
   const int coins = gm ? gm->gameCoin : 0;
   CoinView::AddCoin(coins);
+  doubledCoins_ = SaturatingAdd(doubledCoins_, coins, 0);
 }
 
 void EndGameScreen::Rate4Star() {

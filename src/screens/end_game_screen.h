@@ -104,6 +104,8 @@ class EndGameScreen final : public Component, public MatchEnd {
   bool resultShown() const { return resultShown_; }
   bool playerWon() const { return playerWon_; }
   const MatchOutcome& outcome() const { return outcome_; }
+  // What the double-coins ad paid on top of the match's coins (0 until it paid).
+  int doubledCoins() const { return doubledCoins_; }
 
   void Awake() override;
   void Start() override;
@@ -122,6 +124,7 @@ class EndGameScreen final : public Component, public MatchEnd {
   bool playerWon_ = false;
   bool leaving_ = false;
   int balanceAtStart_ = 0;
+  int doubledCoins_ = 0;
   MatchOutcome outcome_;
   Tween x2Pulse_;
 };

@@ -25,6 +25,7 @@
 #include "screens/lucky_spin_popup.h"
 #include "screens/coin_view.h"
 #include "screens/end_game_screen.h"
+#include "screens/match_history_recorder.h"
 #include "screens/menu_screens.h"
 #include "screens/popup_widgets.h"
 #include "screens/respawn_ui.h"
@@ -383,6 +384,8 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     ui.respawnUI = made.respawn;
     ui.rewardPopup = made.rewardPopup;
     ui.matchEnd = made.endGame;
+    made.history = &canvas.gameObject().AddComponent<MatchHistoryRecorder>();
+    made.history->endGame = made.endGame;
   });
   return made;
 }
