@@ -281,7 +281,7 @@ def parse(name, layout):
     def cell_of(col, row):  # row counted from the top of the ASCII, which sits above the die rows
         return col + origin_x, height - 1 - row
 
-    layers = {k: {} for k in ("Die", "Ground", "Lava", "Trap", "Wall", "Jump")}
+    layers = {k: {} for k in ("Die", "Underground", "Ground", "Lava", "Trap", "Wall", "Jump")}
     points = {}
     for row, text in enumerate(rows):
         for col, ch in enumerate(text):
@@ -332,6 +332,12 @@ def parse(name, layout):
     # both lips and a "Hole" area across its mouth.
     base = min(y for _, y in layers["Ground"])
     hole_cols = [x for x in range(x0, x1 + 1) if not solid((x, base))]
+    # Dirt drawn (no collider) over the die rows under the ground, so a view lowered to keep a
+    # fighter above the HUD's controls still shows earth there; holes stay open to the bottom.
+    for x in range(x0, x1 + 1):
+        if x not in hole_cols:
+            for y in range(DIE_ROWS):
+                layers["Underground"][(x, y)] = "ground"
     runs = []
     for x in hole_cols:
         if runs and runs[-1][1] == x - 1:
@@ -526,6 +532,7 @@ def map_json(a):
 
     L = a["layers"]
     layers.append(tile_layer("Die", L["Die"], visible=False))
+    layers.append(tile_layer("Underground", L["Underground"]))
     layers.append(tile_layer("Ground", L["Ground"]))
     layers.append(tile_layer("Lava", L["Lava"]))
     layers.append(tile_layer("Trap", L["Trap"]))
