@@ -44,6 +44,8 @@ std::string UsageText() {
          "  --fullscreen          start in full screen\n"
          "  --verbose             also print the game's trace lines (stderr)\n"
          "  --ads none|fill|fail  ads for this run: no fill, every ad served, or every ad failing\n"
+         "  --pilot touch|keys|pad  what the headless player presses: the touch controls (default),\n"
+         "                      the keys or a pad (the HUD then shows that layout)\n"
          "  --show-ad KIND        put an ad up a few seconds in (rewarded, interstitial, banner)\n"
          "  --events              print a summary of the events file (with --data-dir) and exit\n"
          "  --help                show this text\n";
@@ -87,6 +89,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--ads") {
       if (!value(cl.ads) || (cl.ads != "none" && cl.ads != "fill" && cl.ads != "fail"))
         return needs("none, fill or fail");
+    } else if (a == "--pilot") {
+      if (!value(cl.pilot) || (cl.pilot != "touch" && cl.pilot != "keys" && cl.pilot != "pad"))
+        return needs("touch, keys or pad");
     } else if (a == "--show-ad") {
       if (!value(cl.showAd) || (cl.showAd != "rewarded" && cl.showAd != "interstitial" && cl.showAd != "banner"))
         return needs("rewarded, interstitial or banner");
