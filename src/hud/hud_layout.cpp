@@ -285,7 +285,11 @@ void HudLayout::AddPiece(RectTransform* rect, CoverEdge edge) {
   const Rect own = rect->rect();
   const Matrix2D m = rect->LocalToCanvas();
   const Vector2 a = m.Apply({own.x, own.y}), b = m.Apply({own.xMax(), own.yMax()});
-  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y), x1 = std::max(a.x, b.x), y1 = std::max(a.y, b.y);
+  // A little room all round: badges stick out of their buttons, and the fighter should not
+  // touch a control's edge.
+  constexpr float kPad = 10;
+  const float x0 = std::min(a.x, b.x) - kPad, y0 = std::min(a.y, b.y) - kPad;
+  const float x1 = std::max(a.x, b.x) + kPad, y1 = std::max(a.y, b.y) + kPad;
   covered_.push_back({{x0 / root.w, y0 / root.h, (x1 - x0) / root.w, (y1 - y0) / root.h}, edge});
 }
 
