@@ -160,8 +160,9 @@ void CameraController::KeepClearOfHud(Vector2 subject, Vector2 centred, float lo
     for (const CoverRect& c : rects) {
       const Rect r{c.area.x * width, c.area.y * height, c.area.w * width, c.area.h * height};
       const float w = Ramp(Gap(k.x, k.xMax(), r.x, r.xMax()));
-      if (c.edge == CoverEdge::Bottom) down = std::max(down, r.yMax() * w - k.y);
-      if (c.edge == CoverEdge::Top) up = std::max(up, k.yMax() - (height - (height - r.y) * w));
+      // Never more than the piece's own depth: a subject far off the view is not chased.
+      if (c.edge == CoverEdge::Bottom) down = std::max(down, std::min(r.yMax(), r.yMax() * w - k.y));
+      if (c.edge == CoverEdge::Top) up = std::max(up, std::min(height - r.y, k.yMax() - (height - (height - r.y) * w)));
     }
     // With no room for both, the feet and the ground under them come first.
     dy = down > 0 ? -std::min(down, downRoom) : std::min(up, upRoom);
@@ -183,9 +184,9 @@ void CameraController::KeepClearOfHud(Vector2 subject, Vector2 centred, float lo
         onLeft = r.Center().x < width / 2;
       }
       if (onLeft)
-        left = std::max(left, r.xMax() * w - k.x);
+        left = std::max(left, std::min(r.xMax(), r.xMax() * w - k.x));
       else
-        right = std::max(right, k.xMax() - (width - (width - r.x) * w));
+        right = std::max(right, std::min(width - r.x, k.xMax() - (width - (width - r.x) * w)));
     }
     dx = std::min(std::max(0.0f, right), rightRoom) - std::min(std::max(0.0f, left), leftRoom);
   };
