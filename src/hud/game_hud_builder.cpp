@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
 #include "hud/game_ui.h"
@@ -208,6 +209,10 @@ GameUI& BuildTree(Engine& engine) {
     layout.touchSkillPositions[i] = layout.skills[i]->anchoredPosition();
   }
   layout.BuildHints();
+  for (Component* control : std::initializer_list<Component*>{&stick, ui.jumpBtn, ui.lightAttackBtn, ui.heavyAttackBtn})
+    layout.seeThrough.push_back(&control->gameObject().AddComponent<CanvasGroup>());
+  for (RectTransform* skill : layout.skills)
+    if (skill) layout.seeThrough.push_back(&skill->gameObject().AddComponent<CanvasGroup>());
 
   // ---- the start banner ---------------------------------------------------------------------
   // A soft band across the screen keeps the banner readable over the fighters.

@@ -1,15 +1,19 @@
 #include "hud/hud_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 
 #include "common/scene_context.h"
+#include "match/game_manager.h"
+#include "match/match_fighter.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
+#include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -194,6 +198,39 @@ void HudLayout::LateUpdate() {
     // Unscaled: the layout follows the hands also while the match stands still.
     touchShown_ = Mathf::MoveTowards(touchShown_, goal, Time::UnscaledDeltaTime() / kFadeSeconds);
     ApplyFade();
+  }
+  SeeFightersThrough();
+}
+
+void HudLayout::SeeFightersThrough() {
+  if (seeThrough.empty()) return;
+  const GameManager* gm = GameManager::instance();
+  const Camera* camera = Camera::main();
+  Canvas* canvas = seeThrough.front() ? seeThrough.front()->GetComponent<RectTransform>()->canvas() : nullptr;
+  if (!gm || !camera || !canvas) return;
+  // Each fighter's body on the canvas, a little larger than the body itself.
+  std::array<Rect, 8> bodies;
+  size_t n = 0;
+  for (MatchFighter* f : gm->characters) {
+    if (n == bodies.size() || !f->IsLive()) continue;
+    const Vector3 at = f->transform().position();
+    const Vector2 lo = canvas->ScreenToCanvas(camera->WorldToScreenPoint({at.x - 0.6f, at.y - 0.2f, 0}).xy());
+    const Vector2 hi = canvas->ScreenToCanvas(camera->WorldToScreenPoint({at.x + 0.6f, at.y + 2.4f, 0}).xy());
+    bodies[n++] = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  }
+  const float step = Time::UnscaledDeltaTime() / kSeeThroughSeconds * (1 - kSeeThroughAlpha);
+  for (CanvasGroup* group : seeThrough) {
+    RectTransform* rect = group ? group->GetComponent<RectTransform>() : nullptr;
+    if (!rect || !rect->gameObject().activeInHierarchy()) continue;
+    const Rect own = rect->rect();
+    const Matrix2D m = rect->LocalToCanvas();
+    const Vector2 a = m.Apply({own.x, own.y}), b = m.Apply({own.xMax(), own.yMax()});
+    const Rect r{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    bool behind = false;
+    for (size_t i = 0; i < n && !behind; ++i)
+      behind = bodies[i].x < r.xMax() && r.x < bodies[i].xMax() && bodies[i].y < r.yMax() && r.y < bodies[i].yMax();
+    const float goal = behind ? kSeeThroughAlpha : 1.0f;
+    if (group->alpha != goal) group->alpha = Mathf::MoveTowards(group->alpha, goal, step);
   }
 }
 

@@ -37,6 +37,9 @@ class HudLayout final : public Component, public HudCover {
  public:
   static constexpr float kFadeSeconds = 0.25f;
   static constexpr float kCornerSkillScale = 0.72f;
+  // A control with a fighter behind it turns this see-through, so nobody hides under it.
+  static constexpr float kSeeThroughAlpha = 0.4f;
+  static constexpr float kSeeThroughSeconds = 0.15f;
 
   // A piece of the HUD the camera keeps the fighter away from, from the edge it stands on.
   struct Piece {
@@ -55,6 +58,8 @@ class HudLayout final : public Component, public HudCover {
   std::array<RectTransform*, 2> skills{};
   std::array<Vector2, 2> touchSkillPositions{};
   std::array<Vector2, 2> cornerSkillPositions{{{-113, 62}, {-18, 62}}};
+  // The controls that turn see-through over a fighter, each with its own group.
+  std::vector<CanvasGroup*> seeThrough;
 
   // Builds the hint rows (move and jump bottom left; attack and throw bottom right) under
   // `hints` and a key cap on each skill button. Call once the skill buttons are set.
@@ -101,6 +106,8 @@ class HudLayout final : public Component, public HudCover {
   bool RefreshCap(Cap& cap, std::string_view input, int part, bool axis);
   void ArrangeRow(Row& row);
   void ApplyFade();
+  // Lightens each control with a fighter behind it, darkens the others back.
+  void SeeFightersThrough();
   void AddPiece(RectTransform* rect, CoverEdge edge);
 
   HudMode mode_ = HudMode::Touch;
