@@ -41,6 +41,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 #include "progression/player_data.h"
@@ -213,8 +214,9 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.x < b.xMax() - kSlack && b.x < a.xMax() - kSlack && a.y < b.yMax() - kSlack && b.y < a.yMax() - kSlack;
 }
 
-// The top of whatever is solid in column x (ground, lava, spikes), or none.
-std::optional<float> SurfaceOf(const Map& map, int x) {
+// The top of whatever is solid in column x (ground, lava, spikes), or none; `hazard` tells
+// whether that top is lava or spikes.
+std::optional<float> SurfaceOf(const Map& map, int x, bool* hazard = nullptr) {
   std::optional<float> top;
   std::vector<Tilemap*> layers;
   map.gameObject().GetComponentsInChildren(layers);
@@ -224,7 +226,10 @@ std::optional<float> SurfaceOf(const Map& map, int x) {
     const BoundsInt b = t->cellBounds();
     for (int y = b.yMax() - 1; y >= b.yMin(); --y)
       if (t->HasTile({x, y, 0})) {
-        if (!top || y + 1.0f > *top) top = y + 1.0f;
+        if (!top || y + 1.0f > *top) {
+          top = y + 1.0f;
+          if (hazard) *hazard = name != "Ground";
+        }
         break;
       }
   }
@@ -260,6 +265,11 @@ TEST(HudLayout, NothingOfTheHudCoversThePlayersFighterWhereTheCameraStopsAtAnAre
           spots.push_back({side, x + 0.5f, *top});
           spots.push_back({side, x + 0.5f, *top + 2});  // at the top of a jump
         }
+      // Standing in every pool of lava and on every spike (the tutorial has both near its walls).
+      for (int x = x0 + 1; x <= x1 - 1; ++x) {
+        bool hazard = false;
+        if (auto top = SurfaceOf(map, x, &hazard); top && hazard) spots.push_back({"on a hazard", x + 0.5f, *top});
+      }
       float best = -1e9f;
       int bestX = 0;
       for (int x = x0 + 1; x <= x1 - 1; ++x)
