@@ -112,9 +112,9 @@ bool CameraController::AimAtSubject() {
   return true;
 }
 
-float CameraController::DrawnBottom(const Map& map) {
+float CameraController::DrawnBottom(Map& map) {
   if (bottomOf_.Get() == &map) return drawnBottom_;
-  bottomOf_ = const_cast<Map*>(&map);
+  bottomOf_ = &map;
   drawnBottom_ = std::numeric_limits<float>::max();
   std::vector<TilemapRenderer*> renderers;
   map.gameObject().GetComponentsInChildren(renderers);

@@ -88,7 +88,7 @@ class CameraController final : public Component {
   // of the view), until the subject is clear of what the HUD covers.
   void KeepClearOfHud(Vector2 subject, Vector2 centred, float lowestView);
   // The lowest world y the arena draws (its deepest visible tile row).
-  float DrawnBottom(const Map& map);
+  float DrawnBottom(Map& map);
   Camera* camera_ = nullptr;
   Ref<Map> bottomOf_;
   float drawnBottom_ = 0;
