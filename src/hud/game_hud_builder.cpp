@@ -208,6 +208,7 @@ GameUI& BuildTree(Engine& engine) {
     layout.skills[i] = skillButtons->GetChild(i)->gameObject().GetComponent<RectTransform>();
     layout.touchSkillPositions[i] = layout.skills[i]->anchoredPosition();
   }
+  layout.throwButton = ui.heavyAttackBtn;
   layout.BuildHints();
   for (Component* control : std::initializer_list<Component*>{&stick, ui.jumpBtn, ui.lightAttackBtn, ui.heavyAttackBtn})
     layout.seeThrough.push_back(&control->gameObject().AddComponent<CanvasGroup>());

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
@@ -33,6 +34,7 @@ constexpr float kCapCharWidth = 13;
 constexpr float kLabelCharWidth = 12.5f;
 constexpr float kCapGap = 6, kEntryGap = 18, kLabelGap = 8;
 const Color kCapInk = Color{0.06f, 0.09f, 0.16f, 0.82f};
+constexpr float kOffHintAlpha = 0.45f;  // a hint for what cannot be done now
 
 // What a cap names: a key, a pad button (+kPadCode), the stick, or nothing.
 constexpr uint16_t kPadCode = 0x100, kStickCode = 0x200, kNoneCode = 0x300, kHiddenCode = 0x301;
@@ -200,6 +202,21 @@ void HudLayout::LateUpdate() {
     ApplyFade();
   }
   SeeFightersThrough();
+  FollowThrowButton();
+}
+
+void HudLayout::FollowThrowButton() {
+  if (!throwButton) return;
+  const bool on = throwButton->interactable();
+  for (Row& row : rows_)
+    for (Entry& e : row.entries) {
+      if (std::string_view(e.input) != "Throw" || e.lit == on) continue;
+      e.lit = on;
+      const float a = on ? 1.0f : kOffHintAlpha;
+      for (Cap& cap : e.caps)
+        if (cap.face) cap.face->color.a = kCapInk.a * a, cap.text->color.a = a;
+      e.labelText->color.a = a;
+    }
 }
 
 void HudLayout::SeeFightersThrough() {
@@ -292,6 +309,13 @@ std::string_view HudLayout::HintText(std::string_view input) const {
   if (input == "Skill1" && skillCaps_[0].text) return skillCaps_[0].text->text;
   if (input == "Skill2" && skillCaps_[1].text) return skillCaps_[1].text->text;
   return {};
+}
+
+float HudLayout::HintAlpha(std::string_view input) const {
+  for (const Row& row : rows_)
+    for (const Entry& e : row.entries)
+      if (input == e.input && e.labelText) return e.labelText->color.a;
+  return 0;
 }
 
 // ---- the fade ----------------------------------------------------------------------------------

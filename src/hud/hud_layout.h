@@ -25,6 +25,7 @@
 
 namespace tb {
 
+class Button;
 class CanvasGroup;
 class Image;
 class RectTransform;
@@ -60,6 +61,8 @@ class HudLayout final : public Component, public HudCover {
   std::array<Vector2, 2> cornerSkillPositions{{{-113, 62}, {-18, 62}}};
   // The controls that turn see-through over a fighter, each with its own group.
   std::vector<CanvasGroup*> seeThrough;
+  // The throw button: its hint dims with it while there is nothing to throw.
+  Button* throwButton = nullptr;
 
   // Builds the hint rows (move and jump bottom left; attack and throw bottom right) under
   // `hints` and a key cap on each skill button. Call once the skill buttons are set.
@@ -71,6 +74,8 @@ class HudLayout final : public Component, public HudCover {
   // The text on the first cap of an input's hint ("Jump", "Attack", "Throw", "Skill1",
   // "Skill2", "Horizontal"), empty when there is none.
   std::string_view HintText(std::string_view input) const;
+  // How bright an input's hint label stands (dimmed while it can do nothing), 0 without one.
+  float HintAlpha(std::string_view input) const;
 
   std::span<const CoverRect> CoveredRects() override;
 
@@ -92,6 +97,7 @@ class HudLayout final : public Component, public HudCover {
     bool axis;
     std::array<Cap, 2> caps;  // the second only for a key axis (its two ends)
     Text* labelText = nullptr;
+    bool lit = true;
   };
   struct Row {
     RectTransform* rect = nullptr;
@@ -106,6 +112,8 @@ class HudLayout final : public Component, public HudCover {
   bool RefreshCap(Cap& cap, std::string_view input, int part, bool axis);
   void ArrangeRow(Row& row);
   void ApplyFade();
+  // Dims the throw hint while the throw button is off.
+  void FollowThrowButton();
   // Lightens each control with a fighter behind it, darkens the others back.
   void SeeFightersThrough();
   void AddPiece(RectTransform* rect, CoverEdge edge);

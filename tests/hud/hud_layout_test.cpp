@@ -110,6 +110,14 @@ TEST(HudLayout, AKeyFadesTheControlsIntoHintsAndATouchBringsThemBackAndActs) {
   EXPECT_FLOAT_EQ(layout.hints->alpha, 1);
   EXPECT_EQ(layout.HintText("Jump"), "Space");
   EXPECT_EQ(layout.HintText("Skill1"), "1");
+  // The throw hint stands dim while there is nothing to throw, like the button.
+  Player& fighter = *Player::instance();
+  fighter.hasItemType = ItemType::None;
+  m.Frames(2);
+  EXPECT_LT(layout.HintAlpha("Throw"), 1);
+  fighter.hasItemType = ItemType::Sword;
+  m.Frames(2);
+  EXPECT_FLOAT_EQ(layout.HintAlpha("Throw"), 1);
   // The skill buttons went to the corner, smaller, their stock and cool-down with them.
   EXPECT_FLOAT_EQ(layout.skills[0]->transform().localScale().x, HudLayout::kCornerSkillScale);
   EXPECT_TRUE(layout.skills[0]->gameObject().activeInHierarchy());
