@@ -45,6 +45,8 @@ constexpr FlagHelp kFlags[] = {
     {"--fullscreen", "", "start in full screen", ""},
     {"--verbose", "", "also print the game's trace lines (stderr)", ""},
     {"--ads", "none|fill|fail", "ads for this run: no fill, every ad served, or every ad failing", "fill"},
+    {"--pilot", "touch|keys|pad", "what the headless player presses: the touch controls\n"
+                                  "(default), the keys or a pad (the HUD then shows that layout)", "keys"},
     {"--show-ad", "KIND", "put an ad up a few seconds in (rewarded, interstitial, banner)", "banner"},
     {"--events", "", "print a summary of the events file (with --data-dir) and exit", ""},
     {"--version", "", "print the version and exit", ""},
@@ -161,6 +163,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--ads") {
       if (!value(cl.ads) || (cl.ads != "none" && cl.ads != "fill" && cl.ads != "fail"))
         return needs("none, fill or fail");
+    } else if (a == "--pilot") {
+      if (!value(cl.pilot) || (cl.pilot != "touch" && cl.pilot != "keys" && cl.pilot != "pad"))
+        return needs("touch, keys or pad");
     } else if (a == "--show-ad") {
       if (!value(cl.showAd) || (cl.showAd != "rewarded" && cl.showAd != "interstitial" && cl.showAd != "banner"))
         return needs("rewarded, interstitial or banner");

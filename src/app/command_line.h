@@ -38,6 +38,7 @@ struct CommandLine {
   bool verbose = false;          // the game's trace lines on the console
   std::string ads;               // "none", "fill", "fail"; empty: the settings decide
   std::string showAd;            // put an ad on screen a moment in (screenshots)
+  std::string pilot;             // "keys", "pad": the headless player presses those, not the touch controls
   bool events = false;           // print the summary of the events file and exit
   int width = 1280, height = 720;
 };

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
         tb::GameSceneOptions game;
         game.arena = cl.arena;
         game.autopilot = cl.headless || cl.matches > 0;
+        game.pilot = cl.pilot == "keys" ? tb::PilotInput::Keys : cl.pilot == "pad" ? tb::PilotInput::Pad : tb::PilotInput::Touch;
         tb::MatchSeries* series = cl.matches > 0 ? &engine.AddSystem<tb::MatchSeries>(engine, tally) : nullptr;
         game.onResult = [series, print = cl.headless](const tb::MatchOutcome& r) {
           if (print) {

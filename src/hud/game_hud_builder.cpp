@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
 #include "hud/game_ui.h"
+#include "hud/hud_layout.h"
 #include "hud/move_ui_control.h"
 #include "hud/skill_bar.h"
 #include "platform/anim/skeleton_graphic.h"
@@ -13,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/fit_beside_centre.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
@@ -124,7 +127,12 @@ GameUI& BuildTree(Engine& engine) {
   RectTransform& controls = Ui::CreateRect(root, "Controls", Ui::kCenter, {0, 0}, {0, 0});
   controls.Stretch();
   ui.controlRect = &controls.gameObject();
-  Transform& c = controls.transform();
+  // The touch controls and, in their place for keys and pads, the hints: HudLayout fades
+  // one into the other.
+  RectTransform& buttons = Ui::CreateRect(controls.transform(), "Buttons", Ui::kCenter, {0, 0}, {0, 0});
+  buttons.Stretch();
+  auto& buttonsGroup = buttons.gameObject().AddComponent<CanvasGroup>();
+  Transform& c = buttons.transform();
   const Color plain = Color::White();
   // The move area is one fixed joystick centred between its two arrows: a press on an arrow
   // already points the stick that way, and a drag steers (clamped at the rim).
@@ -173,8 +181,39 @@ GameUI& BuildTree(Engine& engine) {
   ui.skillBlurImg = &shade;
   shade.gameObject().SetActive(false);
 
+  RectTransform& hints = Ui::CreateRect(controls.transform(), "Hints", Ui::kCenter, {0, 0}, {0, 0});
+  hints.Stretch();
+  auto& hintsGroup = hints.gameObject().AddComponent<CanvasGroup>();
+
   // ---- the special skills, beside the controls (shown when the match starts) --------------
-  ui.skill_InGame_UI = &BuildSkillBar(root);
+  Skill_InGame_UI& skillBar = BuildSkillBar(root);
+  ui.skill_InGame_UI = &skillBar;
+
+  // ---- the layout for the device in hand ----------------------------------------------------
+  auto& layout = canvas.gameObject().AddComponent<HudLayout>();
+  layout.controls = &controls.gameObject();
+  layout.buttons = &buttonsGroup;
+  layout.hints = &hintsGroup;
+  auto rectOf = [](Component& c) { return c.gameObject().GetComponent<RectTransform>(); };
+  layout.touchPieces = {{rectOf(stick), CoverEdge::Bottom},
+                        {rectOf(*ui.jumpBtn), CoverEdge::Bottom},
+                        {rectOf(*ui.lightAttackBtn), CoverEdge::Bottom},
+                        {rectOf(*ui.heavyAttackBtn), CoverEdge::Right}};
+  layout.topPieces = {{&board, CoverEdge::Top},
+                      {rectOf(clock), CoverEdge::Top},
+                      {rectOf(*ui.changeSkinBtn), CoverEdge::Top},
+                      {rectOf(*ui.luckySpinBtn), CoverEdge::Top}};
+  Transform* skillButtons = skillBar.container;
+  for (int i = 0; i < 2 && i < skillButtons->childCount(); ++i) {
+    layout.skills[i] = skillButtons->GetChild(i)->gameObject().GetComponent<RectTransform>();
+    layout.touchSkillPositions[i] = layout.skills[i]->anchoredPosition();
+  }
+  layout.throwButton = ui.heavyAttackBtn;
+  layout.BuildHints();
+  for (Component* control : std::initializer_list<Component*>{&stick, ui.jumpBtn, ui.lightAttackBtn, ui.heavyAttackBtn})
+    layout.seeThrough.push_back(&control->gameObject().AddComponent<CanvasGroup>());
+  for (RectTransform* skill : layout.skills)
+    if (skill) layout.seeThrough.push_back(&skill->gameObject().AddComponent<CanvasGroup>());
 
   // ---- the start banner ---------------------------------------------------------------------
   // A soft band across the screen keeps the banner readable over the fighters.

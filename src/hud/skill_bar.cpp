@@ -205,10 +205,11 @@ Skill_InGame_UI& BuildSkillBar(Transform& hudRoot) {
   bar.Stretch();
   RectTransform& buttons = Ui::CreateRect(bar.transform(), "Container", Ui::kCenter, {0, 0}, {0, 0});
   buttons.Stretch();
-  // An outer arc around the attack button, within the right thumb's reach and above the
-  // fighters' heads: lower down, a 4:3 window put them over the player's own fighter.
-  BuildSkillButton(buttons.transform(), "Kame", {-180, 447}, Color::FromRgb(0x7DD3FC));
-  BuildSkillButton(buttons.transform(), "Rasengan", {-355, 355}, Color::FromRgb(0xC4B5FD));
+  // An outer arc around the attack button, within the right thumb's reach and inside the
+  // right third of a 4:3 window, clear of the middle where the player's fighter stands.
+  // The camera keeps the fighter out from under them at the arena's right edge.
+  BuildSkillButton(buttons.transform(), "Kame", {-250, 196}, Color::FromRgb(0x7DD3FC));
+  BuildSkillButton(buttons.transform(), "Rasengan", {-150, 330}, Color::FromRgb(0xC4B5FD));
   auto& ui = bar.gameObject().AddComponent<Skill_InGame_UI>();
   ui.container = &buttons.transform();
   // Hidden until the match starts; the HUD shows it.
