@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "fighters/char_ui.h"
+#include "fighters/charge_glow.h"
 #include "fighters/fight_fixture.h"
 #include "fighters/fighter_look.h"
 #include "platform/ui/canvas.h"
@@ -90,6 +92,42 @@ TEST(Plates, ThePlayerIsDrawnInFrontAndEveryColourHasItsMark) {
   b.InitInfo("Blue", "Bot", false, nullptr);
   EXPECT_FALSE(b.playerUI->markImg->gameObject().activeSelf());
   FighterLook::SetMarksShown(true);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// A held heavy blow shows its charge building, then its release.
+TEST(ChargeGlow, FillsWhileHeldGlowsWhileChargingAndBurstsOnRelease) {
+  FightFixture f;
+  f.AddGround(-10, 10);
+  Player& p = f.AddPlayer({0, 0.05f});
+  f.StartMatch();
+  f.Step(5);
+  ChargeGlow* glow = p.GetComponentInChildren<ChargeGlow>();
+  ASSERT_NE(glow, nullptr);
+  EXPECT_EQ(glow->phase(), ChargeGlow::Phase::None);
+  p.AttackBtnClicked();
+  std::vector<ChargeGlow::Phase> seen;
+  float lastLevel = 0;
+  bool neverFell = true;
+  for (int i = 0; i < 120; ++i) {
+    f.Step();
+    if (seen.empty() || seen.back() != glow->phase()) seen.push_back(glow->phase());
+    if (glow->phase() != ChargeGlow::Phase::None && glow->level() + 1e-4f < lastLevel) neverFell = false;
+    lastLevel = glow->level();
+  }
+  EXPECT_TRUE(neverFell) << "the meter only fills while the button is held";
+  EXPECT_EQ(glow->phase(), ChargeGlow::Phase::Full);
+  EXPECT_FLOAT_EQ(glow->level(), 1);
+  p.AttackBtnUp();
+  ASSERT_TRUE(f.StepUntil([&] { return glow->phase() == ChargeGlow::Phase::Release; }, 60));
+  ASSERT_TRUE(f.StepUntil([&] { return glow->phase() == ChargeGlow::Phase::None; }, 200));
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_NE(std::find(seen.begin(), seen.end(), ChargeGlow::Phase::Charging), seen.end());
 }
 
 }  // namespace
