@@ -36,7 +36,7 @@ void Bullet::Setup(Vector3 _target, int _instanceId, int _damage, Character* _ow
   if (ShotTrail* trail = GetComponent<ShotTrail>()) {
     Vector3 d = target - transform().position();
     float len = std::sqrt(d.x * d.x + d.y * d.y);
-    trail->Start(len > 0 ? Vector2{d.x / len, d.y / len} : Vector2{isFaceRight ? 1.0f : -1.0f, 0});
+    trail->Fire(len > 0 ? Vector2{d.x / len, d.y / len} : Vector2{isFaceRight ? 1.0f : -1.0f, 0});
   }
 }
 

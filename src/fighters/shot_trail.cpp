@@ -16,7 +16,7 @@ const Color kTracer = Color::FromRgb(0xFFD54F);
 
 }  // namespace
 
-void ShotTrail::Start(Vector2 direction) {
+void ShotTrail::Fire(Vector2 direction) {
   muzzle_ = transform().position().xy();
   direction_ = direction;
   elapsed_ = 0;

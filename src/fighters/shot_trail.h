@@ -1,7 +1,7 @@
 #pragma once
 // ShotTrail: what makes a gun's shot visible at a glance. A flash at the muzzle when the
 // bullet leaves it, and a bright tracer behind the bullet while it flies. Lives on the bullet
-// template beside its Bullet and reads it; Setup starts it again for each shot.
+// template beside its Bullet and reads it; Fire starts it again for each shot.
 
 #include "platform/core/math.h"
 #include "platform/render/drawable.h"
@@ -18,7 +18,7 @@ class ShotTrail final : public Drawable {
   Bullet* bullet = nullptr;
 
   // A new shot from where the bullet stands now, flying along `direction` (unit).
-  void Start(Vector2 direction);
+  void Fire(Vector2 direction);
 
   void Update() override;
   void Draw(DrawContext& context) override;
