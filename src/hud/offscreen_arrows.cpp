@@ -33,7 +33,7 @@ void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 cen
   const Vector2 inner{std::max(0.0f, half.x - kInset), std::max(0.0f, half.y - kInset)};
   // The HUD holds the corners (controls below, the avatars, clock and banner above): a pointer
   // on a side keeps to the band between them, one above or below to the middle.
-  const float sideLow = centre.y - kSideBandBelow * half.y, sideHigh = centre.y + kSideBandAbove * half.y;
+  const float sideLow = centre.y + kSideBandLow * half.y, sideHigh = centre.y + kSideBandHigh * half.y;
   const float middle = kMiddleBand * half.x;
   for (const Character* c : fighters) {
     const Vector3 p3 = c->transform().position();

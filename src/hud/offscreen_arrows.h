@@ -19,9 +19,10 @@ class OffscreenArrows final : public Drawable {
  public:
   // World units: how far inside the view's edge a pointer's badge sits, and its radius.
   static constexpr float kInset = 1.0f, kBadgeRadius = 0.42f;
-  // Fractions of the half view: the band a pointer on a side keeps to (below and above the
-  // centre), and how far from the middle one above or below may go.
-  static constexpr float kSideBandBelow = 0.1f, kSideBandAbove = 0.6f, kMiddleBand = 0.35f;
+  // Fractions of the half view above its centre: the band a pointer on a side keeps to (over
+  // the controls at the sides, under the avatars and the banner); and how far from the middle
+  // one above or below may go.
+  static constexpr float kSideBandLow = 0.05f, kSideBandHigh = 0.6f, kMiddleBand = 0.35f;
 
   struct Pointer {
     const Character* fighter = nullptr;
