@@ -111,9 +111,9 @@ FighterParts BuildParts(GameObject& root) {
   auto& ui = plate.AddComponent<CharUI>();
   Text& name = Ui::CreateText(plate.transform(), "Name", Ui::kTop, {0, 0}, {kPlateWidth, 40}, "", 34);
   name.outlineWidth = 3;
-  Image& mark = Ui::CreateImage(plate.transform(), "Mark", Ui::kBottomLeft, {4, 4}, {34, 34});
+  Image& mark = Ui::CreateImage(plate.transform(), "Mark", Ui::kBottomLeft, {2, 2}, {40, 40});
   mark.gameObject().SetActive(false);  // shown once the fighter has its colour
-  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kBottomLeft, {42, 8}, {42, 28});
+  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kBottomLeft, {46, 8}, {42, 28});
   Slider& hp = Ui::CreateSlider(plate.transform(), "Hp", Ui::kBottomRight, {-10, 14}, {170, 16}, false);
   hp.SetInteractable(false);
   ui.nameTxt = &name;
