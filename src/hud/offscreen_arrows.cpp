@@ -25,6 +25,12 @@ OffscreenArrows::OffscreenArrows() {
   // Over the arena and the plates, under the HUD's widgets.
   SetSortingLayer("UI");
   SetSortingOrder(900);
+  // Room for a match's fighters and a few more (respawns, bodies still leaving), made with
+  // the scene so the match's frames allocate nothing.
+  found_.reserve(16);
+  tracked_.reserve(16);
+  live_.reserve(16);
+  pointers_.reserve(16);
 }
 
 void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 centre, Vector2 half,
