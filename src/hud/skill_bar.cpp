@@ -1,10 +1,12 @@
 #include "hud/skill_bar.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/event_dispatcher.h"
 #include "fighters/player.h"
 #include "hud/ui_util.h"
+#include "sound/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -79,9 +81,30 @@ void Skill_ItemView::Blur(bool blur) {
     SetIconAlpha(kDimmedAlpha);
 }
 
+void Skill_ItemView::Refuse() {
+  ++refusals_;
+  if (AudioManager* audio = AudioManager::instance) audio->PlaySoundUI(AudioType::SkillDenied);
+  if (!icon) return;
+  Transform& t = icon->transform();
+  if (shake_) shake_.Kill();
+  else iconHome_ = t.localPosition();
+  const Vector3 home = iconHome_;
+  Transform* moved = &t;
+  // A quick side-to-side shake that dies out; on unscaled time, so it shows during a freeze.
+  shake_ = Tweens::Float(0, 1, kShakeSeconds, [moved, home](float k) {
+             const float dx = std::sin(k * Mathf::kPi * 6) * (1 - k) * kShakePixels;
+             moved->SetLocalPosition({home.x + dx, home.y, home.z});
+           })
+               .SetEase(Ease::Linear)
+               .SetUpdate(true)
+               .SetTarget(icon->gameObject());
+}
+
 void Skill_ItemView::Click() {
   if (characterSkill == CharacterSkill::None) return;
   if (amount <= 0) {
+    // Empty: it says so, then offers the refill.
+    Refuse();
     AdsManager* ads = AdsManager::instance;
     if (!ads) return;  // no advertising in this scene: no refill
     Ref<Skill_ItemView> self(this);
@@ -95,7 +118,10 @@ void Skill_ItemView::Click() {
         nullptr, "GetSkill_" + std::string(EnumName(characterSkill)), 0);
     return;
   }
-  if (coolingDown() || isBlur) return;
+  if (coolingDown() || isBlur) {
+    Refuse();
+    return;
+  }
   // A dead fighter performs nothing, so it spends nothing.
   Player* p = Player::instance();
   if (!p || !p->IsLive()) return;

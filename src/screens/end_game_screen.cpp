@@ -1,11 +1,13 @@
 #include "screens/end_game_screen.h"
 #include "screens/reward_offer.h"
 
+#include <optional>
 #include <string>
 
 #include "common/config.h"
 #include "common/object_pool.h"
 #include "common/saturating.h"
+#include "fighters/fighter_look.h"
 #include "fighters/character.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
@@ -58,13 +60,12 @@ void OutlineForTint(Text& text) {
   text.outlineColor = luminance > 0.5f ? Color{0.04f, 0.06f, 0.12f, 0.95f} : Color{1, 1, 1, 0.95f};
 }
 
-// The winner's colour on the result text; other names keep the text's tint.
+// The winner's colour on the result text, the same tint as its card on the avatar board (a
+// skin set counts as its colour family); other names keep the text's tint.
 bool WinnerTint(const std::string& colorName, Color& out) {
-  if (colorName == "Red") out = Color::FromRgb(0xFF0000);
-  else if (colorName == "Yellow") out = Color::FromRgb(0xFFEB04);
-  else if (colorName == "Blue") out = Color::FromRgb(0x0000FF);
-  else if (colorName == "Purple") out = Color::FromRgb(0x9D02FF);
-  else return false;
+  const std::optional<SkinColor> color = EnumFromName<SkinColor>(colorName);
+  if (!color || *color == SkinColor::None) return false;
+  out = FighterLook::Tint(*color);
   return true;
 }
 

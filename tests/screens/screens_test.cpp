@@ -14,6 +14,8 @@
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "fighters/fight_fixture.h"
+#include "fighters/fighter_look.h"
+#include "hud/avatar_board.h"
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
 #include "hud/game_hud_builder.h"
@@ -169,6 +171,14 @@ TEST_F(ScreensTest, TheResultPaysCountsAndNamesTheWinner) {
     EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::TRIAL_HAT_ID, 0), -1);
     EXPECT_EQ(PlayerPrefs::GetString(StringDefine::TRIAL_SKIN_NAME, "x"), "");
     if (c.winsOf) {
+      // The title in the winner's own colour, the tint of its card on the avatar board.
+      const SkinColor winner = EnumFromName<SkinColor>(c.winsOf).value_or(SkinColor::None);
+      EXPECT_EQ(run.end->winnerNameTxt->color, FighterLook::Tint(winner));
+      if (AvatarBoard* board = run.fx.engine.FindObjectOfType<AvatarBoard>())
+        for (const auto& slot : board->slots)
+          if (slot.color == winner) {
+            EXPECT_EQ(slot.card->color, run.end->winnerNameTxt->color);
+          }
       EXPECT_EQ(CharacterData::GetWinMatchAmount(c.winsOf), "1");
       Text* shown = std::string(c.winsOf) == "Red" ? run.ui->redWinMatchAmountTxt : run.ui->blueWinMatchAmountTxt;
       EXPECT_EQ(shown->text, "1");
