@@ -46,6 +46,9 @@ std::string UsageText() {
          "  --ads none|fill|fail  ads for this run: no fill, every ad served, or every ad failing\n"
          "  --show-ad KIND        put an ad up a few seconds in (rewarded, interstitial, banner)\n"
          "  --events              print a summary of the events file (with --data-dir) and exit\n"
+         "  --replay FILE         play a recorded match (a window with its bar; --headless prints its\n"
+         "                        match: line); the profile is left alone\n"
+         "  --record FILE         write the match played to FILE, also where nothing is recorded\n"
          "  --help                show this text\n";
 }
 
@@ -128,6 +131,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(cl.scene)) return needs("a name");
     } else if (a == "--screenshot") {
       if (!value(cl.screenshot)) return needs("a file name");
+    } else if (a == "--replay") {
+      if (!value(cl.replay)) return needs("a replay file");
+    } else if (a == "--record") {
+      if (!value(cl.record)) return needs("a file name");
     } else if (a == "--data-dir") {
       if (!value(cl.dataDir)) return needs("a folder");
     } else if (a == "--assets") {
@@ -143,6 +150,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!cl.screenshot.empty() && cl.frames < 0) cl.frames = 1;
+  if (!cl.replay.empty() && (cl.matches > 0 || !cl.record.empty() || !cl.scene.empty()))
+    return fail("--replay plays the one match of its file: it takes no --matches, --record or --scene");
+  if (!cl.record.empty() && cl.matches > 1)
+    return fail("--record writes one match: with --matches N, --data-dir keeps each in its replays/ folder");
+  if (!cl.record.empty() && !cl.scene.empty() && cl.scene != "game")
+    return fail("--record records a match: it takes no other --scene");
   ParseResult r;
   r.options = cl;
   return r;
