@@ -251,7 +251,10 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   // Every match meets its bodies in a world of its own, as a replay of it does.
   if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull(); world && !world->StartAfresh())
     Log::Error("game scene: bodies of the last scene are still in the physics world");
-  // A replay puts back what its match started from; a recorder notes it.
+  // A replay puts back what its match started from; a recorder notes it. The long-lived
+  // services are made first: the profile values they set up on their first day are part of
+  // that start.
+  EnsureMatchServices(engine);
   if (auto* playback = engine.GetSystem<ReplayPlayback>())
     playback->MatchBuilt(engine);
   else if (auto* recorder = engine.GetSystem<ReplayRecorder>())

@@ -106,7 +106,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<tb::ProfileStartup> profile;
   tb::ReplayPlayback* playback = nullptr;
   tb::ReplayVerdict verdict;
-  const bool windowed = !cl.headless && cl.screenshot.empty();
+  // A replay that is drawn (a window, or a picture of it) has its bar and stops on its end screen.
+  const bool windowed = !cl.headless;
   const int status = tb::RunApp(
       cl,
       [&](tb::Engine& engine) {

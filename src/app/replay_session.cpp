@@ -405,21 +405,25 @@ void ReplayPlayback::BuildBar(Engine& engine) {
   // Over the whole screen and drawn clear: a press on the match's buttons under it is taken
   // here, so nothing but the bar answers.
   Ui::CreateImage(root, "Shield", Ui::kCenter, {0, 0}, {4000, 4000}, Color{0, 0, 0, 0});
-  Image& back = Ui::CreateImage(root, "Bar", Ui::kBottom, {0, 16}, {760, 84}, Color{0.08f, 0.1f, 0.14f, 0.82f});
+  // Between the move arrows and the jump button: the match's own controls stay in view.
+  Image& back = Ui::CreateImage(root, "Bar", Ui::kBottom, {0, 10}, {580, 66}, Color{0.08f, 0.1f, 0.14f, 0.85f});
   Transform& bar = back.transform();
-  Text& status = Ui::CreateText(bar, "Status", Ui::kLeft, {20, 0}, {250, 60}, "Replay", 26);
+  Text& status = Ui::CreateText(bar, "Status", Ui::kLeft, {14, 0}, {180, 50}, "Replay", 21);
   status.alignment = TextAnchor::MiddleLeft;
   status_ = &status;
   auto button = [&](const char* name, float x, std::string_view label, Color color, auto&& onClick) -> Text* {
-    Button& b = Ui::CreateButton(bar, name, Ui::kLeft, {x, 0}, {116, 62}, label, color);
+    Button& b = Ui::CreateButton(bar, name, Ui::kLeft, {x, 0}, {90, 50}, label, color);
     b.onClick.AddListener(onClick);
-    Transform* child = b.transform().childCount() > 0 ? b.transform().GetChild(0) : nullptr;
-    return child ? child->gameObject().GetComponent<Text>() : nullptr;
+    Text* text = nullptr;
+    for (int i = 0; i < b.transform().childCount() && !text; ++i)
+      text = b.transform().GetChild(i)->gameObject().GetComponent<Text>();
+    if (text) text->fontSize = 21;
+    return text;
   };
-  pauseLabel_ = button("Pause", 270, "Pause", Color::FromRgb(0x2F80ED), [this] { TogglePause(); });
-  speedLabel_ = button("Speed", 392, "×2", Color::FromRgb(0x27AE60), [this] { ToggleSpeed(); });
-  button("Restart", 514, "Restart", Color::FromRgb(0xF2994A), [this] { Restart(); });
-  button("Quit", 636, "Quit", Color::FromRgb(0xEB5757), [&engine] { engine.RequestQuit(); });
+  pauseLabel_ = button("Pause", 196, "Pause", Color::FromRgb(0x2F80ED), [this] { TogglePause(); });
+  speedLabel_ = button("Speed", 290, "×2", Color::FromRgb(0x27AE60), [this] { ToggleSpeed(); });
+  button("Restart", 384, "Restart", Color::FromRgb(0xF2994A), [this] { Restart(); });
+  button("Quit", 478, "Quit", Color::FromRgb(0xEB5757), [&engine] { engine.RequestQuit(); });
   RefreshBar();
 }
 

@@ -80,8 +80,9 @@ Played Record(uint64_t seed, int botLevel, const std::filesystem::path& folder) 
   return run;
 }
 
-// Plays `replay` from a fresh start, as --headless --replay does.
-Played Play(Replay replay) {
+// Plays `replay` from a fresh start, as --headless --replay does; with `restartAt`, starts
+// it over once that many frames in, as the bar's Restart does.
+Played Play(Replay replay, int restartAt = -1) {
   FreshRun();
   LogCapture quiet;
   Engine engine;
@@ -96,7 +97,13 @@ Played Play(Replay replay) {
   };
   RegisterGameScene(engine, options);
   engine.scenes().LoadScene(kGameScene);
-  for (int i = 0; i < 20000 && !engine.quitRequested(); ++i) playback.Step(engine);
+  for (int i = 0; i < 20000 && !engine.quitRequested(); ++i) {
+    if (i == restartAt) {
+      playback.Restart();
+      probe.steps.clear();
+    }
+    playback.Step(engine);
+  }
   run.steps = probe.steps;
   engine.RemoveSystem(playback);  // its verdict is written as it goes
   PlayerData::SetBotLevelOverride(0);
@@ -137,6 +144,10 @@ TEST(ReplaySession, ARecordedMatchPlaysTheSameEveryTime) {
   upToReport.steps.resize(std::min(first.steps.size(), recorded.steps.size()));
   ExpectSameSteps(recorded, upToReport, "recorded and replayed");
   ExpectSameSteps(first, second, "two replays");
+  // Started over halfway, it plays the same match again from its start.
+  const Played again = Play(fromFile, static_cast<int>(fromFile.frames.size() / 2));
+  EXPECT_EQ(again.line, recorded.line);
+  ExpectSameSteps(first, again, "a replay started over");
 }
 
 // A recording whose start no longer fits (here: the bots' stream of another match) plays
