@@ -192,7 +192,9 @@ void ReplayRecorder::MatchBuilt(Engine& engine) {
   // This frame began before the scene was built: it is the match's first.
   frame_.firstRequest = 0;
   frame_.requestCount = 0;
-  replay_.frames.reserve(4096);
+  // Room for a long match at a high frame rate, so a frame of play seldom allocates.
+  replay_.frames.reserve(16384);
+  replay_.requests.reserve(2048);
   replay_.frames.push_back(frame_);
   recording_ = (!dataFolder_.empty() || (!file_.empty() && !fileWritten_));
 }

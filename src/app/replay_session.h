@@ -46,6 +46,9 @@ class ReplayRecorder final : public EngineSystem {
   std::string MatchReported(const std::string& outcomeLine);
 
   void OnFrameBegin() override;
+  // Past the frame's updates: a request from here on is a late one, whether or not the
+  // player's fighter took its step (it may be dead).
+  void OnAnimate(float) override { PlayerRequests::FighterStepDone(); }
   int order() const override { return -1000; }
 
   bool recording() const { return recording_; }
