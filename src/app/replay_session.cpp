@@ -12,6 +12,7 @@
 #include "common/object_pool.h"
 #include "common/scene_context.h"
 #include "fighters/player.h"
+#include "hud/skill_bar.h"
 #include "match/game_manager.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -345,9 +346,21 @@ void ReplayPlayback::Make(const ReplayRequest& q) {
       case PlayerRequest::Throw:
         if (p) p->ThrowWeaponDown();
         break;
-      case PlayerRequest::Skill:
-        if (p) EventDispatcherExtension::PostEvent<EventID::PlayerActionSkill>(*p, static_cast<CharacterSkill>(q.value));
+      case PlayerRequest::Skill: {
+        if (!p) break;
+        // Through the skill bar when it would take the press (its stock goes down and it cools
+        // down as it did); else, as the keys do without a bar, straight to the fighter.
+        const auto skill = static_cast<CharacterSkill>(q.value);
+        Skill_ItemView* view = nullptr;
+        if (Skill_InGame_UI* bar = Skill_InGame_UI::instance(); bar && bar->gameObject().activeInHierarchy())
+          for (Skill_ItemView* v : bar->skill_ItemViews)
+            if (v->characterSkill == skill && v->amount > 0 && !v->coolingDown() && !v->isBlur) view = v;
+        if (view)
+          view->Click();
+        else
+          EventDispatcherExtension::PostEvent<EventID::PlayerActionSkill>(*p, skill);
         break;
+      }
       case PlayerRequest::Axis:
         PlayerRequests::SetReplayedAxis(q.value);
         break;
