@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   const bool replaying = !cl.replay.empty();
   if (replaying) {
     std::string why;
-    if (!tb::ReadReplayFile(cl.replay, replay, why)) {
+    if (!tb::ReadReplayFile(cl.replay, replay, why) || !(why = tb::ReplayVersionProblem(replay)).empty()) {
       std::fprintf(stderr, "tilebrawl: cannot play %s: %s\n", cl.replay.c_str(), why.c_str());
       return 2;
     }

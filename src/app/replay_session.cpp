@@ -76,6 +76,15 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
+const char* const kGameVersion = TILEBRAWL_GAME_VERSION;
+
+std::string ReplayVersionProblem(const Replay& replay) {
+  if (replay.setup.gameVersion == kGameVersion) return {};
+  return "the replay was recorded by version " +
+         (replay.setup.gameVersion.empty() ? std::string("(none)") : replay.setup.gameVersion) +
+         " of the game; this is version " + kGameVersion + ", whose matches may play differently";
+}
+
 std::string NewReplayId(const std::filesystem::path& folder) {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -154,8 +163,8 @@ void ApplyReplaySetup(Engine& engine, const ReplaySetup& s) {
 
 // ---- recording -------------------------------------------------------------------------------
 
-ReplayRecorder::ReplayRecorder(std::filesystem::path dataFolder, std::filesystem::path file)
-    : dataFolder_(std::move(dataFolder)), file_(std::move(file)) {
+ReplayRecorder::ReplayRecorder(std::filesystem::path dataFolder, std::filesystem::path file, std::string gameVersion)
+    : dataFolder_(std::move(dataFolder)), file_(std::move(file)), gameVersion_(std::move(gameVersion)) {
   PlayerRequests::SetRecorder(
       [this](RequestPoint point, PlayerRequest request, float value) { OnRequest(point, request, value); });
 }
@@ -190,6 +199,7 @@ void ReplayRecorder::MatchBuilt(Engine& engine) {
   replay_ = Replay{};
   replay_.setup = CaptureReplaySetup(engine);
   replay_.setup.matchNumber = ++matches_;
+  replay_.setup.gameVersion = gameVersion_;
   // This frame began before the scene was built: it is the match's first.
   frame_.firstRequest = 0;
   frame_.requestCount = 0;

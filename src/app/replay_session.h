@@ -22,6 +22,12 @@ namespace tb {
 struct MatchOutcome;
 class Text;
 
+// The version of the game a replay is recorded by; another version's replays are refused
+// (its matches may play differently).
+extern const char* const kGameVersion;
+// Empty when this build plays `replay`; else why not, in one sentence.
+std::string ReplayVersionProblem(const Replay& replay);
+
 // The match's id for a replay: the moment it is saved, to the millisecond (so names sort as
 // the matches were played), and a count when that name is taken.
 std::string NewReplayId(const std::filesystem::path& folder);
@@ -37,7 +43,8 @@ class ReplayRecorder final : public EngineSystem {
  public:
   // `dataFolder`: keep the replays in its replays/ (empty: not there). `file`: write the
   // first reported match there instead (--record).
-  ReplayRecorder(std::filesystem::path dataFolder, std::filesystem::path file);
+  ReplayRecorder(std::filesystem::path dataFolder, std::filesystem::path file,
+                 std::string gameVersion = kGameVersion);
   ~ReplayRecorder() override;
 
   // The game scene is being built: a match starts.
@@ -58,6 +65,7 @@ class ReplayRecorder final : public EngineSystem {
   void OnRequest(RequestPoint point, PlayerRequest request, float value);
   std::filesystem::path dataFolder_;
   std::filesystem::path file_;
+  std::string gameVersion_;
   bool fileWritten_ = false;
   bool recording_ = false;
   uint32_t matches_ = 0;

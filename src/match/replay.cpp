@@ -167,6 +167,7 @@ constexpr uint8_t kNewDelta = 1, kNewScale = 2, kNewClockStep = 4, kHasRequests 
 void EncodeBody(const Replay& r, Writer& w) {
   const ReplaySetup& s = r.setup;
   w.Text(s.id);
+  w.Text(s.gameVersion);
   w.U64(s.runSeed);
   w.U32(s.matchNumber);
   for (uint32_t v : s.streams.setup) w.U32(v);
@@ -228,6 +229,7 @@ bool DecodeBody(Reader& in, Replay& r) {
   ReplaySetup& s = r.setup;
   s.id = in.Text("match id");
   if (in.ok() && !IsReplayId(s.id)) in.Fail("its match id is not one the game makes");
+  s.gameVersion = in.Text("game version");
   s.runSeed = in.U64();
   s.matchNumber = in.U32();
   for (uint32_t& v : s.streams.setup) v = in.U32();

@@ -62,6 +62,7 @@ struct ReplayTuning {
 
 struct ReplaySetup {
   std::string id;             // the match's stable id, also its file's name
+  std::string gameVersion;    // the version of the game that recorded it
   uint64_t runSeed = 0;       // for people: the run's seed and the match's number in it
   uint32_t matchNumber = 0;
   MatchRandom::State streams;

@@ -51,7 +51,18 @@ future[8:10] = struct.pack("<H", 99)
 future[28:32] = struct.pack("<I", zlib.crc32(bytes(future[:28])))
 flipped = bytearray(good)
 flipped[12] ^= 0x20
+# The same file as recorded by another version of the game, sealed right.
+version = good.find(b"\x050.1.0")
+older = bytearray(good)
+if version > 0:
+    older[version + 1:version + 6] = b"0.0.9"
+    body = bytes(older[32:])
+    older[20:24] = struct.pack("<I", zlib.crc32(body))
+    older[28:32] = struct.pack("<I", zlib.crc32(bytes(older[:28])))
+else:
+    failures.append("the recorded file does not name the game's version 0.1.0")
 cases = {"a header byte flipped": (bytes(flipped), "damaged"),
+         "another version of the game": (bytes(older), "recorded by version 0.0.9"),
          "cut short": (good[: len(good) // 2], "cut short"),
          "a format from the future": (bytes(future), "newer build")}
 for name, (data, reason) in cases.items():

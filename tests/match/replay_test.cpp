@@ -21,6 +21,7 @@ Replay SmallReplay() {
   Replay r;
   ReplaySetup& s = r.setup;
   s.id = "20270102-011530-123";
+  s.gameVersion = "1.2.3";
   s.runSeed = 5;
   s.matchNumber = 2;
   for (int i = 0; i < 4; ++i) {
@@ -83,6 +84,7 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackWhole) {
   std::string why;
   ASSERT_TRUE(DecodeReplay(bytes, back, why)) << why;
   EXPECT_EQ(back.setup.id, r.setup.id);
+  EXPECT_EQ(back.setup.gameVersion, "1.2.3");
   EXPECT_EQ(back.setup.matchNumber, 2u);
   EXPECT_EQ(0, std::memcmp(back.setup.streams.bots, r.setup.streams.bots, sizeof r.setup.streams.bots));
   EXPECT_EQ(0, std::memcmp(back.setup.shared, r.setup.shared, sizeof r.setup.shared));
