@@ -330,13 +330,14 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   if (screens.history) screens.history->forcedArena = arena;
   // The match is reported once the player leaves its end screen, when all it paid is paid.
   const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
-  screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
+  screens.endGame->onMatchOver = [arena, tutorialMatch, history = screens.history](const MatchOutcome& o) {
     if (!ResultListener() && !Engine::Current().GetSystem<ReplayRecorder>()) return;
     MatchOutcome result = o;
     result.arena = arena >= 0 ? arena : tutorialMatch && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
     result.player = std::string(EnumName(EquipmentUtil::GetCurrentPlayerColor()));
     if (auto* recorder = Engine::Current().GetSystem<ReplayRecorder>())
       result.replay = recorder->MatchReported(MatchOutcomeLine(result));
+    if (history) history->ReplayKept(result.replay);
     if (ResultListener()) ResultListener()(result);
   };
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>().pilot_ = options.pilot;
