@@ -7,6 +7,7 @@
 
 #include "app/autopilot_sense.h"
 #include "app/match_services.h"
+#include "app/menu_scene.h"
 #include "bots/enemy.h"
 #include "common/config.h"
 #include "common/match_random.h"
@@ -43,6 +44,7 @@
 #include "screens/end_game_screen.h"
 #include "screens/end_screen_pilot.h"
 #include "screens/match_screens.h"
+#include "screens/pause_panel.h"
 #include "progression/equipment_util.h"
 #include "progression/player_data.h"
 #include "progression/string_define.h"
@@ -280,6 +282,16 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     result.player = std::string(EnumName(EquipmentUtil::GetCurrentPlayerColor()));
     ResultListener()(result);
   };
+  // Paused by Esc, Start or a lost focus; from it a player may go back to the menu, which
+  // leaves the match undecided, as closing the window does.
+  PausePanelOptions pause;
+  pause.onSettings = options.onSettings;
+  if (engine.scenes().Has(kMenuScene))
+    pause.onBackToMenu = [&engine] {
+      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+      engine.scenes().LoadScene(kMenuScene);
+    };
+  BuildPausePanel(engine, std::move(pause));
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
   if (options.autopilot || options.endScreenPilot) {
     auto& pilot = engine.CreateObject("EndScreenPilot").AddComponent<EndScreenPilot>();

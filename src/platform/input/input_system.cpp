@@ -184,6 +184,7 @@ void InputSystem::Apply(const InputEvent& e) {
       pads_[e.gamepad].connected = false;
       break;
     case T::FocusLost:
+      focusLost_ = true;
       ReleaseEverything();
       break;
     case T::AppPaused:
@@ -211,6 +212,7 @@ void InputSystem::OnFrameBegin() {
   pointerEvents_.clear();
   text_.clear();
   keyEvents_.clear();
+  focusLost_ = false;
 
   polled_.clear();
   if (source_) source_->Poll(polled_);
@@ -341,5 +343,6 @@ void Input::StopTextInput() {
 bool Input::textInputActive() { return Sys() && Sys()->textInput(); }
 bool Input::anyGamepad() { return Sys() && Sys()->anyGamepad(); }
 InputDevice Input::lastDevice() { return Sys() ? Sys()->lastDevice() : InputDevice::Pointer; }
+bool Input::focusLost() { return Sys() && Sys()->focusLost(); }
 
 }  // namespace tb

@@ -64,6 +64,10 @@ class InputSystem final : public EngineSystem {
   bool textInput() const { return textInput_; }
   bool anyGamepad() const;
   InputDevice lastDevice() const { return lastDevice_; }
+  // The window lost the keyboard focus this frame.
+  bool focusLost() const { return focusLost_; }
+  // Events the source delivered this frame (the main loop paces an idle screen on it).
+  size_t polledCount() const { return polled_.size(); }
   bool gamepadButton(int pad, GamepadButton b) const;
   float gamepadAxis(int pad, GamepadAxis a) const;
 
@@ -95,6 +99,7 @@ class InputSystem final : public EngineSystem {
   std::string text_;
   std::vector<KeyEvent> keyEvents_;
   bool textInput_ = false;
+  bool focusLost_ = false;
   std::vector<uint8_t> buttonHeld_, buttonDown_, buttonUp_;
 };
 

@@ -1,0 +1,172 @@
+// Pausing a match: Esc, Start or a lost focus stop the match under the pause panel (time,
+// the clock, the sound) and Esc lets it go on as it stood; a rewarded ad keeps the screen;
+// a skill's freeze survives a pause; Give up ends the match as the respawn panel's does.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/game_scene.h"
+#include "app/headless_game_systems.h"
+#include "common/config.h"
+#include "fighters/player.h"
+#include "match/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/input/input_system.h"
+#include "platform/storage/player_prefs.h"
+#include "platform/ui/button.h"
+#include "progression/player_data.h"
+#include "screens/pause_panel.h"
+#include "support/temp_dir.h"
+
+namespace tb {
+namespace {
+
+class GamePauseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Resources::SetRoot(test::AssetDir());
+    PlayerPrefs::OpenInMemory();
+    Config::Reset();
+    PlayerData::ResetInstance();
+    Time::SetTimeScale(1);
+    EngineDef def;
+    def.seed = 4;
+    engine = std::make_unique<Engine>(std::move(def));
+    test::AddHeadlessGameSystems(*engine);
+    RegisterGameScene(*engine, {});
+    engine->scenes().LoadScene(kGameScene);
+    // Through the curtain and the banner to the start signal.
+    for (int i = 0; i < 600 && (!gm() || gm()->gameState != GameState::Playing); ++i) engine->Frame(1.0f / 60);
+    ASSERT_TRUE(gm() && gm()->gameState == GameState::Playing);
+    std::vector<PausePanel*> found;
+    engine->FindObjectsOfType(found);
+    ASSERT_EQ(found.size(), 1u);
+    pause = found[0];
+  }
+  void TearDown() override { Time::SetTimeScale(1); }
+
+  GameManager* gm() { return GameManager::instance(); }
+  InputSystem& input() { return *engine->GetSystem<InputSystem>(); }
+  void Frames(int n) { engine->RunFrames(n, 1.0f / 60); }
+  void Tap(KeyCode key) {
+    input().InjectKey(key, true);
+    Frames(1);
+    input().InjectKey(key, false);
+    Frames(1);
+  }
+  void LoseFocus() {
+    InputEvent e;
+    e.type = InputEvent::Type::FocusLost;
+    input().Inject(e);
+    Frames(1);
+  }
+  bool Shown() const { return pause->panel->activeInHierarchy(); }
+
+  LogCapture quiet;
+  std::unique_ptr<Engine> engine;
+  PausePanel* pause = nullptr;
+};
+
+TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
+  struct Case {
+    const char* name;
+    bool pad;
+  } cases[] = {{"Esc", false}, {"the pad's Start", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto press = [&] {
+      if (c.pad) {
+        input().InjectGamepadButton(0, GamepadButton::Start, true);
+        Frames(1);
+        input().InjectGamepadButton(0, GamepadButton::Start, false);
+        Frames(1);
+      } else {
+        Tap(KeyCode::Escape);
+      }
+    };
+    Frames(30);
+    press();
+    ASSERT_TRUE(pause->paused());
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(Time::TimeScale(), 0);
+    const int ticks = gm()->gameTime;
+    Frames(180);
+    EXPECT_EQ(gm()->gameTime, ticks);  // three seconds on the panel cost the match nothing
+    press();
+    EXPECT_FALSE(pause->paused());
+    EXPECT_FALSE(Shown());
+    EXPECT_EQ(Time::TimeScale(), 1);
+    Frames(60);
+    EXPECT_LT(gm()->gameTime, ticks);
+  }
+}
+
+TEST_F(GamePauseTest, LosingTheFocusPausesAndResumeWaitsForTheKeyToBeLetGo) {
+  LoseFocus();
+  ASSERT_TRUE(pause->paused());
+  // Return on the focused Resume: the panel stays over the match until Return is up, so the
+  // screens under it never see the press.
+  input().InjectKey(KeyCode::Return, true);
+  Frames(2);
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(Time::TimeScale(), 0);
+  input().InjectKey(KeyCode::Return, false);
+  Frames(1);
+  EXPECT_FALSE(Shown());
+  EXPECT_EQ(Time::TimeScale(), 1);
+}
+
+TEST_F(GamePauseTest, ARewardedAdKeepsTheScreenAndAFocusLostUnderItPausesAfterIt) {
+  // What a rewarded ad sets while it shows.
+  Config::ShowingRewardedAd = Config::PauseGame = true;
+  Time::SetTimeScale(0);
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pause->paused());
+  LoseFocus();
+  EXPECT_FALSE(pause->paused());
+  EXPECT_FALSE(pause->CanPause());
+  // The ad closes: the player who left meets a paused match.
+  Config::ShowingRewardedAd = Config::PauseGame = false;
+  Time::SetTimeScale(1);
+  Frames(1);
+  EXPECT_TRUE(pause->paused());
+  EXPECT_EQ(Time::TimeScale(), 0);
+}
+
+TEST_F(GamePauseTest, ASkillFreezeWaitsUnderThePauseAndGoesOnAfterIt) {
+  ASSERT_NE(Player::instance(), nullptr);
+  gm()->SlowMotionActionCharacters(Player::instance(), true);
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(pause->paused());
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pause->paused());
+  EXPECT_TRUE(Config::PauseBySkill);  // the freeze is the skill's to end
+  const int ticks = gm()->gameTime;
+  Frames(30);
+  EXPECT_EQ(gm()->gameTime, ticks);
+  gm()->SlowMotionActionCharacters(Player::instance(), false);
+  Frames(30);
+  EXPECT_LT(gm()->gameTime, ticks);
+}
+
+TEST_F(GamePauseTest, GiveUpEndsTheMatchAndNothingPausesADecidedOne) {
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(pause->paused());
+  pause->giveUpBtn->Press();
+  EXPECT_FALSE(pause->paused());
+  EXPECT_EQ(Time::TimeScale(), 1);
+  EXPECT_EQ(gm()->gameState, GameState::End);
+  EXPECT_EQ(gm()->outcome().ending, MatchEnding::GaveUp);
+  EXPECT_TRUE(gm()->fakeDamage);
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pause->paused());
+  EXPECT_FALSE(pause->pauseBtn->gameObject().activeSelf());
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,60 @@
+// The main loop's wait between frames: the full pace while anything is pressed or a screen
+// does not allow slowing down, the idle pace once a screen that allows it is left alone.
+
+#include <gtest/gtest.h>
+
+#include "platform/core/engine.h"
+#include "platform/core/frame_pacing.h"
+#include "platform/core/game_object.h"
+
+namespace tb {
+namespace {
+
+TEST(FramePacing, WaitsForTheSlotOfThePaceInForce) {
+  constexpr double kFrame = FramePacing::kFrameSeconds;
+  struct Case {
+    const char* name;
+    FrameWaitInput in;
+    double wait;
+  } cases[] = {
+      {"playing: the rest of a 60 Hz slot", {0.005, 10, 0}, kFrame - 0.005},
+      {"a slow frame starts the next at once", {0.03, 10, 0}, 0},
+      {"an idle screen still being used keeps the full pace", {0.005, 1.9, 0.25}, kFrame - 0.005},
+      {"an idle screen left alone waits for its own slot", {0.005, 2, 0.25}, 0.245},
+      {"a frame longer than the idle slot does not wait", {0.3, 5, 0.25}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(FramePacing::FrameWait(c.in), c.wait, 1e-9);
+  }
+}
+
+TEST(FramePacing, EnabledScreensSetTheIdlePaceAndAKeeperHoldsTheFullOne) {
+  Engine engine;
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0);  // nothing on show allows it
+  GameObject& menu = engine.CreateObject("Menu");
+  menu.AddComponent<IdlePacing>();
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), IdlePacing::kDefaultFrameSeconds);
+
+  GameObject& panel = engine.CreateObject("Panel");
+  panel.SetActive(false);
+  auto& slow = panel.AddComponent<IdlePacing>();
+  slow.frameSeconds = 0.5;
+  GameObject& wheel = engine.CreateObject("Wheel");
+  wheel.SetActive(false);
+  wheel.AddComponent<IdlePacing>().allow = false;
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), IdlePacing::kDefaultFrameSeconds);  // hidden ones count for nothing
+  panel.SetActive(true);
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), IdlePacing::kDefaultFrameSeconds);  // the quicker one wins
+  menu.SetActive(false);
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0.5);
+  wheel.SetActive(true);
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0);
+  wheel.SetActive(false);
+  engine.Destroy(panel);
+  engine.Frame(0.02f);
+  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0);
+}
+
+}  // namespace
+}  // namespace tb
