@@ -265,7 +265,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     FrameWaitInput pace;
     pace.spentSeconds = std::chrono::duration<double>(done - now).count();
     pace.sinceInputSeconds = std::chrono::duration<double>(done - lastInput).count();
-    pace.idleFrameSeconds = FramePacing::IdleFrameSeconds();
+    FramePacing::IdlePace(pace);
     WaitForNextFrame(pace);
   }
   Screen::SetFullScreenHandler(nullptr);

@@ -203,7 +203,7 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     Transform& root = canvas.transform();
 
     // Beside the clock, for the mouse and touches: two bars on a dark round face.
-    Button& pause = ActionButton(root, "PauseBtn", Ui::kTop, {128, -46}, {58, 58}, Color{0.06f, 0.08f, 0.16f, 0.78f});
+    Button& pause = ActionButton(root, "PauseBtn", Ui::kTop, {134, -18}, {58, 58}, Color{0.06f, 0.08f, 0.16f, 0.78f});
     for (float x : {-8.0f, 8.0f}) {
       Image& bar = Ui::CreateImage(pause.transform(), "Bar", Ui::kCenter, {x, 0}, {9, 26}, Color::White());
       bar.cornerRadius = 3;
@@ -247,6 +247,7 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     // A paused match left alone is drawn slowly: nothing under the panel moves.
     auto& pace = panelRect.gameObject().AddComponent<IdlePacing>();
     pace.frameSeconds = PausePanel::kIdleFrameSeconds;
+    pace.afterSeconds = PausePanel::kIdleAfterSeconds;
 
     PausePanel& p = canvas.gameObject().AddComponent<PausePanel>();
     p.options = std::move(options);

@@ -34,8 +34,10 @@ struct PausePanelOptions {
 class PausePanel final : public Component {
  public:
   static constexpr const char* kPauseButton = "Pause";
-  // A paused screen left alone is drawn this often: nothing under it moves.
+  // A paused screen is drawn this often once left alone for a moment (a press's look has
+  // settled): nothing under it moves.
   static constexpr double kIdleFrameSeconds = 0.25;
+  static constexpr double kIdleAfterSeconds = 0.5;
 
   GameObject* panel = nullptr;  // the dim and the buttons, shown while paused
   Button* pauseBtn = nullptr;   // by the clock, while the match can pause

@@ -5,7 +5,7 @@
 namespace tb {
 
 bool FramePacing::Idle(const FrameWaitInput& in) {
-  return in.idleFrameSeconds > kFrameSeconds && in.sinceInputSeconds >= kIdleAfterSeconds;
+  return in.idleFrameSeconds > kFrameSeconds && in.sinceInputSeconds >= in.idleAfterSeconds;
 }
 
 double FramePacing::FrameWait(const FrameWaitInput& in) {
@@ -13,13 +13,17 @@ double FramePacing::FrameWait(const FrameWaitInput& in) {
   return in.spentSeconds < slot ? slot - in.spentSeconds : 0;
 }
 
-double FramePacing::IdleFrameSeconds() {
-  double pace = 0;
+void FramePacing::IdlePace(FrameWaitInput& out) {
+  out.idleFrameSeconds = 0;
+  out.idleAfterSeconds = 0;
   for (const IdlePacing* p : IdlePacing::enabled_) {
-    if (!p->allow) return 0;
-    pace = pace == 0 ? p->frameSeconds : std::min(pace, p->frameSeconds);
+    if (!p->allow) {
+      out.idleFrameSeconds = 0;
+      return;
+    }
+    out.idleFrameSeconds = out.idleFrameSeconds == 0 ? p->frameSeconds : std::min(out.idleFrameSeconds, p->frameSeconds);
+    out.idleAfterSeconds = std::max(out.idleAfterSeconds, p->afterSeconds);
   }
-  return pace;
 }
 
 void IdlePacing::OnEnable() {

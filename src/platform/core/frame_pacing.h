@@ -15,20 +15,20 @@ struct FrameWaitInput {
   double spentSeconds = 0;       // what the frame just made took
   double sinceInputSeconds = 0;  // since the last input event
   double idleFrameSeconds = 0;   // the pace of the screen on show when left alone; 0: none
+  double idleAfterSeconds = 2;   // no input this long: left alone
 };
 
 namespace FramePacing {
 inline constexpr double kFrameSeconds = 1.0 / 60;  // the pace while playing (without vsync)
-inline constexpr double kIdleAfterSeconds = 2;     // no input this long: left alone
 
-// The pace is slowed only while it is idle: no input for kIdleAfterSeconds on a screen that
+// The pace is slowed only while it is idle: no input for idleAfterSeconds on a screen that
 // allows it.
 bool Idle(const FrameWaitInput& in);
 // Seconds to wait before the next frame; 0 starts it at once.
 double FrameWait(const FrameWaitInput& in);
-// The idle pace the enabled IdlePacing components allow (the quickest of them), 0 when
-// none does or one keeps the full pace.
-double IdleFrameSeconds();
+// The idle pace the enabled IdlePacing components allow and how soon it sets in (the
+// quickest and the latest of them); a pace of 0 when none allows it or one keeps the full pace.
+void IdlePace(FrameWaitInput& out);
 }  // namespace FramePacing
 
 // On an object of a screen that may be drawn slowly when left alone, counted while enabled;
@@ -37,14 +37,16 @@ double IdleFrameSeconds();
 class IdlePacing final : public Component {
  public:
   static constexpr double kDefaultFrameSeconds = 0.1;
+  static constexpr double kDefaultAfterSeconds = 2;
   bool allow = true;
   double frameSeconds = kDefaultFrameSeconds;  // the pace when left alone
+  double afterSeconds = kDefaultAfterSeconds;  // no input this long is left alone
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
 
  private:
-  friend double FramePacing::IdleFrameSeconds();
+  friend void FramePacing::IdlePace(FrameWaitInput& out);
   static inline std::vector<IdlePacing*> enabled_;
 };
 

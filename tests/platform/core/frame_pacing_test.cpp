@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/core/engine.h"
 #include "platform/core/frame_pacing.h"
 #include "platform/core/game_object.h"
@@ -17,11 +19,11 @@ TEST(FramePacing, WaitsForTheSlotOfThePaceInForce) {
     FrameWaitInput in;
     double wait;
   } cases[] = {
-      {"playing: the rest of a 60 Hz slot", {0.005, 10, 0}, kFrame - 0.005},
-      {"a slow frame starts the next at once", {0.03, 10, 0}, 0},
-      {"an idle screen still being used keeps the full pace", {0.005, 1.9, 0.25}, kFrame - 0.005},
-      {"an idle screen left alone waits for its own slot", {0.005, 2, 0.25}, 0.245},
-      {"a frame longer than the idle slot does not wait", {0.3, 5, 0.25}, 0},
+      {"playing: the rest of a 60 Hz slot", {0.005, 10, 0, 2}, kFrame - 0.005},
+      {"a slow frame starts the next at once", {0.03, 10, 0, 2}, 0},
+      {"an idle screen still being used keeps the full pace", {0.005, 1.9, 0.25, 2}, kFrame - 0.005},
+      {"an idle screen left alone waits for its own slot", {0.005, 2, 0.25, 2}, 0.245},
+      {"a frame longer than the idle slot does not wait", {0.3, 5, 0.25, 2}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -31,29 +33,36 @@ TEST(FramePacing, WaitsForTheSlotOfThePaceInForce) {
 
 TEST(FramePacing, EnabledScreensSetTheIdlePaceAndAKeeperHoldsTheFullOne) {
   Engine engine;
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0);  // nothing on show allows it
+  auto pace = [] {
+    FrameWaitInput in;
+    FramePacing::IdlePace(in);
+    return std::pair{in.idleFrameSeconds, in.idleAfterSeconds};
+  };
+  EXPECT_EQ(pace().first, 0);  // nothing on show allows it
   GameObject& menu = engine.CreateObject("Menu");
   menu.AddComponent<IdlePacing>();
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), IdlePacing::kDefaultFrameSeconds);
+  EXPECT_EQ(pace(), (std::pair{IdlePacing::kDefaultFrameSeconds, IdlePacing::kDefaultAfterSeconds}));
 
   GameObject& panel = engine.CreateObject("Panel");
   panel.SetActive(false);
   auto& slow = panel.AddComponent<IdlePacing>();
   slow.frameSeconds = 0.5;
+  slow.afterSeconds = 0.5;
   GameObject& wheel = engine.CreateObject("Wheel");
   wheel.SetActive(false);
   wheel.AddComponent<IdlePacing>().allow = false;
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), IdlePacing::kDefaultFrameSeconds);  // hidden ones count for nothing
+  EXPECT_EQ(pace().first, IdlePacing::kDefaultFrameSeconds);  // hidden ones count for nothing
   panel.SetActive(true);
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), IdlePacing::kDefaultFrameSeconds);  // the quicker one wins
+  // The quicker pace, set in by the later of the two.
+  EXPECT_EQ(pace(), (std::pair{IdlePacing::kDefaultFrameSeconds, IdlePacing::kDefaultAfterSeconds}));
   menu.SetActive(false);
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0.5);
+  EXPECT_EQ(pace(), (std::pair{0.5, 0.5}));
   wheel.SetActive(true);
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0);
+  EXPECT_EQ(pace().first, 0);
   wheel.SetActive(false);
   engine.Destroy(panel);
   engine.Frame(0.02f);
-  EXPECT_EQ(FramePacing::IdleFrameSeconds(), 0);
+  EXPECT_EQ(pace().first, 0);
 }
 
 }  // namespace
