@@ -72,6 +72,11 @@ void PausePanel::Awake() {
   if (pauseBtn) pauseBtn->onClick.AddListener([this] { Click(), Pause(); });
   if (settingsBtn) settingsBtn->gameObject().SetActive(static_cast<bool>(options.onSettings));
   if (menuBtn) menuBtn->gameObject().SetActive(static_cast<bool>(options.onBackToMenu));
+  if (giveUpBtn) giveUpBtn->gameObject().SetActive(options.offerGiveUp);
+  if (pauseBtn && !options.pauseButton) {
+    pauseBtn->gameObject().SetActive(false);
+    pauseBtn = nullptr;
+  }
   if (panel) panel->SetActive(false);
 }
 
@@ -92,6 +97,7 @@ bool PausePanel::Pause() {
 void PausePanel::Resume() { Close(nullptr); }
 
 void PausePanel::GiveUp() {
+  if (!options.offerGiveUp) return;
   Close([] {
     // The respawn panel's own Give up when it shows, so both end the match the same way.
     GameUI* ui = GameUI::instance();
@@ -222,7 +228,7 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     const Row rows[] = {
         {"ResumeBtn", "Resume", ScreenKit::kGreen, true},
         {"SettingsBtn", "Settings", ScreenKit::kBlue, static_cast<bool>(options.onSettings)},
-        {"GiveUpBtn", "Give up", ScreenKit::kSlate, true},
+        {"GiveUpBtn", "Give up", ScreenKit::kSlate, options.offerGiveUp},
         {"MenuBtn", "Back to menu", PopupWidgets::kAmber, static_cast<bool>(options.onBackToMenu)},
         {"QuitBtn", "Quit", PopupWidgets::kRed, true},
     };

@@ -29,6 +29,8 @@ struct PausePanelOptions {
   std::function<void()> onSettings;    // opens the settings screen; empty: no Settings button
   std::function<void()> onBackToMenu;  // leaves the match for the menu; empty: no such button
   std::function<void()> onQuit;        // ends the game; empty: the engine is asked to quit
+  bool offerGiveUp = true;             // practice has no match to give up
+  bool pauseButton = true;             // the round button by the clock
 };
 
 class PausePanel final : public Component {
