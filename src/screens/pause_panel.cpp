@@ -88,6 +88,7 @@ bool PausePanel::Pause() {
   Time::SetTimeScale(0);
   if (AudioManager::instance) AudioManager::instance->PauseSounds(true);
   CoverKeyedScreens();
+  coveredLastFrame_ = false;
   if (panel) panel->SetActive(true);
   // Return or the pad's A resumes at once; an arrow shows the focus ring first.
   if (navigator && resumeBtn) navigator->Focus(resumeBtn);
@@ -112,8 +113,9 @@ void PausePanel::GiveUp() {
 
 void PausePanel::BackToMenu() {
   if (!paused_ || !options.onBackToMenu) return;
-  RestoreMatch();
+  // Silence first: the held sounds of the match must not play on for a moment.
   if (AudioManager::instance) AudioManager::instance->StopAll();
+  RestoreMatch();
   options.onBackToMenu();
 }
 
@@ -173,7 +175,12 @@ void PausePanel::Update() {
     return;
   }
   if (paused_) {
-    if ((Input::GetButtonDown(kPauseButton) || Input::GetButtonDown("Cancel")) && !Covered()) Resume();
+    // Esc that closes a screen over the panel closes only that screen, whichever of the two
+    // reads the key first.
+    const bool covered = Covered();
+    const bool wasCovered = coveredLastFrame_;
+    coveredLastFrame_ = covered;
+    if ((Input::GetButtonDown(kPauseButton) || Input::GetButtonDown("Cancel")) && !covered && !wasCovered) Resume();
     return;
   }
   // Away from the window: the match waits, also for a player who left during an ad.

@@ -16,11 +16,16 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/input/input_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
 #include "progression/player_data.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/ui_factory.h"
 #include "screens/pause_panel.h"
+#include "screens/screen_kit.h"
 #include "support/temp_dir.h"
 
 namespace tb {
@@ -38,7 +43,7 @@ class GamePauseTest : public ::testing::Test {
     def.seed = 4;
     engine = std::make_unique<Engine>(std::move(def));
     test::AddHeadlessGameSystems(*engine);
-    RegisterGameScene(*engine, {});
+    RegisterGameScene(*engine, options_);
     engine->scenes().LoadScene(kGameScene);
     // Through the curtain and the banner to the start signal.
     for (int i = 0; i < 600 && (!gm() || gm()->gameState != GameState::Playing); ++i) engine->Frame(1.0f / 60);
@@ -68,11 +73,37 @@ class GamePauseTest : public ::testing::Test {
   bool Shown() const { return pause->panel->activeInHierarchy(); }
 
   LogCapture quiet;
+  GameSceneOptions options_;
   std::unique_ptr<Engine> engine;
   PausePanel* pause = nullptr;
 };
 
+// A screen that closes itself the moment Esc goes down, as a settings screen may.
+class CloseOnCancel final : public Component {
+ public:
+  void Update() override {
+    if (Input::GetButtonDown("Cancel")) gameObject().SetActive(false);
+  }
+};
+
+class GamePauseWithSettingsTest : public GamePauseTest {
+ protected:
+  GamePauseWithSettingsTest() {
+    options_.onSettings = [this] {
+      if (!settings) {
+        Canvas& canvas = Ui::CreateCanvas(*engine, "Settings", 150);
+        ScreenKit::Blocker(canvas.transform(), "Dim", 0.5f);
+        canvas.gameObject().AddComponent<CloseOnCancel>();
+        settings = &canvas.gameObject();
+      }
+      settings->SetActive(true);
+    };
+  }
+  GameObject* settings = nullptr;
+};
+
 TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
+  EXPECT_FALSE(pause->settingsBtn->gameObject().activeSelf());  // no settings screen to open
   struct Case {
     const char* name;
     bool pad;
@@ -95,8 +126,13 @@ TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Time::TimeScale(), 0);
     const int ticks = gm()->gameTime;
+    std::vector<Vector3> at;
+    for (MatchFighter* f : gm()->characters) at.push_back(f->transform().position());
     Frames(180);
     EXPECT_EQ(gm()->gameTime, ticks);  // three seconds on the panel cost the match nothing
+    std::vector<Vector3> after;
+    for (MatchFighter* f : gm()->characters) after.push_back(f->transform().position());
+    EXPECT_EQ(after, at);  // nobody moved, bots included
     press();
     EXPECT_FALSE(pause->paused());
     EXPECT_FALSE(Shown());
@@ -166,6 +202,20 @@ TEST_F(GamePauseTest, GiveUpEndsTheMatchAndNothingPausesADecidedOne) {
   Tap(KeyCode::Escape);
   EXPECT_FALSE(pause->paused());
   EXPECT_FALSE(pause->pauseBtn->gameObject().activeSelf());
+}
+
+TEST_F(GamePauseWithSettingsTest, EscOverTheSettingsClosesOnlyThem) {
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(pause->paused());
+  ASSERT_TRUE(pause->settingsBtn->gameObject().activeSelf());
+  pause->settingsBtn->Press();
+  ASSERT_TRUE(settings && settings->activeSelf());
+  Frames(2);
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(settings->activeSelf());
+  EXPECT_TRUE(pause->paused());  // back on the panel, still paused
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pause->paused());
 }
 
 }  // namespace

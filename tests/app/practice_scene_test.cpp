@@ -26,6 +26,7 @@
 #include "platform/render/headless_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progression/game_data.h"
 #include "progression/player_data.h"
