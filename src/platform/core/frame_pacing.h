@@ -36,7 +36,7 @@ void IdlePace(FrameWaitInput& out);
 // itself on a screen that may otherwise slow down).
 class IdlePacing final : public Component {
  public:
-  static constexpr double kDefaultFrameSeconds = 0.1;
+  static constexpr double kDefaultFrameSeconds = 0.125;
   static constexpr double kDefaultAfterSeconds = 2;
   bool allow = true;
   double frameSeconds = kDefaultFrameSeconds;  // the pace when left alone
