@@ -190,8 +190,12 @@ void PausePanel::Update() {
     Pause();
     return;
   }
-  // A popup that steers by keys (the wardrobe, the spin) has Esc for itself.
-  if (Input::GetButtonDown(kPauseButton) && !Input::keysHeldByUi()) Pause();
+  // A popup that steers by keys (the wardrobe, the spin) has Esc for itself, also on the
+  // frame its Esc closes it.
+  const bool held = Input::keysHeldByUi();
+  const bool wasHeld = keysHeldLastFrame_;
+  keysHeldLastFrame_ = held;
+  if (Input::GetButtonDown(kPauseButton) && !held && !wasHeld) Pause();
 }
 
 void PausePanel::OnApplicationPause(bool pausedApp) {

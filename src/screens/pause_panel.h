@@ -84,6 +84,7 @@ class PausePanel final : public Component {
   bool closing_ = false;
   bool pauseAfterAd_ = false;  // the focus was lost while an advertisement showed
   bool coveredLastFrame_ = false;
+  bool keysHeldLastFrame_ = false;
   float timeScaleBefore_ = 1;
   std::function<void()> afterClose_;
 };

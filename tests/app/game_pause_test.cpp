@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "app/game_scene.h"
 #include "app/headless_game_systems.h"
 #include "common/config.h"
 #include "fighters/player.h"
+#include "hud/game_ui.h"
+#include "hud/hud_panels.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -43,7 +46,10 @@ class GamePauseTest : public ::testing::Test {
     def.seed = 4;
     engine = std::make_unique<Engine>(std::move(def));
     test::AddHeadlessGameSystems(*engine);
-    RegisterGameScene(*engine, options_);
+    engine->scenes().Register(kGameScene, [this](Engine& e) {
+      if (beforeMatch_) beforeMatch_(e);
+      BuildGameScene(e, options_);
+    });
     engine->scenes().LoadScene(kGameScene);
     // Through the curtain and the banner to the start signal.
     for (int i = 0; i < 600 && (!gm() || gm()->gameState != GameState::Playing); ++i) engine->Frame(1.0f / 60);
@@ -74,6 +80,7 @@ class GamePauseTest : public ::testing::Test {
 
   LogCapture quiet;
   GameSceneOptions options_;
+  std::function<void(Engine&)> beforeMatch_;  // builds what the scene holds before the match
   std::unique_ptr<Engine> engine;
   PausePanel* pause = nullptr;
 };
@@ -86,16 +93,21 @@ class CloseOnCancel final : public Component {
   }
 };
 
-class GamePauseWithSettingsTest : public GamePauseTest {
+// A settings screen over the panel, made before the match or after it: so it reads Esc
+// before or after the panel does.
+class GamePauseWithSettingsTest : public GamePauseTest, public ::testing::WithParamInterface<bool> {
  protected:
   GamePauseWithSettingsTest() {
-    options_.onSettings = [this] {
-      if (!settings) {
-        Canvas& canvas = Ui::CreateCanvas(*engine, "Settings", 150);
-        ScreenKit::Blocker(canvas.transform(), "Dim", 0.5f);
-        canvas.gameObject().AddComponent<CloseOnCancel>();
-        settings = &canvas.gameObject();
-      }
+    auto make = [this](Engine& e) {
+      Canvas& canvas = Ui::CreateCanvas(e, "Settings", 150);
+      ScreenKit::Blocker(canvas.transform(), "Dim", 0.5f);
+      canvas.gameObject().AddComponent<CloseOnCancel>();
+      settings = &canvas.gameObject();
+      settings->SetActive(false);
+    };
+    if (GetParam()) beforeMatch_ = make;
+    options_.onSettings = [this, make] {
+      if (!settings) make(*engine);
       settings->SetActive(true);
     };
   }
@@ -204,7 +216,20 @@ TEST_F(GamePauseTest, GiveUpEndsTheMatchAndNothingPausesADecidedOne) {
   EXPECT_FALSE(pause->pauseBtn->gameObject().activeSelf());
 }
 
-TEST_F(GamePauseWithSettingsTest, EscOverTheSettingsClosesOnlyThem) {
+TEST_F(GamePauseTest, EscThatClosesTheWardrobeDoesNotPauseToo) {
+  GameUI* ui = GameUI::instance();
+  ASSERT_TRUE(ui && ui->changeSkinBtn && ui->changeSkinPopup);
+  ui->changeSkinBtn->Press();
+  Frames(30);
+  ASSERT_TRUE(ui->changeSkinPopup->panelObject().activeInHierarchy());
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(ui->changeSkinPopup->panelObject().activeInHierarchy());
+  EXPECT_FALSE(pause->paused());
+  Tap(KeyCode::Escape);  // now the match's
+  EXPECT_TRUE(pause->paused());
+}
+
+TEST_P(GamePauseWithSettingsTest, EscOverTheSettingsClosesOnlyThem) {
   Tap(KeyCode::Escape);
   ASSERT_TRUE(pause->paused());
   ASSERT_TRUE(pause->settingsBtn->gameObject().activeSelf());
@@ -217,6 +242,8 @@ TEST_F(GamePauseWithSettingsTest, EscOverTheSettingsClosesOnlyThem) {
   Tap(KeyCode::Escape);
   EXPECT_FALSE(pause->paused());
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherReadsEscFirst, GamePauseWithSettingsTest, ::testing::Bool());
 
 }  // namespace
 }  // namespace tb
