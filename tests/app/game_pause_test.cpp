@@ -10,6 +10,7 @@
 #include "app/game_scene.h"
 #include "app/headless_game_systems.h"
 #include "common/config.h"
+#include "fighters/character.h"
 #include "fighters/player.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
@@ -214,6 +215,27 @@ TEST_F(GamePauseTest, GiveUpEndsTheMatchAndNothingPausesADecidedOne) {
   Tap(KeyCode::Escape);
   EXPECT_FALSE(pause->paused());
   EXPECT_FALSE(pause->pauseBtn->gameObject().activeSelf());
+}
+
+TEST_F(GamePauseTest, OverTheRespawnPanelEscPausesAndGiveUpIsThePanelsOwn) {
+  ASSERT_NE(Player::instance(), nullptr);
+  Player::instance()->Die(true, false);
+  GameUI* ui = GameUI::instance();
+  ASSERT_TRUE(ui && ui->respawnUI);
+  GameObject& respawn = ui->respawnUI->panelObject();
+  Frames(150);  // the panel and its buttons, a second after the first offer
+  ASSERT_TRUE(respawn.activeInHierarchy());
+  // Esc is also the respawn panel's Give up: under the pause panel it gives nothing up.
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(pause->paused());
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pause->paused());
+  Frames(5);
+  EXPECT_NE(gm()->gameState, GameState::End);
+  Tap(KeyCode::Escape);
+  pause->giveUpBtn->Press();
+  EXPECT_EQ(gm()->outcome().ending, MatchEnding::GaveUp);
+  EXPECT_FALSE(respawn.activeInHierarchy());  // gone, as after its own Give up
 }
 
 TEST_F(GamePauseTest, EscThatClosesTheWardrobeDoesNotPauseToo) {
