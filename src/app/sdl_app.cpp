@@ -73,8 +73,8 @@ bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::st
 }
 
 // The one place that decides the wait between two frames of a window. Without vsync
-// (software drawing) it waits for the next 60 Hz slot; a screen left alone waits longer,
-// and an input event cuts that wait short.
+// (software drawing) it waits for the next slot of `pace.frameSeconds` (60 Hz; a frame cap
+// sets it); a screen left alone waits longer, and an input event cuts that wait short.
 void WaitForNextFrame(const FrameWaitInput& pace) {
   const double wait = FramePacing::FrameWait(pace);
   if (wait <= 0) return;

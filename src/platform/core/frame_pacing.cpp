@@ -5,11 +5,11 @@
 namespace tb {
 
 bool FramePacing::Idle(const FrameWaitInput& in) {
-  return in.idleFrameSeconds > kFrameSeconds && in.sinceInputSeconds >= in.idleAfterSeconds;
+  return in.idleFrameSeconds > in.frameSeconds && in.sinceInputSeconds >= in.idleAfterSeconds;
 }
 
 double FramePacing::FrameWait(const FrameWaitInput& in) {
-  const double slot = Idle(in) ? in.idleFrameSeconds : kFrameSeconds;
+  const double slot = Idle(in) ? in.idleFrameSeconds : in.frameSeconds;
   return in.spentSeconds < slot ? slot - in.spentSeconds : 0;
 }
 

@@ -11,7 +11,12 @@
 
 namespace tb {
 
+namespace FramePacing {
+inline constexpr double kFrameSeconds = 1.0 / 60;  // the pace while playing (without vsync)
+}  // namespace FramePacing
+
 struct FrameWaitInput {
+  double frameSeconds = FramePacing::kFrameSeconds;  // the pace while in use (a frame cap)
   double spentSeconds = 0;       // what the frame just made took
   double sinceInputSeconds = 0;  // since the last input event
   double idleFrameSeconds = 0;   // the pace of the screen on show when left alone; 0: none
@@ -19,8 +24,6 @@ struct FrameWaitInput {
 };
 
 namespace FramePacing {
-inline constexpr double kFrameSeconds = 1.0 / 60;  // the pace while playing (without vsync)
-
 // The pace is slowed only while it is idle: no input for idleAfterSeconds on a screen that
 // allows it.
 bool Idle(const FrameWaitInput& in);

@@ -19,11 +19,13 @@ TEST(FramePacing, WaitsForTheSlotOfThePaceInForce) {
     FrameWaitInput in;
     double wait;
   } cases[] = {
-      {"playing: the rest of a 60 Hz slot", {0.005, 10, 0, 2}, kFrame - 0.005},
-      {"a slow frame starts the next at once", {0.03, 10, 0, 2}, 0},
-      {"an idle screen still being used keeps the full pace", {0.005, 1.9, 0.25, 2}, kFrame - 0.005},
-      {"an idle screen left alone waits for its own slot", {0.005, 2, 0.25, 2}, 0.245},
-      {"a frame longer than the idle slot does not wait", {0.3, 5, 0.25, 2}, 0},
+      {"playing: the rest of a 60 Hz slot", {kFrame, 0.005, 10, 0, 2}, kFrame - 0.005},
+      {"a slow frame starts the next at once", {kFrame, 0.03, 10, 0, 2}, 0},
+      {"a frame cap of 30", {1.0 / 30, 0.005, 10, 0, 2}, 1.0 / 30 - 0.005},
+      {"an idle screen still being used keeps the full pace", {kFrame, 0.005, 1.9, 0.25, 2}, kFrame - 0.005},
+      {"an idle screen left alone waits for its own slot", {kFrame, 0.005, 2, 0.25, 2}, 0.245},
+      {"a frame longer than the idle slot does not wait", {kFrame, 0.3, 5, 0.25, 2}, 0},
+      {"an idle pace quicker than the cap is no slowing", {0.2, 0.005, 5, 0.125, 2}, 0.195},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
