@@ -1,6 +1,7 @@
 #include "screens/pause_panel.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,12 +14,15 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
+#include "platform/input/input_system.h"
+#include "platform/input/key_code.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_button_binding.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_system.h"
 #include "screens/popup_widgets.h"
@@ -92,7 +96,24 @@ bool PausePanel::Pause() {
   if (panel) panel->SetActive(true);
   // Return or the pad's A resumes at once; an arrow shows the focus ring first.
   if (navigator && resumeBtn) navigator->Focus(resumeBtn);
+  ShowHint();
   return true;
+}
+
+void PausePanel::ShowHint() {
+  hintDevice_ = Input::lastDevice();
+  if (!hintTxt) return;
+  // The way back for the hands on the keys or the pad; a mouse has the Resume button.
+  // Named from the bindings in force, so a remapped key is the one shown.
+  InputSystem* input = InputSystem::Current();
+  const int at = input ? input->map().FindButton(kPauseButton) : -1;
+  const ButtonBinding* binding = at >= 0 ? &input->map().buttons[static_cast<size_t>(at)] : nullptr;
+  std::string text;
+  if (Input::lastDevice() == InputDevice::Keyboard && binding && !binding->keys.empty())
+    text = std::string(KeyName(binding->keys.front())) + ": back to the match";
+  else if (Input::lastDevice() == InputDevice::Gamepad)
+    text = "Start or B: back to the match";
+  hintTxt->SetText(text);
 }
 
 void PausePanel::Resume() { Close(nullptr); }
@@ -175,6 +196,7 @@ void PausePanel::Update() {
     return;
   }
   if (paused_) {
+    if (Input::lastDevice() != hintDevice_) ShowHint();
     // Esc that closes a screen over the panel closes only that screen, whichever of the two
     // reads the key first.
     const bool covered = Covered();
@@ -246,7 +268,7 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     // The frame fits the rows offered; a row not offered takes no place.
     int shownRows = 0;
     for (const Row& r : rows) shownRows += r.shown;
-    const float height = 170 + 100.0f * static_cast<float>(shownRows);
+    const float height = 210 + 100.0f * static_cast<float>(shownRows);
     ScreenKit::Panel(panelRect.transform(), "Frame", {0, 0}, {520, height});
     Label(panelRect.transform(), "Title", Ui::kCenter, {0, height / 2 - 72}, {480, 80}, "Paused", 60,
           ScreenKit::kGold);
@@ -258,6 +280,9 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
       buttons.push_back(&b);
       if (r.shown) y -= 100;
     }
+
+    Text& hint = Label(panelRect.transform(), "Hint", Ui::kCenter, {0, -height / 2 + 38}, {480, 40}, "", 26,
+                       ScreenKit::kSoft);
 
     auto& nav = PopupWidgets::Navigator(panelRect);
     nav.firstSelected = buttons[0];
@@ -276,6 +301,7 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     p.menuBtn = buttons[3];
     p.quitBtn = buttons[4];
     p.navigator = &nav;
+    p.hintTxt = &hint;
     made = &p;
   });
   return *made;

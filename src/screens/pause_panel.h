@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "platform/core/component.h"
+#include "platform/input/input.h"
 
 namespace tb {
 
@@ -24,6 +25,7 @@ class Button;
 class Engine;
 class FocusNavigator;
 class GameObject;
+class Text;
 
 struct PausePanelOptions {
   std::function<void()> onSettings;    // opens the settings screen; empty: no Settings button
@@ -49,6 +51,7 @@ class PausePanel final : public Component {
   Button* menuBtn = nullptr;
   Button* quitBtn = nullptr;
   FocusNavigator* navigator = nullptr;
+  Text* hintTxt = nullptr;  // how to get back with the keys or the pad in hand
   PausePanelOptions options;
 
   bool paused() const { return paused_; }
@@ -70,6 +73,7 @@ class PausePanel final : public Component {
 
  private:
   static bool AdOnScreen();
+  void ShowHint();
   bool KeysDown() const;
   bool Covered() const;
   // Resumes once no key that could have closed the panel is down, then runs `then`.
@@ -85,6 +89,7 @@ class PausePanel final : public Component {
   bool pauseAfterAd_ = false;  // the focus was lost while an advertisement showed
   bool coveredLastFrame_ = false;
   bool keysHeldLastFrame_ = false;
+  InputDevice hintDevice_ = InputDevice::Pointer;  // the hint was written for it
   float timeScaleBefore_ = 1;
   std::function<void()> afterClose_;
 };

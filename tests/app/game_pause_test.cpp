@@ -27,6 +27,7 @@
 #include "platform/ui/button.h"
 #include "progression/player_data.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/pause_panel.h"
 #include "screens/screen_kit.h"
@@ -120,9 +121,17 @@ TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
   struct Case {
     const char* name;
     bool pad;
-  } cases[] = {{"Esc", false}, {"the pad's Start", true}};
+    KeyCode key;  // the pause key in force
+    const char* hint;
+  } cases[] = {{"Esc", false, KeyCode::Escape, "Escape: back to the match"},
+               {"the pad's Start", true, KeyCode::None, "Start or B: back to the match"},
+               {"a pause key remapped to P", false, KeyCode::P, "P: back to the match"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.key != KeyCode::None) {
+      InputMap& map = input().map();
+      map.buttons[static_cast<size_t>(map.FindButton(PausePanel::kPauseButton))].keys = {c.key};
+    }
     auto press = [&] {
       if (c.pad) {
         input().InjectGamepadButton(0, GamepadButton::Start, true);
@@ -130,7 +139,7 @@ TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
         input().InjectGamepadButton(0, GamepadButton::Start, false);
         Frames(1);
       } else {
-        Tap(KeyCode::Escape);
+        Tap(c.key);
       }
     };
     Frames(30);
@@ -138,6 +147,8 @@ TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
     ASSERT_TRUE(pause->paused());
     EXPECT_TRUE(Shown());
     EXPECT_EQ(Time::TimeScale(), 0);
+    // The way back, for the hand on the keys or the pad.
+    EXPECT_EQ(pause->hintTxt->text, c.hint);
     const int ticks = gm()->gameTime;
     std::vector<Vector3> at;
     for (MatchFighter* f : gm()->characters) at.push_back(f->transform().position());
