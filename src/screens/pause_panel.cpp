@@ -114,6 +114,14 @@ void PausePanel::ShowHint() {
   else if (Input::lastDevice() == InputDevice::Gamepad)
     text = "Start or B: back to the match";
   hintTxt->SetText(text);
+  // Without a line the frame ends under the last button.
+  if (frame) {
+    const float height = text.empty() ? frameHeight - kHintHeight : frameHeight;
+    frame->SetHeight(height);
+    frame->SetAnchoredPosition({0, (frameHeight - height) / 2});
+    if (frame->transform().childCount() > 0)
+      if (auto* inner = frame->transform().GetChild(0)->gameObject().GetComponent<RectTransform>()) inner->SetHeight(height - 6);
+  }
 }
 
 void PausePanel::Resume() { Close(nullptr); }
@@ -268,8 +276,8 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     // The frame fits the rows offered; a row not offered takes no place.
     int shownRows = 0;
     for (const Row& r : rows) shownRows += r.shown;
-    const float height = 210 + 100.0f * static_cast<float>(shownRows);
-    ScreenKit::Panel(panelRect.transform(), "Frame", {0, 0}, {520, height});
+    const float height = 170 + PausePanel::kHintHeight + 100.0f * static_cast<float>(shownRows);
+    Image& frame = ScreenKit::Panel(panelRect.transform(), "Frame", {0, 0}, {520, height});
     Label(panelRect.transform(), "Title", Ui::kCenter, {0, height / 2 - 72}, {480, 80}, "Paused", 60,
           ScreenKit::kGold);
     std::vector<Button*> buttons;
@@ -302,6 +310,8 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     p.quitBtn = buttons[4];
     p.navigator = &nav;
     p.hintTxt = &hint;
+    p.frame = &frame.rectTransform();
+    p.frameHeight = height;
     made = &p;
   });
   return *made;

@@ -25,6 +25,7 @@ class Button;
 class Engine;
 class FocusNavigator;
 class GameObject;
+class RectTransform;
 class Text;
 
 struct PausePanelOptions {
@@ -52,6 +53,9 @@ class PausePanel final : public Component {
   Button* quitBtn = nullptr;
   FocusNavigator* navigator = nullptr;
   Text* hintTxt = nullptr;  // how to get back with the keys or the pad in hand
+  RectTransform* frame = nullptr;  // shorter while the hint has nothing to say
+  float frameHeight = 0;
+  static constexpr float kHintHeight = 40;
   PausePanelOptions options;
 
   bool paused() const { return paused_; }
