@@ -73,6 +73,7 @@ constexpr SceneHelp kScenes[] = {
     {"end-loss", "a match played up to a loss's end screen"},
     {"respawn", "a match played up to the respawn offer"},
     {"chest", "a match played up to the victory chest"},
+    {"pause", "a match paused, its panel up"},
     {"wardrobe", "the wardrobe alone over an arena (colours)"},
     {"wardrobe-hats", "the wardrobe's hats"},
     {"wardrobe-sets", "the wardrobe's sets"},

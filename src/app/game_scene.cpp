@@ -8,6 +8,7 @@
 #include "app/autopilot_sense.h"
 #include "app/match_services.h"
 #include "app/replay_session.h"
+#include "app/menu_scene.h"
 #include "bots/enemy.h"
 #include "common/config.h"
 #include "common/match_random.h"
@@ -46,6 +47,7 @@
 #include "screens/end_screen_pilot.h"
 #include "screens/match_history_recorder.h"
 #include "screens/match_screens.h"
+#include "screens/pause_panel.h"
 #include "progression/equipment_util.h"
 #include "progression/player_data.h"
 #include "progression/string_define.h"
@@ -340,6 +342,16 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     if (history) history->ReplayKept(result.replay);
     if (ResultListener()) ResultListener()(result);
   };
+  // Paused by Esc, Start or a lost focus; from it a player may go back to the menu, which
+  // leaves the match undecided, as closing the window does.
+  PausePanelOptions pause;
+  pause.onSettings = options.onSettings;
+  if (engine.scenes().Has(kMenuScene))
+    pause.onBackToMenu = [&engine] {
+      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+      engine.scenes().LoadScene(kMenuScene);
+    };
+  BuildPausePanel(engine, std::move(pause));
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>().pilot_ = options.pilot;
   if (options.autopilot || options.endScreenPilot) {
     auto& pilot = engine.CreateObject("EndScreenPilot").AddComponent<EndScreenPilot>();

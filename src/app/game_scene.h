@@ -26,6 +26,8 @@ struct GameSceneOptions {
   // the autopilot, or alone for a match nobody plays.
   bool endScreenPilot = false;
   std::function<void(const MatchOutcome&)> onResult;  // hears every decided match (may be empty)
+  // Opens the settings screen over the pause panel; while empty the panel offers no Settings.
+  std::function<void()> onSettings;
 };
 
 // The line a headless run prints for a decided match.

@@ -15,6 +15,7 @@
 #include "match/map_manager.h"
 #include "match/replay.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_pacing.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/template.h"
@@ -247,6 +248,9 @@ MenuScreens BuildMenuScene(Engine& engine) {
   screens.menu->luckySpinPopup = &spin;
   screens.navigator->overlays.push_back(&wardrobe.panelObject());
   screens.navigator->overlays.push_back(&spin.panelObject());
+  // Left alone, the menu is drawn at an idle pace; a turning wheel keeps the full one.
+  stage.gameObject().AddComponent<IdlePacing>();
+  spin.panelObject().AddComponent<IdlePacing>().allow = false;
   return screens;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/match_services.h"
+#include "app/menu_scene.h"
 #include "common/config.h"
 #include "common/object_pool.h"
 #include "fighters/char_ui.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/ui_factory.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
+#include "screens/pause_panel.h"
 #include "progression/skin_data.h"
 #include "progression/string_define.h"
 #include "progression/weapon_stat.h"
@@ -249,7 +251,7 @@ void BuildPracticeScene(Engine& engine) {
   Canvas& hud = Ui::CreateCanvas(engine, "Practice HUD", 10);
   Text& help = Ui::CreateText(hud.transform(), "Help", Ui::kTopLeft, {24, -16}, {1100, 40},
                               "A/D move   Space jump (twice: high kick)   J attack (hold: charge)   K throw   "
-                              "1 / 2 skills   Q next weapon",
+                              "1 / 2 skills   Q next weapon   Esc pause",
                               22);
   help.alignment = TextAnchor::MiddleLeft;
   help.outlineWidth = 2;
@@ -260,6 +262,18 @@ void BuildPracticeScene(Engine& engine) {
   weapon.gameObject().SetActive(false);
   director.weaponTxt = &weapon;
   director.hud = &hud;
+
+  // Esc or Start pauses the round; there is nothing to give up, and the keys' line takes the
+  // top of the screen, so no pause button.
+  PausePanelOptions pause;
+  pause.offerGiveUp = false;
+  pause.pauseButton = false;
+  if (engine.scenes().Has(kMenuScene))
+    pause.onBackToMenu = [&engine] {
+      if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
+      engine.scenes().LoadScene(kMenuScene);
+    };
+  BuildPausePanel(engine, std::move(pause));
 }
 
 }  // namespace tb

@@ -10,6 +10,7 @@
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -20,6 +21,7 @@
 #include "screens/chest_canvas.h"
 #include "screens/lucky_spin_popup.h"
 #include "screens/match_screens.h"
+#include "screens/pause_panel.h"
 #include "screens/reward_popup_view.h"
 #include "services/ad_base.h"
 #include "services/ads_manager.h"
@@ -27,7 +29,7 @@
 namespace tb {
 namespace {
 
-enum class Preview { Win, Loss, Respawn, Chest };
+enum class Preview { Win, Loss, Respawn, Chest, Pause };
 
 // An advertisement that is watched to its end the moment it is asked for.
 class PaidAtOnceNetwork final : public AdBase {
@@ -47,6 +49,13 @@ class PreviewDirector final : public Component {
   void Update() override {
     GameManager* gm = SceneContext::Require<GameManager>("GameManager", "PreviewDirector");
     if (!gm || gm->gameState != GameState::Playing) return;
+    if (preview == Preview::Pause) {
+      // A moment of the fight first, so the panel lies over a match under way.
+      playing_ += Time::DeltaTime();
+      if (!decided_ && playing_ >= kPauseAfterSeconds)
+        if (auto* pause = engine().FindObjectOfType<PausePanel>()) decided_ = pause->Pause();
+      return;
+    }
     if (!decided_) {
       decided_ = true;
       std::vector<Character*> bots;
@@ -71,7 +80,9 @@ class PreviewDirector final : public Component {
   }
 
  private:
+  static constexpr float kPauseAfterSeconds = 1.5f;
   bool decided_ = false;
+  float playing_ = 0;
 };
 
 // Presses the chest's "Open" once it shows.
@@ -201,7 +212,7 @@ void RegisterScreensPreviewScenes(Engine& engine, int arena) {
     const char* name;
     Preview preview;
   } scenes[] = {{"end-win", Preview::Win}, {"end-loss", Preview::Loss}, {"respawn", Preview::Respawn},
-                {"chest", Preview::Chest}};
+                {"chest", Preview::Chest}, {"pause", Preview::Pause}};
   for (const auto& s : scenes)
     engine.scenes().Register(s.name, [preview = s.preview, arena](Engine& e) { BuildPreview(e, preview, arena); });
 }

@@ -19,6 +19,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/audio/headless_audio_backend.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_pacing.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_manager.h"
@@ -81,6 +82,18 @@ bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::st
     }
   }
   return true;
+}
+
+// The one place that decides the wait between two frames of a window. Without vsync
+// (software drawing) it waits for the next slot of `pace.frameSeconds` (60 Hz; a frame cap
+// sets it); a screen left alone waits longer, and an input event cuts that wait short.
+void WaitForNextFrame(const FrameWaitInput& pace) {
+  const double wait = FramePacing::FrameWait(pace);
+  if (wait <= 0) return;
+  if (FramePacing::Idle(pace))
+    SdlWindow::WaitForEvent(wait);
+  else
+    std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 }  // namespace
@@ -255,22 +268,27 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   Log::Debug(std::string("tilebrawl: drawing with ") + render.backend().name());
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  // Without vsync (software drawing) the loop still waits for the next 60 Hz slot.
-  const auto slot = std::chrono::microseconds(16667);
+  auto lastInput = last;
+  const InputSystem* input = engine.GetSystem<InputSystem>();
   int shownScene = -1;
   for (int n = 0; !engine.quitRequested() && (cl.frames < 0 || n < cl.frames); ++n) {
     auto now = Clock::now();
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
     frame(delta);
+    if (input && input->polledCount() > 0) lastInput = now;
     startupStep();
     if (const SceneInfo& active = engine.scenes().activeScene(); active.id != shownScene) {
       shownScene = active.id;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
       Log::Debug("tilebrawl: scene " + active.name + " drawn " + std::to_string(ms) + " ms after start");
     }
-    auto spent = Clock::now() - now;
-    if (spent < slot) std::this_thread::sleep_for(slot - spent);
+    const auto done = Clock::now();
+    FrameWaitInput pace;
+    pace.spentSeconds = std::chrono::duration<double>(done - now).count();
+    pace.sinceInputSeconds = std::chrono::duration<double>(done - lastInput).count();
+    FramePacing::IdlePace(pace);
+    WaitForNextFrame(pace);
   }
   Screen::SetFullScreenHandler(nullptr);
   return startupStatus;

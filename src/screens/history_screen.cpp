@@ -1,4 +1,5 @@
 #include "screens/history_screen.h"
+#include "screens/screen_kit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,6 @@ namespace {
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-void Click() {
-  if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-}
 
 void SetShown(GameObject* object, bool shown) {
   if (object && object->activeSelf() != shown) object->SetActive(shown);
@@ -127,7 +124,7 @@ std::string ReplayPathOf(const std::string& replayId) {
 void HistoryScreen::ShowEntry(int index) {
   const int n = static_cast<int>(shown_.size());
   if (index < 0 || index >= n) return;
-  Click();
+  ScreenKit::ClickSound();
   const int at = n - 1 - index;  // its place in the list, newest first
   if (HistoryEntryView* entry = row(at); entry && navigator) navigator->Focus(entry->button);
   if (!scroll || !list) return;
@@ -152,7 +149,7 @@ void HistoryScreen::Awake() {
 void HistoryScreen::OnEnable() { Show(); }
 
 void HistoryScreen::CloseClicked() {
-  Click();
+  ScreenKit::ClickSound();
   gameObject().SetActive(false);
 }
 
@@ -165,7 +162,7 @@ bool HistoryScreen::CanWatch(const MatchRecord& r) const {
 }
 
 void HistoryScreen::EntryClicked(int index) {
-  Click();
+  ScreenKit::ClickSound();
   if (index < 0 || index >= static_cast<int>(shown_.size())) return;
   const MatchRecord& r = shown_[static_cast<size_t>(index)];
   // Asked again at the press: the file may have gone since the screen opened.

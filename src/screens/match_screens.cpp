@@ -104,6 +104,9 @@ RespawnUI& BuildRespawn(Transform& root) {
   RespawnUI& ui = panel.gameObject().AddComponent<RespawnUI>();
   FocusNavigator& nav = ScreenNavigator(panel);
   nav.firstSelected = &respawn;
+  // The fight goes on behind it, so Esc stays the pause key; the fallen fighter has no keys
+  // to lose meanwhile.
+  nav.holdKeys = false;
   ui.navigator = &nav;
   ui.repspawnBtn = &respawn;
   ui.giveUpBtn = &giveUp;

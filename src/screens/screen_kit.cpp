@@ -14,6 +14,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "progression/hat_data.h"
+#include "sound/audio_manager.h"
 
 namespace tb::ScreenKit {
 
@@ -98,6 +99,10 @@ void BindKey(Button& button, const char* inputButton) {
   auto& binding = button.gameObject().AddComponent<InputButtonBinding>();
   binding.button = &button;
   binding.inputButton = inputButton;
+}
+
+void ClickSound() {
+  if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
 }
 
 }  // namespace tb::ScreenKit

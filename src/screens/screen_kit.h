@@ -46,6 +46,8 @@ SkeletonGraphic& HatPicture(Transform& parent, std::string name, float units);
 void HatChildren(RectTransform& list, float size);
 // Lets a key or pad button ("Submit", "Cancel") press `button`.
 void BindKey(Button& button, const char* inputButton);
+// The click every button of the screens makes.
+void ClickSound();
 
 }  // namespace ScreenKit
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include "common/config.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
@@ -163,6 +164,16 @@ void AudioManager::StopMusic() {
 void AudioManager::StopAll() {
   for (Sound& s : sounds)
     if (s.source) s.source->Stop();
+}
+
+void AudioManager::PauseSounds(bool paused) {
+  if (paused == soundsPaused_) return;
+  soundsPaused_ = paused;
+  AudioSystem& audio = AudioSystem::Of(engine());
+  if (paused)
+    audio.PauseAll();
+  else
+    audio.ResumeAll();
 }
 
 }  // namespace tb

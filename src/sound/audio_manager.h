@@ -51,6 +51,10 @@ class AudioManager final : public Component {
   void PlayMusicMenu(bool _inGame, bool first);
   void StopMusic();
   void StopAll();
+  // Holds every sound where it is while the match is paused (the music too) and lets them
+  // go on; clicks on the pause panel play meanwhile.
+  void PauseSounds(bool paused);
+  bool soundsPaused() const { return soundsPaused_; }
 
   static bool SoundOn();
   // The entry for a type, or null.
@@ -63,6 +67,7 @@ class AudioManager final : public Component {
  private:
   void Play(AudioType type, float volume);
   bool channelsMade_ = false;
+  bool soundsPaused_ = false;
 };
 
 }  // namespace tb

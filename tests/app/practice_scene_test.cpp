@@ -26,6 +26,7 @@
 #include "platform/render/headless_render_backend.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "progression/game_data.h"
 #include "progression/player_data.h"
@@ -35,6 +36,7 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 #include "common/config.h"
+#include "screens/pause_panel.h"
 #include "support/temp_dir.h"
 
 namespace tb {
@@ -208,6 +210,27 @@ TEST_F(PracticeWithKeys, ANewWeaponIsNamedBriefly) {
   }
   RunSeconds(engine, 2.5f);
   EXPECT_EQ(engine.Find("Weapon"), nullptr);
+}
+
+TEST_F(PracticeWithKeys, EscPausesTheRoundWithNothingToGiveUp) {
+  RunSeconds(engine, 1.0f);
+  auto* pause = engine.FindObjectOfType<PausePanel>();
+  ASSERT_NE(pause, nullptr);
+  auto tap = [&] {
+    input.InjectKey(KeyCode::Escape, true);
+    engine.RunFrames(1, 0.02f);
+    input.InjectKey(KeyCode::Escape, false);
+    engine.RunFrames(1, 0.02f);
+  };
+  tap();
+  ASSERT_TRUE(pause->paused());
+  EXPECT_EQ(Time::TimeScale(), 0);
+  EXPECT_FALSE(pause->giveUpBtn->gameObject().activeSelf());
+  pause->GiveUp();  // not offered: nothing happens
+  EXPECT_TRUE(pause->paused());
+  tap();
+  EXPECT_FALSE(pause->paused());
+  EXPECT_EQ(Time::TimeScale(), 1);
 }
 
 // Every row of the saved profile, as text.

@@ -7,6 +7,7 @@
 #include "common/config.h"
 #include "sound/audio_manager.h"
 #include "match/game_manager.h"
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -96,6 +97,30 @@ TEST_F(AudioManagerTest, PlayingAgainRestartsAndStopMusicLeavesEffects) {
   EXPECT_TRUE(Source(AudioType::Die).isPlaying());
   audio->StopAll();
   EXPECT_FALSE(Source(AudioType::Die).isPlaying());
+}
+
+TEST_F(AudioManagerTest, PausedSoundsWaitWhereTheyStoodWhileClicksPlay) {
+  game->gameState = GameState::Playing;
+  audio->PlaySoundInGame(AudioType::Die, true);
+  audio->PlayMusicMenu(true, true);
+  const int track = PlayingTrack();
+  ASSERT_GE(track, 0);
+  const float dieLength = audio->Find(AudioType::Die)->clip->length();
+  const int frames = static_cast<int>(dieLength / 0.02f) + 10;  // longer than the whole effect
+  audio->PauseSounds(true);
+  audio->PauseSounds(true);  // a second pause changes nothing
+  engine.RunFrames(frames, 0.02f);
+  EXPECT_TRUE(Source(AudioType::Die).isPlaying());
+  EXPECT_EQ(PlayingTrack(), track);
+  // A click on the pause panel plays out while the rest waits.
+  audio->PlaySoundUI(AudioType::NormalClick);
+  engine.RunFrames(static_cast<int>(audio->Find(AudioType::NormalClick)->clip->length() / 0.02f) + 2, 0.02f);
+  EXPECT_FALSE(Source(AudioType::NormalClick).isPlaying());
+  EXPECT_TRUE(Source(AudioType::Die).isPlaying());
+  audio->PauseSounds(false);
+  engine.RunFrames(frames, 0.02f);
+  EXPECT_FALSE(Source(AudioType::Die).isPlaying());  // it went on and ended
+  EXPECT_EQ(PlayingTrack(), track);
 }
 
 TEST_F(AudioManagerTest, SoundSwitchOffSilencesEverything) {

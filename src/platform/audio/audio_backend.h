@@ -25,6 +25,10 @@ class AudioBackend {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   virtual void SetVolume(VoiceId voice, float volume) = 0;
   virtual void StopAll() = 0;
+  // Holds every voice playing now where it is (it still counts as playing); voices started
+  // afterwards play as usual. ResumeAll lets the held ones go on.
+  virtual void PauseAll() = 0;
+  virtual void ResumeAll() = 0;
   virtual int playingCount() const = 0;
   // Real time passed (the headless clock); device backends ignore it.
   virtual void Advance(float /*seconds*/) {}

@@ -22,6 +22,9 @@ class AudioSystem final : public EngineSystem {
   AudioBackend& backend() { return *backend_; }
   // Stops every sound of every source.
   void StopAll() { backend_->StopAll(); }
+  // Holds what plays now (a paused match) and lets it go on; sounds started between play.
+  void PauseAll() { backend_->PauseAll(); }
+  void ResumeAll() { backend_->ResumeAll(); }
 
   // This engine's audio system, added (headless) when there is none.
   static AudioSystem& Of(Engine& engine);

@@ -35,15 +35,24 @@ void HeadlessAudioBackend::SetVolume(VoiceId voice, float volume) {
 
 void HeadlessAudioBackend::StopAll() { voices_.clear(); }
 
+void HeadlessAudioBackend::PauseAll() {
+  for (auto& v : voices_) v.held = true;
+}
+
+void HeadlessAudioBackend::ResumeAll() {
+  for (auto& v : voices_) v.held = false;
+}
+
 int HeadlessAudioBackend::playingCount() const { return static_cast<int>(voices_.size()); }
 
 void HeadlessAudioBackend::Advance(float seconds) {
   if (seconds <= 0) return;
   for (auto& v : voices_) {
+    if (v.held) continue;
     v.position += seconds;
     if (v.loop && v.length > 0) v.position = std::fmod(v.position, v.length);
   }
-  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.length; });
+  std::erase_if(voices_, [](const Voice& v) { return !v.held && !v.loop && v.position >= v.length; });
 }
 
 float HeadlessAudioBackend::Position(VoiceId voice) const {

@@ -17,6 +17,8 @@ class HeadlessAudioBackend final : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   void SetVolume(VoiceId voice, float volume) override;
   void StopAll() override;
+  void PauseAll() override;
+  void ResumeAll() override;
   int playingCount() const override;
   void Advance(float seconds) override;
 
@@ -31,6 +33,7 @@ class HeadlessAudioBackend final : public AudioBackend {
     VoiceId id;
     float length, position, volume;
     bool loop;
+    bool held = false;  // paused by PauseAll
   };
   const Voice* Find(VoiceId id) const;
   std::vector<Voice> voices_;

@@ -140,6 +140,11 @@ void SdlAudioBackend::StopAll() {
   for (auto& g : generation_) g = (g + 1) & 0xffffff;
 }
 
+// A channel started while others are held plays: Mix_PlayChannel clears its pause.
+void SdlAudioBackend::PauseAll() { Mix_Pause(-1); }
+
+void SdlAudioBackend::ResumeAll() { Mix_Resume(-1); }
+
 int SdlAudioBackend::playingCount() const { return Mix_Playing(-1); }
 
 }  // namespace tb

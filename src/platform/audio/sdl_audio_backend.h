@@ -30,6 +30,8 @@ class SdlAudioBackend final : public AudioBackend {
   bool IsPlaying(VoiceId voice) const override;
   void SetVolume(VoiceId voice, float volume) override;
   void StopAll() override;
+  void PauseAll() override;
+  void ResumeAll() override;
   int playingCount() const override;
   // Converts prepared clips for a short slice of the frame.
   void Advance(float seconds) override;

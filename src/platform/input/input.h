@@ -7,7 +7,7 @@
 // Up/Down, left stick y, d-pad). GetAxisRaw gives -1, 0 or 1.
 // Buttons: "Jump" (Space, W, Up, gamepad South), "Attack" (J, West), "Throw" (K, North),
 // "Skill1" (1, left shoulder), "Skill2" (2, right shoulder), "Submit" (Return, South),
-// "Cancel" (Escape, East), and for moving over a screen's widgets "UiNext" (Tab), "UiLeft",
+// "Cancel" (Escape, East), "Pause" (Escape, Start), and for moving over a screen's widgets "UiNext" (Tab), "UiLeft",
 // "UiRight", "UiUp", "UiDown" (the arrows, WASD, the d-pad). InputMap changes them.
 
 #include <span>
@@ -73,6 +73,8 @@ class Input {
   // A screen closed on this frame's key press: the screens under it leave the press alone.
   static void ClaimUiPress();
   static bool uiPressClaimed();
+  // The window lost the keyboard focus this frame (every held key and touch was let go).
+  static bool focusLost();
 
   // A popup that steers by keys (arrows, Return, Escape) holds them while it is up; the
   // game's own controls leave the keys alone while any popup does. Counted, so popups nest.

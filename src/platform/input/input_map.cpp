@@ -17,6 +17,7 @@ InputMap InputMap::Default() {
   m.buttons.push_back({"Skill2", {K::Alpha2}, {G::RightShoulder}});
   m.buttons.push_back({"Submit", {K::Return}, {G::South}});
   m.buttons.push_back({"Cancel", {K::Escape}, {G::East}});
+  m.buttons.push_back({"Pause", {K::Escape}, {G::Start}});
   // Moving the focus over a screen's widgets.
   m.buttons.push_back({"UiNext", {K::Tab}, {}});
   m.buttons.push_back({"UiLeft", {K::LeftArrow, K::A}, {G::DpadLeft}});

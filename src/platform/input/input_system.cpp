@@ -184,6 +184,7 @@ void InputSystem::Apply(const InputEvent& e) {
       pads_[e.gamepad].connected = false;
       break;
     case T::FocusLost:
+      focusLost_ = true;
       ReleaseEverything();
       break;
     case T::AppPaused:
@@ -212,6 +213,7 @@ void InputSystem::OnFrameBegin() {
   pointerEvents_.clear();
   text_.clear();
   keyEvents_.clear();
+  focusLost_ = false;
 
   polled_.clear();
   if (source_) source_->Poll(polled_);
@@ -356,5 +358,6 @@ void Input::ClaimUiPress() {
   if (Sys()) Sys()->ClaimUiPress();
 }
 bool Input::uiPressClaimed() { return Sys() && Sys()->uiPressClaimed(); }
+bool Input::focusLost() { return Sys() && Sys()->focusLost(); }
 
 }  // namespace tb

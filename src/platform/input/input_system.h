@@ -67,6 +67,10 @@ class InputSystem final : public EngineSystem {
   bool anyKeyDown() const;
   void ClaimUiPress() { uiPressClaimed_ = true; }
   bool uiPressClaimed() const { return uiPressClaimed_; }
+  // The window lost the keyboard focus this frame.
+  bool focusLost() const { return focusLost_; }
+  // Events the source delivered this frame (the main loop paces an idle screen on it).
+  size_t polledCount() const { return polled_.size(); }
   bool gamepadButton(int pad, GamepadButton b) const;
   float gamepadAxis(int pad, GamepadAxis a) const;
 
@@ -99,6 +103,7 @@ class InputSystem final : public EngineSystem {
   std::vector<KeyEvent> keyEvents_;
   bool textInput_ = false;
   bool uiPressClaimed_ = false;  // this frame's
+  bool focusLost_ = false;
   std::vector<uint8_t> buttonHeld_, buttonDown_, buttonUp_;
 };
 

@@ -110,4 +110,11 @@ void ShowAndRaiseWindow(SDL_Window* window) {
   SDL_RaiseWindow(window);
 }
 
+bool SdlWindow::WaitForEvent(double seconds) {
+  const int ms = static_cast<int>(std::clamp(seconds, 0.0, 1.0) * 1000.0 + 0.5);
+  if (ms <= 0) return false;
+  // A null event leaves what arrived in the queue for the input source's poll.
+  return SDL_WaitEventTimeout(nullptr, ms) == 1;
+}
+
 }  // namespace tb

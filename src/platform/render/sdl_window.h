@@ -30,6 +30,9 @@ class SdlWindow {
   bool fullScreen() const;
   // Full screen at the desktop's resolution; back to the window's earlier place and size.
   bool SetFullScreen(bool fullScreen);
+  // Sleeps until an event is waiting (it stays queued for the next poll) or `seconds` have
+  // passed; true when an event came.
+  static bool WaitForEvent(double seconds);
 
  private:
   SdlWindow() = default;

@@ -13,10 +13,18 @@ constexpr int kBindingPointer = -2000;
 void InputButtonBinding::Update() {
   if (!button) button = GetComponent<Button>();
   if (!button || inputButton.empty()) return;
-  for (GameObject* o : overlays)
-    if (o && o->activeInHierarchy() && !held_) return;
   PointerEventData e;
   e.pointerId = kBindingPointer;
+  for (GameObject* o : overlays) {
+    if (!o || !o->activeInHierarchy()) continue;
+    // A screen that came up over the button while its key was down takes the press: the
+    // button lets go without a click.
+    if (held_) {
+      held_ = false;
+      button->OnPointerUp(e);
+    }
+    return;
+  }
   if (Input::GetButtonDown(inputButton) && !held_) {
     held_ = true;
     button->OnPointerDown(e);

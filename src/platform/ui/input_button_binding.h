@@ -17,7 +17,8 @@ class InputButtonBinding final : public Component {
  public:
   Button* button = nullptr;  // default: the button on the same object
   std::string inputButton;
-  // While one of these is shown (a screen over the button's), the key is not the button's.
+  // While one of these is shown (a screen over the button's), the key is not the button's;
+  // one that comes up while the key is down lets the button go without a click.
   std::vector<GameObject*> overlays;
 
   void Update() override;

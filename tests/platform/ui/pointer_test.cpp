@@ -156,5 +156,27 @@ TEST_F(PointerTest, KeysPressOnScreenButtonsThroughABinding) {
   EXPECT_EQ(c.clicks, 2);
 }
 
+TEST_F(PointerTest, AScreenComingUpOverABoundButtonTakesTheHeldKeyWithoutAClick) {
+  Counter c;
+  Button& giveUp = MakeButton(root(), "GiveUp", {1000, 40}, {160, 160}, c);
+  auto& bind = giveUp.gameObject().AddComponent<InputButtonBinding>();
+  bind.inputButton = "Cancel";
+  GameObject& panel = engine.CreateObject("Panel");
+  panel.SetActive(false);
+  bind.overlays.push_back(&panel);
+  input.InjectKey(KeyCode::Escape, true);
+  Frame();
+  EXPECT_TRUE(giveUp.pressed());
+  panel.SetActive(true);  // the key opened a screen over the button
+  Frame();
+  EXPECT_FALSE(giveUp.pressed());
+  input.InjectKey(KeyCode::Escape, false);
+  Frame();
+  panel.SetActive(false);
+  Frame();
+  EXPECT_EQ(c.clicks, 0);
+  EXPECT_EQ(c.ups, 1);
+}
+
 }  // namespace
 }  // namespace tb
