@@ -351,7 +351,9 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
       if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();
       engine.scenes().LoadScene(kMenuScene);
     };
-  BuildPausePanel(engine, std::move(pause));
+  // A replay has its own bar to pause it; the match's panel would offer to give up a match
+  // already played.
+  if (!engine.GetSystem<ReplayPlayback>()) BuildPausePanel(engine, std::move(pause));
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>().pilot_ = options.pilot;
   if (options.autopilot || options.endScreenPilot) {
     auto& pilot = engine.CreateObject("EndScreenPilot").AddComponent<EndScreenPilot>();

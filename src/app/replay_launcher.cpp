@@ -12,6 +12,7 @@
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/render/sdl_window.h"
+#include "sound/audio_manager.h"
 
 extern char** environ;
 
@@ -47,6 +48,8 @@ bool ReplayLauncher::Launch(const std::filesystem::path& replayFile) {
   child_ = pid;
   window_ = window;
   HideWindow(window_);
+  // The replay brings its own sound; the menu's music waits.
+  if (AudioManager::instance) AudioManager::instance->PauseSounds(true);
   return true;
 }
 
@@ -61,6 +64,7 @@ void ReplayLauncher::Update() {
 }
 
 void ReplayLauncher::Return() {
+  if (child_ > 0 && AudioManager::instance) AudioManager::instance->PauseSounds(false);
   child_ = -1;
   if (!window_) return;
   ShowAndRaiseWindow(window_);
