@@ -124,6 +124,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                      std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide));
       cl.width = static_cast<int>(w);
       cl.height = static_cast<int>(h);
+      cl.sizeGiven = true;
     } else if (a == "--scene") {
       if (!value(cl.scene)) return needs("a name");
     } else if (a == "--screenshot") {

@@ -37,6 +37,7 @@ struct CommandLine {
   std::string showAd;            // put an ad on screen a moment in (screenshots)
   bool events = false;           // print the summary of the events file and exit
   int width = 1280, height = 720;
+  bool sizeGiven = false;        // --size given: it wins over the saved window size for the run
 };
 
 struct ParseResult {

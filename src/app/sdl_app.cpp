@@ -30,6 +30,7 @@
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/text_style.h"
+#include "platform/storage/settings.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -69,6 +70,22 @@ bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::st
     }
   }
   return true;
+}
+
+// The player's window and pacing settings: size or full screen, vsync or a frame cap. The
+// command line's --size and --fullscreen hold for the run they start. Returns how long a
+// frame of the loop takes at least: with a working vsync a little under the display's
+// period, as a backstop for drivers that say they wait and do not; else the cap (60 without
+// vsync).
+std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, SdlWindow& window,
+                                               SdlRenderBackend* renderer, bool first, const CommandLine& cl) {
+  if (!(first && cl.sizeGiven)) window.SetWindowedSize(p.windowWidth, p.windowHeight);
+  if (!(first && cl.fullscreen) && p.fullScreen != Screen::fullScreen()) Screen::SetFullScreen(p.fullScreen);
+  const bool vsync = p.frameCap == 0 && renderer && renderer->SetVSync(true);
+  if (!vsync && renderer) renderer->SetVSync(false);
+  const int perSecond = vsync ? window.refreshRate() : p.frameCap > 0 ? p.frameCap : 60;
+  const auto period = std::chrono::microseconds(1000000 / std::max(1, perSecond));
+  return vsync ? period * 9 / 10 : period;
 }
 
 }  // namespace
@@ -114,7 +131,13 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     auto sdl = std::make_unique<SdlInputSource>();
     sdl->window = window->sdl();
     sdl->onQuit = [&engine] { engine.RequestQuit(); };
-    sdl->onToggleFullScreen = [] { Screen::SetFullScreen(!Screen::fullScreen()); };
+    sdl->onToggleFullScreen = [] {
+      // Remembered like the settings screen's switch.
+      if (SettingsStore* store = SettingsStore::Current())
+        store->Change([](PlayerSettings& p) { p.fullScreen = !Screen::fullScreen(); });
+      else
+        Screen::SetFullScreen(!Screen::fullScreen());
+    };
     source = std::move(sdl);
     Screen::SetFullScreenHandler([w = window.get()](bool on) { return w->SetFullScreen(on); });
     Screen::SetFullScreen(cl.fullscreen);
@@ -126,9 +149,12 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
                                          : std::make_unique<HeadlessAudioBackend>());
 
   std::unique_ptr<RenderBackend> backend;
+  SdlRenderBackend* windowRenderer = nullptr;
   std::string error;
   if (windowed) {
-    backend = SdlRenderBackend::ForWindow(window->sdl(), false, &error);
+    auto sdl = SdlRenderBackend::ForWindow(window->sdl(), false, &error);
+    windowRenderer = sdl.get();
+    backend = std::move(sdl);
   } else if (offscreen) {
     backend = SdlRenderBackend::Offscreen(cl.width, cl.height, &error);
   } else {
@@ -233,8 +259,20 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   Log::Debug(std::string("tilebrawl: drawing with ") + render.backend().name());
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  // Without vsync (software drawing) the loop still waits for the next 60 Hz slot.
-  const auto slot = std::chrono::microseconds(16667);
+  // Without vsync (software drawing) the loop still waits for the next slot of its cap.
+  auto slot = std::chrono::microseconds(16667);
+  // The settings come with the profile, a few frames into the loading screen.
+  SettingsStore* displayStore = nullptr;
+  int displayListener = 0;
+  auto followDisplaySettings = [&] {
+    SettingsStore* store = SettingsStore::Current();
+    if (!store || store == displayStore) return;
+    displayStore = store;
+    displayListener = store->Listen([&, first = true](const PlayerSettings& p) mutable {
+      slot = ApplyDisplaySettings(p, *window, windowRenderer, first, cl);
+      first = false;
+    });
+  };
   int shownScene = -1;
   for (int n = 0; !engine.quitRequested() && (cl.frames < 0 || n < cl.frames); ++n) {
     auto now = Clock::now();
@@ -242,6 +280,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     last = now;
     engine.Frame(delta);
     startupStep();
+    followDisplaySettings();
     if (const SceneInfo& active = engine.scenes().activeScene(); active.id != shownScene) {
       shownScene = active.id;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
@@ -250,6 +289,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     auto spent = Clock::now() - now;
     if (spent < slot) std::this_thread::sleep_for(slot - spent);
   }
+  if (displayStore && displayStore == SettingsStore::Current()) displayStore->Unlisten(displayListener);
   Screen::SetFullScreenHandler(nullptr);
   return startupStatus;
 }

@@ -24,8 +24,10 @@
 #include "screens/menu_ui.h"
 #include "screens/online_reward_view.h"
 #include "screens/reward_popup_view.h"
+#include "sound/audio_manager.h"
 #include "screens/screen_effects.h"
 #include "screens/screen_kit.h"
+#include "screens/settings_screen.h"
 #include "screens/upgrade_canvas.h"
 
 namespace tb {
@@ -166,6 +168,11 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   kit::Icon(sound.transform(), "Off", {0, 0}, 52, "sprites/menu/sound_off.png");
   menu.soundBtn = &sound;
 
+  // Beside it, the settings.
+  Button& settings = kit::ActionButton(m, "SettingsBtn", Ui::kBottomLeft, {kEdge + 96, 26}, {80, 80},
+                                       Color{0.06f, 0.09f, 0.18f, 0.85f});
+  kit::Icon(settings.transform(), "Cog", {0, 0}, 52, "sprites/menu/settings.png");
+
   // The coin counter, under the banner strip that takes the top right corner.
   Image& pill = Ui::CreateImage(m, "Coins", Ui::kTopRight, {-24, -98}, {260, 76}, Color::White(),
                                 Sprites::Load("sprites/hud/pill.png"));
@@ -196,6 +203,14 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   FocusNavigator& nav = main.gameObject().AddComponent<FocusNavigator>();
   nav.firstSelected = &play;
   made.navigator = &nav;
+  settings.onClick.AddListener([&root, &nav, &settings] {
+    if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+    SettingsScreen& screen = OpenSettingsScreen(&root.gameObject(), [&nav, &settings] {
+      std::erase_if(nav.overlays, [](GameObject* o) { return o && o->name() == "SettingsScreen"; });
+      nav.Focus(&settings);
+    });
+    nav.overlays.push_back(&screen.gameObject());
+  });
 }
 
 // ---- the name-and-flag popup --------------------------------------------------------------

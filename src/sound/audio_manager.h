@@ -53,6 +53,9 @@ class AudioManager final : public Component {
   void StopAll();
 
   static bool SoundOn();
+  // The player's music and effects levels (the settings), over every channel at once; the
+  // sound switch stays the master.
+  void SetLevels(float music, float effects);
   // The entry for a type, or null.
   Sound* Find(AudioType type);
 
@@ -63,6 +66,8 @@ class AudioManager final : public Component {
  private:
   void Play(AudioType type, float volume);
   bool channelsMade_ = false;
+  float musicLevel_ = 1, effectsLevel_ = 1;
+  int settingsListener_ = 0;
 };
 
 }  // namespace tb

@@ -82,6 +82,22 @@ bool SdlWindow::SetFullScreen(bool on) {
   return true;
 }
 
+void SdlWindow::SetWindowedSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (fullScreen_) {
+    windowed_.w = width;
+    windowed_.h = height;
+    return;
+  }
+  SDL_SetWindowSize(window_, width, height);
+}
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
 void SdlWindow::Restore() {
   SDL_SetWindowBordered(window_, SDL_TRUE);
   if (windowed_.w > 0 && windowed_.h > 0) {

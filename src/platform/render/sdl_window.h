@@ -30,6 +30,10 @@ class SdlWindow {
   bool fullScreen() const;
   // Full screen at the desktop's resolution; back to the window's earlier place and size.
   bool SetFullScreen(bool fullScreen);
+  // The window's size when not full screen (kept for later while it is).
+  void SetWindowedSize(int width, int height);
+  // The display's refresh rate in Hz, 60 when it does not say.
+  int refreshRate() const;
 
  private:
   SdlWindow() = default;
