@@ -203,6 +203,7 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   FocusNavigator& nav = main.gameObject().AddComponent<FocusNavigator>();
   nav.firstSelected = &play;
   made.navigator = &nav;
+  made.settingsBtn = &settings;
   settings.onClick.AddListener([&root, &nav, &settings] {
     if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
     SettingsScreen& screen = OpenSettingsScreen(&root.gameObject(), [&nav, &settings] {

@@ -72,11 +72,11 @@ void RowStrip(Transform& parent, Vector2 position, Vector2 size) {
 }
 
 Slider& LevelSlider(Transform& parent, std::string name, Vector2 position, float min, float max, Text*& value) {
-  Slider& s = Ui::CreateSlider(parent, std::move(name), Ui::kCenter, position, {190, 22});
+  Slider& s = Ui::CreateSlider(parent, std::move(name), Ui::kCenter, position, {170, 22});
   s.minValue = min;
   s.maxValue = max;
   s.wholeNumbers = true;
-  value = &kit::Label(parent, s.gameObject().name() + "Value", Ui::kCenter, {position.x + 140, position.y}, {80, 40},
+  value = &kit::Label(parent, s.gameObject().name() + "Value", Ui::kCenter, {position.x + 125, position.y}, {80, 40},
                       "", 24);
   value->alignment = TextAnchor::MiddleRight;
   return s;
@@ -234,8 +234,17 @@ void SettingsScreen::StartRebind(std::string_view action, int slot) {
   armed_ = false;
   if (dialogTitle)
     dialogTitle->SetText(slot < 0 ? "Press a gamepad button for " + label : "Press a key for " + label);
+  // What the slot holds now, so the player knows what a press replaces.
+  InputMap& map = InputSystem::Current()->map();
+  std::string now = "-";
+  if (slot < 0) {
+    if (const GamepadButton b = map.PadOf(action); b < GamepadButton::Count) now = GamepadButtonLabel(b);
+  } else if (const auto keys = map.KeysOf(action); static_cast<size_t>(slot) < keys.size()) {
+    now = KeyName(keys[static_cast<size_t>(slot)]);
+  }
   if (dialogHint)
-    dialogHint->SetText(slot < 0 ? "Escape or Start cancels" : "Escape or pad Start cancels, Backspace clears this slot");
+    dialogHint->SetText("Now " + now + ". " +
+                        (slot < 0 ? "Escape or Start cancels" : "Escape or pad Start cancels, Backspace clears"));
   // Buttons held as the dialog opens (the A that opened it) must be let go first.
   InputSystem* input = InputSystem::Current();
   for (int pad = 0; pad < 4; ++pad)
@@ -383,9 +392,9 @@ void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
   const Vector2 buttonSize{210, 42};
 
   label(0, 0, "Music");
-  screen.music = &LevelSlider(page, "MusicSlider", {controlX[0] - 40, rowY(0)}, 0, 20, screen.musicValue);
+  screen.music = &LevelSlider(page, "MusicSlider", {controlX[0] - 50, rowY(0)}, 0, 20, screen.musicValue);
   label(0, 1, "Effects");
-  screen.effects = &LevelSlider(page, "EffectsSlider", {controlX[0] - 40, rowY(1)}, 0, 20, screen.effectsValue);
+  screen.effects = &LevelSlider(page, "EffectsSlider", {controlX[0] - 50, rowY(1)}, 0, 20, screen.effectsValue);
   label(0, 2, "Full screen");
   screen.fullScreen = &ValueButton(page, "FullScreenBtn", {controlX[0], rowY(2)}, buttonSize);
   label(0, 3, "Window size");
@@ -394,9 +403,9 @@ void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
   screen.frameRate = &ValueButton(page, "FrameRateBtn", {controlX[0], rowY(4)}, buttonSize);
 
   label(1, 0, "Screen shake");
-  screen.shake = &LevelSlider(page, "ShakeSlider", {controlX[1] - 40, rowY(0)}, 0, 20, screen.shakeValue);
+  screen.shake = &LevelSlider(page, "ShakeSlider", {controlX[1] - 50, rowY(0)}, 0, 20, screen.shakeValue);
   label(1, 1, "Interface size");
-  screen.uiScale = &LevelSlider(page, "UiScaleSlider", {controlX[1] - 40, rowY(1)}, PlayerSettings::kMinUiScale * 20,
+  screen.uiScale = &LevelSlider(page, "UiScaleSlider", {controlX[1] - 50, rowY(1)}, PlayerSettings::kMinUiScale * 20,
                                 PlayerSettings::kMaxUiScale * 20, screen.uiScaleValue);
   label(1, 2, "FPS counter");
   screen.showFps = &ValueButton(page, "FpsBtn", {controlX[1], rowY(2)}, buttonSize);
@@ -412,7 +421,7 @@ void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
 
 void BuildControlsPage(Transform& page, SettingsScreen& screen) {
   const float colX[5] = {-340, -120, 40, 200, 370};
-  const float headerY = 132, top = 90, step = 42;
+  const float headerY = 150, top = 106, step = 42;
   const char* headers[5] = {"Action", "Key", "Key 2", "Key 3", "Gamepad"};
   for (int c = 0; c < 5; ++c) {
     Text& h = kit::Label(page, std::string("Header") + headers[c], Ui::kCenter,
@@ -432,7 +441,7 @@ void BuildControlsPage(Transform& page, SettingsScreen& screen) {
     row.pad = &ValueButton(page, std::string(a.id) + "Pad", {colX[4], y}, {150, 34});
     screen.rows.push_back(row);
   }
-  screen.status = &kit::Label(page, "Status", Ui::kCenter, {0, -196}, {900, 32}, "", 22, kit::kGold);
+  screen.status = &kit::Label(page, "Status", Ui::kCenter, {0, -184}, {900, 32}, "", 24, kit::kGold);
   screen.resetBtn = &kit::ActionButton(page, "ResetBtn", Ui::kCenter, {-330, -240}, {280, 54}, Color::FromRgb(0xEA580C));
   kit::Label(screen.resetBtn->transform(), "Label", Ui::kCenter, {0, 0}, {270, 50}, "Reset to defaults", 26);
 }

@@ -31,6 +31,8 @@ class AudioSource final : public Component {
   void Play();
   void Stop();
   bool isPlaying() const;
+  // The backend's voice of the last play (0: none), to ask the backend about it.
+  VoiceId voice() const { return voice_; }
 
   void OnEnable() override;
   void OnDisable() override;
