@@ -72,11 +72,11 @@ void RowStrip(Transform& parent, Vector2 position, Vector2 size) {
 }
 
 Slider& LevelSlider(Transform& parent, std::string name, Vector2 position, float min, float max, Text*& value) {
-  Slider& s = Ui::CreateSlider(parent, std::move(name), Ui::kCenter, position, {170, 22});
+  Slider& s = Ui::CreateSlider(parent, std::move(name), Ui::kCenter, position, {160, 22});
   s.minValue = min;
   s.maxValue = max;
   s.wholeNumbers = true;
-  value = &kit::Label(parent, s.gameObject().name() + "Value", Ui::kCenter, {position.x + 125, position.y}, {80, 40},
+  value = &kit::Label(parent, s.gameObject().name() + "Value", Ui::kCenter, {position.x + 140, position.y}, {70, 40},
                       "", 24);
   value->alignment = TextAnchor::MiddleRight;
   return s;
@@ -293,7 +293,7 @@ void SettingsScreen::BindKeyPressed(KeyCode key) {
     status->SetText(label + ": slot cleared");
     return;
   }
-  std::string line = std::string(KeyName(key)) + " is now " + label;
+  std::string line = label + " is on " + std::string(KeyName(key)) + " now";
   if (!r.swappedWith.empty()) {
     std::string other(r.swappedWith);
     for (const RemapAction& a : InputMap::RemappableActions())
@@ -319,7 +319,7 @@ void SettingsScreen::BindPadPressed(GamepadButton button) {
     status->SetText("Nothing changed");
     return;
   }
-  std::string line = "Pad " + std::string(GamepadButtonLabel(button)) + " is now " + label;
+  std::string line = label + " is on pad " + std::string(GamepadButtonLabel(button)) + " now";
   if (!r.swappedWith.empty()) {
     std::string other(r.swappedWith);
     for (const RemapAction& a : InputMap::RemappableActions())
@@ -392,9 +392,9 @@ void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
   const Vector2 buttonSize{210, 42};
 
   label(0, 0, "Music");
-  screen.music = &LevelSlider(page, "MusicSlider", {controlX[0] - 50, rowY(0)}, 0, 20, screen.musicValue);
+  screen.music = &LevelSlider(page, "MusicSlider", {controlX[0] - 55, rowY(0)}, 0, 20, screen.musicValue);
   label(0, 1, "Effects");
-  screen.effects = &LevelSlider(page, "EffectsSlider", {controlX[0] - 50, rowY(1)}, 0, 20, screen.effectsValue);
+  screen.effects = &LevelSlider(page, "EffectsSlider", {controlX[0] - 55, rowY(1)}, 0, 20, screen.effectsValue);
   label(0, 2, "Full screen");
   screen.fullScreen = &ValueButton(page, "FullScreenBtn", {controlX[0], rowY(2)}, buttonSize);
   label(0, 3, "Window size");
@@ -403,9 +403,9 @@ void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
   screen.frameRate = &ValueButton(page, "FrameRateBtn", {controlX[0], rowY(4)}, buttonSize);
 
   label(1, 0, "Screen shake");
-  screen.shake = &LevelSlider(page, "ShakeSlider", {controlX[1] - 50, rowY(0)}, 0, 20, screen.shakeValue);
+  screen.shake = &LevelSlider(page, "ShakeSlider", {controlX[1] - 55, rowY(0)}, 0, 20, screen.shakeValue);
   label(1, 1, "Interface size");
-  screen.uiScale = &LevelSlider(page, "UiScaleSlider", {controlX[1] - 50, rowY(1)}, PlayerSettings::kMinUiScale * 20,
+  screen.uiScale = &LevelSlider(page, "UiScaleSlider", {controlX[1] - 55, rowY(1)}, PlayerSettings::kMinUiScale * 20,
                                 PlayerSettings::kMaxUiScale * 20, screen.uiScaleValue);
   label(1, 2, "FPS counter");
   screen.showFps = &ValueButton(page, "FpsBtn", {controlX[1], rowY(2)}, buttonSize);

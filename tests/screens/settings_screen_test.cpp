@@ -87,7 +87,7 @@ TEST_F(SettingsScreenTest, KeysRebindThroughTheDialogAndAConflictSwapsAndIsSaid)
   EXPECT_FALSE(screen->rebinding());
   EXPECT_EQ(input.map().KeysOf("Attack"), std::vector<KeyCode>{KeyCode::K});
   EXPECT_EQ(input.map().KeysOf("Throw"), std::vector<KeyCode>{KeyCode::J});
-  EXPECT_EQ(screen->status->text, "K is now Attack; Throw took J in exchange");
+  EXPECT_EQ(screen->status->text, "Attack is on K now; Throw took J in exchange");
   EXPECT_EQ(Label(Row("Throw").keys[0]), "J");
   // Kept in the file for the next start.
   SettingsStore again(dir.path());
@@ -120,7 +120,7 @@ TEST_F(SettingsScreenTest, AGamepadRebindsItsButtonsAndTheButtonThatOpenedTheDia
   EXPECT_FALSE(screen->rebinding());
   EXPECT_EQ(input.map().PadOf("Jump"), GamepadButton::West);
   EXPECT_EQ(input.map().PadOf("Attack"), GamepadButton::South);
-  EXPECT_EQ(screen->status->text, "Pad X is now Jump; Attack took A in exchange");
+  EXPECT_EQ(screen->status->text, "Jump is on pad X now; Attack took A in exchange");
   // B backs out of the screen as everywhere else; Start cancels a dialog.
   Nav().Focus(Row("Throw").pad);
   Pad(GamepadButton::South);

@@ -109,6 +109,10 @@ bool BoolIn(const json& doc, const char* key, bool fallback) {
 
 SettingsStore* gCurrent = nullptr;
 
+// A level as the player set it (5% steps), not as a float widens to a double: 0.05, not
+// 0.05000000074505806.
+double Level(float v) { return std::round(static_cast<double>(v) * 1000) / 1000; }
+
 }  // namespace
 
 Settings Settings::Load(const std::filesystem::path& folder) {
@@ -190,8 +194,8 @@ PlayerSettings PlayerSettings::FromJson(const json& doc) {
 
 void PlayerSettings::WriteTo(json& doc) const {
   if (!doc.is_object()) doc = json::object();
-  doc["musicVolume"] = musicVolume;
-  doc["effectsVolume"] = effectsVolume;
+  doc["musicVolume"] = Level(musicVolume);
+  doc["effectsVolume"] = Level(effectsVolume);
   doc["fullScreen"] = fullScreen;
   doc["windowWidth"] = windowWidth;
   doc["windowHeight"] = windowHeight;
@@ -199,8 +203,8 @@ void PlayerSettings::WriteTo(json& doc) const {
     doc["frameCap"] = "vsync";
   else
     doc["frameCap"] = frameCap;
-  doc["screenShake"] = screenShake;
-  doc["uiScale"] = uiScale;
+  doc["screenShake"] = Level(screenShake);
+  doc["uiScale"] = Level(uiScale);
   doc["showFps"] = showFps;
   doc["reducedFlashing"] = reducedFlashing;
   doc["clock"] = clockInSeconds ? "seconds" : "ticks";

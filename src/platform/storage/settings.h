@@ -41,7 +41,7 @@ class Settings {
 
 // The player's choices, each with the game's behaviour as its default.
 struct PlayerSettings {
-  static constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.2f;
+  static constexpr float kMinUiScale = 0.8f, kMaxUiScale = 1.1f;  // past 1.1 the menu's corners meet
   static constexpr int kMinWindowWidth = 640, kMinWindowHeight = 360;
   static constexpr int kMaxWindowSide = 8192;
   // The frame caps a player may pick besides vsync (0).
