@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -72,17 +73,21 @@ bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::st
   return true;
 }
 
-// The player's window and pacing settings: size or full screen, vsync or a frame cap. The
-// command line's --size and --fullscreen hold for the run they start. Returns how long a
-// frame of the loop takes at least: with a working vsync a little under the display's
-// period, as a backstop for drivers that say they wait and do not; else the cap (60 without
-// vsync).
-std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, SdlWindow& window,
-                                               SdlRenderBackend* renderer, bool first, const CommandLine& cl) {
-  if (!(first && cl.sizeGiven)) window.SetWindowedSize(p.windowWidth, p.windowHeight);
-  if (!(first && cl.fullscreen) && p.fullScreen != Screen::fullScreen()) Screen::SetFullScreen(p.fullScreen);
+// The player's window and pacing settings: size or full screen, vsync or a frame cap, each
+// applied when it changed (a window the player resized keeps its size through a change of
+// volume). The command line's --size and --fullscreen hold for the run they start. Returns
+// how long a frame of the loop takes at least: with a working vsync a little under the
+// display's period, as a backstop for drivers that say they wait and do not; else the cap
+// (60 without vsync).
+std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, const PlayerSettings* before,
+                                               SdlWindow& window, SdlRenderBackend* renderer, const CommandLine& cl) {
+  const bool first = before == nullptr;
+  const bool resized = first || p.windowWidth != before->windowWidth || p.windowHeight != before->windowHeight;
+  if (resized && !(first && cl.sizeGiven)) window.SetWindowedSize(p.windowWidth, p.windowHeight);
+  const bool switched = first || p.fullScreen != before->fullScreen;
+  if (switched && !(first && cl.fullscreen) && p.fullScreen != Screen::fullScreen()) Screen::SetFullScreen(p.fullScreen);
   const bool vsync = p.frameCap == 0 && renderer && renderer->SetVSync(true);
-  if (!vsync && renderer) renderer->SetVSync(false);
+  if (!vsync && renderer && (first || before->frameCap == 0)) renderer->SetVSync(false);
   const int perSecond = vsync ? window.refreshRate() : p.frameCap > 0 ? p.frameCap : 60;
   const auto period = std::chrono::microseconds(1000000 / std::max(1, perSecond));
   return vsync ? period * 9 / 10 : period;
@@ -268,9 +273,9 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     SettingsStore* store = SettingsStore::Current();
     if (!store || store == displayStore) return;
     displayStore = store;
-    displayListener = store->Listen([&, first = true](const PlayerSettings& p) mutable {
-      slot = ApplyDisplaySettings(p, *window, windowRenderer, first, cl);
-      first = false;
+    displayListener = store->Listen([&, last = std::optional<PlayerSettings>()](const PlayerSettings& p) mutable {
+      slot = ApplyDisplaySettings(p, last ? &*last : nullptr, *window, windowRenderer, cl);
+      last = p;
     });
   };
   int shownScene = -1;

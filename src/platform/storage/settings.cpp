@@ -14,21 +14,32 @@ namespace {
 
 using json = nlohmann::json;
 
-// Builds the document as it parses and keeps each top-level member once its value is
-// whole, so a file cut short or broken in the middle still gives what came before.
+// Builds the document as it parses, so that a file cut short or broken in the middle still
+// gives the top-level members that came before the fault; the member being read when it
+// came is dropped. Deeper nesting than any setting needs counts as damage: the file is
+// written back, and a value nested without end would be too.
 class SalvagingReader final : public json::json_sax_t {
  public:
-  json kept = json::object();
+  static constexpr size_t kMaxDepth = 64;
+
+  json root;
   bool topIsObject = false;
   size_t errorAt = 0;
-  std::string why;
+  bool tooDeep = false;
+
+  // What could be read: the whole document, or its complete top-level members.
+  json Salvage() {
+    if (!topIsObject) return json::object();
+    if (stack_.size() > 1 || (stack_.size() == 1 && pendingKey_)) root.erase(key0_);
+    return std::move(root);
+  }
 
   bool null() override { return Value(nullptr); }
   bool boolean(bool v) override { return Value(v); }
   bool number_integer(json::number_integer_t v) override { return Value(v); }
   bool number_unsigned(json::number_unsigned_t v) override { return Value(v); }
   bool number_float(json::number_float_t v, const json::string_t&) override { return Value(v); }
-  bool string(json::string_t& v) override { return Value(v); }
+  bool string(json::string_t& v) override { return Value(std::move(v)); }
   bool binary(json::binary_t&) override { return Value(nullptr); }
   bool start_object(std::size_t) override { return Open(json::object()); }
   bool end_object() override { return Close(); }
@@ -36,19 +47,22 @@ class SalvagingReader final : public json::json_sax_t {
   bool end_array() override { return Close(); }
   bool key(json::string_t& k) override {
     key_ = k;
+    if (stack_.size() == 1) {
+      key0_ = k;
+      pendingKey_ = true;
+    }
     return true;
   }
-  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
     errorAt = position;
-    why = e.what();
     return false;
   }
 
  private:
   json* Place(json value) {
     if (stack_.empty()) {
-      root_ = std::move(value);
-      return &root_;
+      root = std::move(value);
+      return &root;
     }
     json& parent = *stack_.back();
     if (parent.is_array()) {
@@ -58,32 +72,29 @@ class SalvagingReader final : public json::json_sax_t {
     return &(parent[key_] = std::move(value));
   }
   bool Value(json value) {
-    json* placed = Place(std::move(value));
-    if (stack_.size() == 1 && topIsObject) kept[key_] = *placed;
+    if (stack_.size() == 1) pendingKey_ = false;  // a top-level member, whole
+    Place(std::move(value));
     return true;
   }
   bool Open(json container) {
-    const bool top = stack_.empty();
-    std::string member = key_;
+    if (stack_.size() >= kMaxDepth) {
+      tooDeep = true;
+      return false;
+    }
     json* placed = Place(std::move(container));
-    if (top) topIsObject = placed->is_object();
+    if (stack_.empty()) topIsObject = placed->is_object();
     stack_.push_back(placed);
-    members_.push_back(std::move(member));
     return true;
   }
   bool Close() {
-    json* done = stack_.back();
     stack_.pop_back();
-    std::string member = std::move(members_.back());
-    members_.pop_back();
-    if (stack_.size() == 1 && topIsObject) kept[member] = *done;
+    if (stack_.size() == 1) pendingKey_ = false;  // a top-level member, whole
     return true;
   }
 
-  json root_;
   std::vector<json*> stack_;
-  std::vector<std::string> members_;
-  std::string key_;
+  std::string key_, key0_;
+  bool pendingKey_ = false;  // a top-level key whose value is not whole yet
 };
 
 float NumberIn(const json& doc, const char* key, float fallback, float low, float high) {
@@ -134,14 +145,17 @@ Settings Settings::FromJson(std::string_view text, std::string_view origin) {
   SalvagingReader reader;
   const bool whole = json::sax_parse(text, &reader);
   if (whole && reader.topIsObject) {
-    settings.values_ = std::move(reader.kept);
+    settings.values_ = std::move(reader.root);
     return settings;
   }
   settings.damaged_ = true;
   std::string line = "Settings: " + std::string(origin) + " is not a JSON object";
-  if (!whole) line += " (broken at byte " + std::to_string(reader.errorAt) + ")";
-  if (reader.topIsObject && !reader.kept.empty()) {
-    settings.values_ = std::move(reader.kept);
+  if (reader.tooDeep)
+    line += " (nested deeper than " + std::to_string(SalvagingReader::kMaxDepth) + ")";
+  else if (!whole)
+    line += " (broken at byte " + std::to_string(reader.errorAt) + ")";
+  if (json kept = reader.Salvage(); !kept.empty()) {
+    settings.values_ = std::move(kept);
     line += "; keeping the " + std::to_string(settings.values_.size()) + " keys read before the fault";
   }
   Log::Error(line + "; using the defaults for the rest");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "support/temp_dir.h"
@@ -92,7 +94,12 @@ TEST(SettingsStoreTest, ADamagedFileFallsBackToDefaultsKeepsWhatItCouldReadAndIs
       {"\x01garbage", nullptr},
       {R"(["an", "array"])", nullptr},
   };
-  for (const auto& c : cases) {
+  // Nested deeper than any setting: it would be written back as deep.
+  const std::string deep = R"({"remoteConfigUrl": "https://t.example/c", "x": )" + std::string(200, '[') +
+                           std::string(200, ']') + "}";
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  all.push_back({deep.c_str(), "https://t.example/c"});
+  for (const auto& c : all) {
     test::TempDir dir;
     std::ofstream(dir / "settings.json") << c.text;
     LogCapture log;
@@ -106,6 +113,7 @@ TEST(SettingsStoreTest, ADamagedFileFallsBackToDefaultsKeepsWhatItCouldReadAndIs
     ASSERT_TRUE(doc.is_object()) << c.text;
     EXPECT_FLOAT_EQ(doc["musicVolume"].get<float>(), 1.0f);
     EXPECT_EQ(doc.contains("remoteConfigUrl"), c.keptUrl != nullptr);
+    EXPECT_FALSE(doc.contains("x"));
     // And the rewritten file reads quietly next time.
     log.Clear();
     SettingsStore again(dir.path());
