@@ -103,7 +103,7 @@ void SettingsScreen::Start() {
   if (shake) shake->onValueChanged.AddListener([change](float v) { change([v](PlayerSettings& p) { p.screenShake = v / 20; }); });
   if (uiScale)
     uiScale->onValueChanged.AddListener([change](float v) { change([v](PlayerSettings& p) { p.uiScale = v / 20; }); });
-  auto toggle = [this, change](Button* b, bool PlayerSettings::*field) {
+  auto toggle = [change](Button* b, bool PlayerSettings::*field) {
     if (!b) return;
     b->onClick.AddListener([change, field] {
       Click();
@@ -181,7 +181,13 @@ void SettingsScreen::ShowPage(Page page) {
   if (controlsPage) controlsPage->SetActive(page == Page::Controls);
   if (generalTab) generalTab->GetComponent<Image>()->color = page == Page::General ? kit::kBlue : kTabOff;
   if (controlsTab) controlsTab->GetComponent<Image>()->color = page == Page::Controls ? kit::kBlue : kTabOff;
-  if (auto* nav = GetComponent<FocusNavigator>()) nav->Focus(page == Page::General ? generalTab : controlsTab);
+  // The keys start on the page's first control; the tabs are one push up.
+  Selectable* first = page == Page::General ? static_cast<Selectable*>(music)
+                                            : (rows.empty() ? nullptr : static_cast<Selectable*>(rows.front().keys[0]));
+  if (auto* nav = GetComponent<FocusNavigator>(); nav && first) {
+    nav->firstSelected = first;
+    nav->Focus(first);
+  }
   Refresh();
 }
 
@@ -497,7 +503,7 @@ SettingsScreen& OpenSettingsScreen(GameObject* canvasParent, std::function<void(
     screen.dialog = &BuildDialog(r, screen);
     FocusNavigator& nav = root.gameObject().AddComponent<FocusNavigator>();
     nav.cancelButton = screen.closeBtn;
-    nav.firstSelected = screen.generalTab;
+    nav.firstSelected = screen.music;
     nav.overlays = {screen.dialog};
     nav.holdKeys = true;  // over a match, the fighter hears none of it
     nav.sideReach = 4;

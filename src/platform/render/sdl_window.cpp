@@ -84,12 +84,25 @@ bool SdlWindow::SetFullScreen(bool on) {
 
 void SdlWindow::SetWindowedSize(int width, int height) {
   if (width <= 0 || height <= 0) return;
+  // No larger than the desktop leaves room for: a window past the screen's edge hides the game.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
   if (fullScreen_) {
     windowed_.w = width;
     windowed_.h = height;
     return;
   }
   SDL_SetWindowSize(window_, width, height);
+  // Kept whole on the desktop.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 &&
+      (x + width > usable.x + usable.w || y + height > usable.y + usable.h))
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 int SdlWindow::refreshRate() const {

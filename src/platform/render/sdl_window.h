@@ -30,7 +30,8 @@ class SdlWindow {
   bool fullScreen() const;
   // Full screen at the desktop's resolution; back to the window's earlier place and size.
   bool SetFullScreen(bool fullScreen);
-  // The window's size when not full screen (kept for later while it is).
+  // The window's size when not full screen (kept for later while it is), no larger than the
+  // desktop's usable area.
   void SetWindowedSize(int width, int height);
   // The display's refresh rate in Hz, 60 when it does not say.
   int refreshRate() const;
