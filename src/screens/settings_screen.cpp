@@ -41,6 +41,13 @@ std::string Percent(float v) { return std::to_string(static_cast<int>(std::lroun
 
 std::string FrameRateText(int cap) { return cap == 0 ? "VSync" : std::to_string(cap) + " fps"; }
 
+// The action's name on screen ("Skill 1" for "Skill1").
+std::string ActionLabel(std::string_view action) {
+  for (const RemapAction& a : InputMap::RemappableActions())
+    if (a.id == action) return std::string(a.label);
+  return std::string(action);
+}
+
 void Click() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
 }
@@ -232,9 +239,7 @@ bool SettingsScreen::rebinding() const { return dialog && dialog->activeSelf(); 
 
 void SettingsScreen::StartRebind(std::string_view action, int slot) {
   if (!dialog || !InputSystem::Current()) return;
-  std::string label(action);
-  for (const RemapAction& a : InputMap::RemappableActions())
-    if (a.id == action) label = a.label;
+  const std::string label = ActionLabel(action);
   rebindAction_ = std::string(action);
   rebindSlot_ = slot;
   armed_ = false;
@@ -257,13 +262,15 @@ void SettingsScreen::StartRebind(std::string_view action, int slot) {
     for (size_t b = 0; b < static_cast<size_t>(GamepadButton::Count); ++b)
       padHeld_[pad][b] = input->gamepadButton(pad, static_cast<GamepadButton>(b));
   dialog->SetActive(true);
-  Input::HoldKeysForUi(true);
+  if (!keysHeld_) Input::HoldKeysForUi(true);
+  keysHeld_ = true;
 }
 
 void SettingsScreen::CancelRebind() {
   if (!rebinding()) return;
   dialog->SetActive(false);
-  Input::HoldKeysForUi(false);
+  if (keysHeld_) Input::HoldKeysForUi(false);
+  keysHeld_ = false;
 }
 
 void SettingsScreen::SaveBindings() {
@@ -285,9 +292,7 @@ void SettingsScreen::BindKeyPressed(KeyCode key) {
   const std::string action = rebindAction_;
   CancelRebind();
   if (!input) return;
-  std::string label = action;
-  for (const RemapAction& a : InputMap::RemappableActions())
-    if (a.id == action) label = a.label;
+  const std::string label = ActionLabel(action);
   const Rebinding r = input->map().BindKey(action, rebindSlot_, key);
   SaveBindings();
   if (!status) return;
@@ -301,9 +306,7 @@ void SettingsScreen::BindKeyPressed(KeyCode key) {
   }
   std::string line = label + " is on " + std::string(KeyName(key)) + " now";
   if (!r.swappedWith.empty()) {
-    std::string other(r.swappedWith);
-    for (const RemapAction& a : InputMap::RemappableActions())
-      if (a.id == r.swappedWith) other = a.label;
+    const std::string other = ActionLabel(r.swappedWith);
     line += r.gaveKey != KeyCode::None ? "; " + other + " took " + std::string(KeyName(r.gaveKey)) + " in exchange"
                                        : "; " + other + " gave it up";
   }
@@ -315,9 +318,7 @@ void SettingsScreen::BindPadPressed(GamepadButton button) {
   const std::string action = rebindAction_;
   CancelRebind();
   if (!input) return;
-  std::string label = action;
-  for (const RemapAction& a : InputMap::RemappableActions())
-    if (a.id == action) label = a.label;
+  const std::string label = ActionLabel(action);
   const Rebinding r = input->map().BindPad(action, button);
   SaveBindings();
   if (!status) return;
@@ -327,9 +328,7 @@ void SettingsScreen::BindPadPressed(GamepadButton button) {
   }
   std::string line = label + " is on pad " + std::string(GamepadButtonLabel(button)) + " now";
   if (!r.swappedWith.empty()) {
-    std::string other(r.swappedWith);
-    for (const RemapAction& a : InputMap::RemappableActions())
-      if (a.id == r.swappedWith) other = a.label;
+    const std::string other = ActionLabel(r.swappedWith);
     line += r.gavePad < GamepadButton::Count ? "; " + other + " took " + std::string(GamepadButtonLabel(r.gavePad)) +
                                                    " in exchange"
                                              : "; " + other + " gave it up";
@@ -375,7 +374,9 @@ void SettingsScreen::Close() {
 }
 
 void SettingsScreen::OnDestroy() {
-  if (rebinding()) Input::HoldKeysForUi(false);
+  // Gone with its scene while the dialog was up (its object may already be gone too).
+  if (keysHeld_) Input::HoldKeysForUi(false);
+  keysHeld_ = false;
 }
 
 // ---- building it ------------------------------------------------------------------------------

@@ -95,6 +95,7 @@ class SettingsScreen final : public Component {
   bool armed_ = false;  // the press that opened the dialog is not its answer
   bool padHeld_[4][static_cast<size_t>(GamepadButton::Count)] = {};
   bool closed_ = false;
+  bool keysHeld_ = false;  // the dialog holds the game's keys
 };
 
 // Builds the settings screen over `canvasParent` (a canvas or a panel that covers it) and
