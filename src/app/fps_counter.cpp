@@ -28,9 +28,9 @@ void FpsCounter::OnFrameEnd() {
     // Made on first need and kept across scenes.
     Canvas& canvas = Ui::CreateCanvas(engine_, "FpsCounter", kSorting);
     engine_.DontDestroyOnLoad(canvas.gameObject());
-    text_ = &Ui::CreateOutlinedText(canvas.transform(), "Fps", Ui::kTopLeft, {8, -4}, {160, 30}, 22,
+    // Bottom middle: between the HUD's controls and under every screen's buttons.
+    text_ = &Ui::CreateOutlinedText(canvas.transform(), "Fps", Ui::kBottom, {0, 4}, {160, 28}, 20,
                                     Color::FromRgb(0xA3E635));
-    text_->alignment = TextAnchor::MiddleLeft;
     text_->raycastTarget = false;
     text_->SetText("-- FPS");
     object_ = &canvas.gameObject();

@@ -1,5 +1,5 @@
 #pragma once
-// FpsCounter: the frames drawn per second in the top left corner of every scene, while the
+// FpsCounter: the frames drawn per second at the bottom middle of every scene, while the
 // player's settings ask for it. It counts real (unscaled) frame time, so a paused match still
 // shows how fast the game draws.
 

@@ -294,7 +294,18 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     auto spent = Clock::now() - now;
     if (spent < slot) std::this_thread::sleep_for(slot - spent);
   }
-  if (displayStore && displayStore == SettingsStore::Current()) displayStore->Unlisten(displayListener);
+  if (displayStore && displayStore == SettingsStore::Current()) {
+    displayStore->Unlisten(displayListener);
+    // A window the player dragged to a size of their own opens at it next time.
+    if (!cl.sizeGiven && !Screen::fullScreen()) {
+      int w = 0, h = 0;
+      window->GetSize(w, h);
+      displayStore->Change([w, h](PlayerSettings& p) {
+        p.windowWidth = w;
+        p.windowHeight = h;
+      });
+    }
+  }
   Screen::SetFullScreenHandler(nullptr);
   return startupStatus;
 }

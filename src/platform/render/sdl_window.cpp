@@ -105,6 +105,8 @@ void SdlWindow::SetWindowedSize(int width, int height) {
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
+void SdlWindow::GetSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
 int SdlWindow::refreshRate() const {
   SDL_DisplayMode mode;
   if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
