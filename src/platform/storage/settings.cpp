@@ -1,6 +1,10 @@
 #include "platform/storage/settings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -260,24 +264,36 @@ bool SettingsStore::Save() {
   const fs::path file = folder_ / Settings::kFileName;
   fs::path temp = file;
   temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << file_.values().dump(2) << '\n';
-    out.flush();
-    if (!out) {
-      Log::Error("Settings: cannot write " + temp.string() + "; the change holds for this run only");
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return false;
-    }
+  // On the disk before the rename, so that a power cut leaves the old file or the new one.
+  const std::string text = file_.values().dump(2) + "\n";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  bool written = fd >= 0;
+  for (size_t done = 0; written && done < text.size();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) done += static_cast<size_t>(n);
+  }
+  if (written) written = ::fsync(fd) == 0;
+  if (fd >= 0 && ::close(fd) != 0) written = false;
+  if (!written) {
+    if (!writeFailed_)
+      Log::Error("Settings: cannot write " + temp.string() + "; changes hold for this run only");
+    writeFailed_ = true;
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    return false;
   }
   std::error_code ec;
   fs::rename(temp, file, ec);
   if (ec) {
-    Log::Error("Settings: cannot write " + file.string() + ": " + ec.message() + "; the change holds for this run only");
+    if (!writeFailed_)
+      Log::Error("Settings: cannot write " + file.string() + ": " + ec.message() + "; changes hold for this run only");
+    writeFailed_ = true;
     fs::remove(temp, ec);
     return false;
   }
+  writeFailed_ = false;  // a later failure is news again
   return true;
 }
 

@@ -86,7 +86,7 @@ class SettingsStore {
 
   // Applies the edit, saves and tells the listeners (nothing when it changed nothing).
   void Change(const std::function<void(PlayerSettings&)>& edit);
-  // Writes the file now; false (with one error line) when it cannot.
+  // Writes the file now; false when it cannot (one error line until a write works again).
   bool Save();
 
   // `listener` hears every change, and once at once with the values as they stand.
@@ -104,6 +104,7 @@ class SettingsStore {
 
   std::filesystem::path folder_;
   bool writable_ = true;
+  bool writeFailed_ = false;
   Settings file_;
   PlayerSettings player_;
   struct Listener {

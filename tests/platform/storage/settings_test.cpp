@@ -121,6 +121,21 @@ TEST(SettingsStoreTest, ADamagedFileFallsBackToDefaultsKeepsWhatItCouldReadAndIs
   }
 }
 
+TEST(SettingsStoreTest, AWriteThatFailsIsReportedAndTheChangeHoldsForTheRun) {
+  test::TempDir dir;
+  std::ofstream(dir / "settings.json") << R"({"musicVolume": 0.5})";
+  // A folder in the way of the new file (not empty: it stays).
+  std::filesystem::create_directory(dir / "settings.json.tmp");
+  std::ofstream(dir / "settings.json.tmp" / "keep") << "x";
+  SettingsStore store(dir.path());
+  LogCapture log;
+  store.Change([](PlayerSettings& p) { p.musicVolume = 0.25f; });
+  store.Change([](PlayerSettings& p) { p.musicVolume = 0.3f; });  // a slider dragged on
+  EXPECT_EQ(log.CountContaining("cannot write"), 1);
+  EXPECT_FLOAT_EQ(store.player().musicVolume, 0.3f);
+  EXPECT_FLOAT_EQ(ReadJson(dir / "settings.json")["musicVolume"].get<float>(), 0.5f);  // the old file, whole
+}
+
 TEST(SettingsStoreTest, ValuesOutOfRangeOrOfTheWrongTypeReadAsTheNearestBoundOrTheDefault) {
   const PlayerSettings p = PlayerSettings::FromJson(nlohmann::json::parse(R"({
     "musicVolume": 7, "effectsVolume": -1, "uiScale": 3, "screenShake": "lots",
