@@ -206,11 +206,7 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   made.settingsBtn = &settings;
   settings.onClick.AddListener([&root, &nav, &settings] {
     if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
-    SettingsScreen& screen = OpenSettingsScreen(&root.gameObject(), [&nav, &settings] {
-      std::erase_if(nav.overlays, [](GameObject* o) { return o && o->name() == "SettingsScreen"; });
-      nav.Focus(&settings);
-    });
-    nav.overlays.push_back(&screen.gameObject());
+    OpenSettingsScreen(&root.gameObject(), [&nav, &settings] { nav.Focus(&settings); });
   });
 }
 

@@ -369,6 +369,9 @@ void SettingsScreen::Close() {
   if (closed_) return;
   closed_ = true;
   CancelRebind();
+  for (const Ref<FocusNavigator>& n : waiting_)
+    if (FocusNavigator* nav = n.Get()) std::erase(nav->overlays, &gameObject());
+  waiting_.clear();
   engine().Destroy(gameObject());
   if (auto done = std::move(onClosed)) done();
 }
@@ -509,6 +512,14 @@ SettingsScreen& OpenSettingsScreen(GameObject* canvasParent, std::function<void(
     nav.holdKeys = true;  // over a match, the fighter hears none of it
     nav.sideReach = 4;
   });
+  // The screen it opens over (the menu, the pause panel) waits while it shows.
+  std::vector<FocusNavigator*> below;
+  canvasParent->GetComponentsInChildren(below);
+  for (FocusNavigator* nav : below) {
+    if (nav->gameObject().transform().IsChildOf(made->transform())) continue;
+    nav->overlays.push_back(&made->gameObject());
+    made->waiting_.push_back(nav);
+  }
   return *made;
 }
 

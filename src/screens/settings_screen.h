@@ -14,11 +14,13 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 #include "platform/input/key_code.h"
 
 namespace tb {
 
 class Button;
+class FocusNavigator;
 class GameObject;
 class SettingsStore;
 class Slider;
@@ -96,11 +98,14 @@ class SettingsScreen final : public Component {
   bool padHeld_[4][static_cast<size_t>(GamepadButton::Count)] = {};
   bool closed_ = false;
   bool keysHeld_ = false;  // the dialog holds the game's keys
+  std::vector<Ref<FocusNavigator>> waiting_;  // the navigators below, waiting while it shows
+  friend SettingsScreen& OpenSettingsScreen(GameObject*, std::function<void()>);
 };
 
 // Builds the settings screen over `canvasParent` (a canvas or a panel that covers it) and
 // shows it; it takes itself away when closed (its button, Escape or pad B) and then calls
-// `onClosed`. The pause panel and the menu open it the same way.
+// `onClosed`. The key navigators under `canvasParent` wait while it shows. The pause panel
+// and the menu open it the same way.
 SettingsScreen& OpenSettingsScreen(GameObject* canvasParent, std::function<void()> onClosed);
 
 }  // namespace tb

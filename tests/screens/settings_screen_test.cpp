@@ -172,5 +172,20 @@ TEST_F(SettingsScreenTest, TheMouseAndTheArrowsChangeTheGeneralSettingsAtOnce) {
   EXPECT_EQ(again.player(), store->player());
 }
 
+TEST_F(SettingsScreenTest, TheScreenItOpensOverWaitsForItsKeysUntilItCloses) {
+  screen->Close();
+  Frame();
+  FocusNavigator* below = nullptr;
+  engine.Construct([&] {
+    RectTransform& menu = Ui::CreateRect(canvas->transform(), "MenuButtons", Ui::kCenter, {0, 0}, {100, 100});
+    below = &menu.gameObject().AddComponent<FocusNavigator>();
+  });
+  SettingsScreen& again = OpenSettingsScreen(&canvas->gameObject(), [] {});
+  ASSERT_EQ(below->overlays.size(), 1u);
+  EXPECT_EQ(below->overlays[0], &again.gameObject());
+  again.Close();
+  EXPECT_TRUE(below->overlays.empty());
+}
+
 }  // namespace
 }  // namespace tb
