@@ -9,6 +9,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang  # the fuzz targets' short run in the test command (libFuzzer)
+  desktop-file-utils appstream  # the install test validates the desktop entry and the metainfo
 )
 # Extra packages for looking at the game on a virtual display (scripts/xplay-style checks).
 if [ "${TILEBRAWL_WITH_XPLAY:-0}" = 1 ]; then

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/build_version.h"
+
 #include <charconv>
 #include <cstdint>
 
@@ -20,34 +22,104 @@ std::string Range(long long lo, long long hi) { return " from " + std::to_string
 
 }  // namespace
 
+namespace {
+
+constexpr FlagHelp kFlags[] = {
+    {"--headless", "", "run without a window or audio device, on a fresh profile kept\n"
+                       "in memory (the saved one is left alone) unless --data-dir is given", ""},
+    {"--frames", "N", "run N frames (at most a week's worth), then exit", "10"},
+    {"--seed", "S", "seed the random source (deterministic runs)", "5"},
+    {"--scene", "NAME", "open another scene (the list below)", "menu"},
+    {"--arena", "N", "the arena of the match or of --scene arena (0 = the tutorial)", "1"},
+    {"--matches", "N", "play N matches in a row (profile in a temporary folder unless\n"
+                       "--data-dir), then print one summary line", "2"},
+    {"--bot-level", "L", "bots play at level L (1 to 7) whatever the rank points", "3"},
+    {"--skin", "S", "the skin --scene viewer shows", "Red"},
+    {"--weapon", "W", "the weapon --scene viewer shows", "fire_sword"},
+    {"--anim", "A", "the animation --scene viewer shows", "idle"},
+    {"--hat", "N", "the hat --scene viewer shows (a hat id)", "3"},
+    {"--screenshot", "FILE", "render offscreen and write FILE (PNG) after --frames", "shot.png"},
+    {"--data-dir", "DIR", "keep the profile in DIR", "/tmp/tilebrawl"},
+    {"--assets", "DIR", "read assets from DIR", "/tmp/assets"},
+    {"--size", "WxH", "window size (default 1280x720, 320x180 to 8192x8192)", "1920x1080"},
+    {"--fullscreen", "", "start in full screen", ""},
+    {"--verbose", "", "also print the game's trace lines (stderr)", ""},
+    {"--ads", "none|fill|fail", "ads for this run: no fill, every ad served, or every ad failing", "fill"},
+    {"--pilot", "touch|keys|pad", "what the headless player presses: the touch controls\n"
+                                  "(default), the keys or a pad (the HUD then shows that layout)", "keys"},
+    {"--show-ad", "KIND", "put an ad up a few seconds in (rewarded, interstitial, banner)", "banner"},
+    {"--events", "", "print a summary of the events file (with --data-dir) and exit", ""},
+    {"--version", "", "print the version and exit", ""},
+    {"--help", "", "show this text (also -h)", ""},
+};
+
+constexpr SceneHelp kScenes[] = {
+    {"game", "a match (the default; --arena N for a given arena)"},
+    {"loading", "the loading screen, then the menu (a player's start)"},
+    {"menu", "the main menu"},
+    {"upgrade", "the menu with the upgrade screen up"},
+    {"name-flag", "the menu with the name-and-flag popup up"},
+    {"online-reward", "the menu with the play-time gift counting down"},
+    {"history", "the menu with the match history up"},
+    {"settings", "the menu with the settings up"},
+    {"settings-controls", "the settings' controls, after a key swapped in its dialog"},
+    {"settings-remap", "the settings' rebinding dialog, waiting for a key"},
+    {"practice", "your fighter against training dummies"},
+    {"game-hud", "the match HUD over a fight against dummies"},
+    {"ui-demo", "every widget of the interface"},
+    {"arena", "one arena (--arena N, 0 the tutorial)"},
+    {"viewer", "a fighter (--skin, --weapon, --anim, --hat)"},
+    {"end-win", "a match played up to a win's end screen"},
+    {"end-loss", "a match played up to a loss's end screen"},
+    {"respawn", "a match played up to the respawn offer"},
+    {"chest", "a match played up to the victory chest"},
+    {"wardrobe", "the wardrobe alone over an arena (colours)"},
+    {"wardrobe-hats", "the wardrobe's hats"},
+    {"wardrobe-sets", "the wardrobe's sets"},
+    {"wardrobe-weapons", "the wardrobe's weapons"},
+    {"spin", "the lucky spin alone over an arena"},
+    {"spin-turning", "the lucky spin turning"},
+};
+
+bool Listed(const std::string& flag) {
+  if (flag == "-h") return true;
+  for (const FlagHelp& f : kFlags)
+    if (flag == f.flag) return true;
+  return false;
+}
+
+}  // namespace
+
+std::span<const FlagHelp> FlagList() { return kFlags; }
+std::span<const SceneHelp> SceneList() { return kScenes; }
+
+std::string VersionLine() {
+  std::string line = std::string("tilebrawl ") + kBuildVersion;
+  if (*kBuildDescription) line += std::string(" (git ") + kBuildDescription + ")";
+  return line;
+}
+
 std::string UsageText() {
-  return "usage: tilebrawl [options]\n"
-         "  --headless            run without a window or audio device, on a fresh profile kept\n"
-         "                        in memory (the saved one is left alone) unless --data-dir is given\n"
-         "  --frames N            run N frames (at most a week's worth), then exit\n"
-         "  --seed S              seed the random source (deterministic runs)\n"
-         "  --scene NAME          open another scene (game, the default; menu, practice, game-hud, ui-demo, arena, viewer;\n"
-         "                        end-win, end-loss, respawn, chest: a match played up to that screen;\n"
-         "                        upgrade, name-flag, online-reward, settings, settings-controls,\n"
-         "                        settings-remap: the menu with that screen up;\n"
-         "                        wardrobe, wardrobe-hats, wardrobe-sets, wardrobe-weapons, spin,\n"
-         "                        spin-turning: that popup alone over an arena)\n"
-         "  --arena N             the arena of the match or of --scene arena (0 = the tutorial)\n"
-         "  --matches N           play N matches in a row (profile in a temporary folder unless\n"
-         "                        --data-dir), then print one summary line\n"
-         "  --bot-level L         bots play at level L (1 to 7) whatever the rank points\n"
-         "  --skin S --weapon W --anim A   what --scene viewer shows\n"
-         "  --hat N               the hat --scene viewer shows (a hat id)\n"
-         "  --screenshot FILE     render offscreen and write FILE (PNG) after --frames\n"
-         "  --data-dir DIR        keep the profile in DIR\n"
-         "  --assets DIR          read assets from DIR\n"
-         "  --size WxH            window size (default 1280x720, 320x180 to 8192x8192)\n"
-         "  --fullscreen          start in full screen\n"
-         "  --verbose             also print the game's trace lines (stderr)\n"
-         "  --ads none|fill|fail  ads for this run: no fill, every ad served, or every ad failing\n"
-         "  --show-ad KIND        put an ad up a few seconds in (rewarded, interstitial, banner)\n"
-         "  --events              print a summary of the events file (with --data-dir) and exit\n"
-         "  --help                show this text\n";
+  constexpr size_t kColumn = 24;  // where the explanations start
+  std::string out = "usage: tilebrawl [options]\n";
+  for (const FlagHelp& f : kFlags) {
+    std::string head = std::string("  ") + f.flag;
+    if (*f.value) head += std::string(" ") + f.value;
+    head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ') : std::string("\n") + std::string(kColumn, ' ');
+    out += head;
+    for (const char* c = f.help; *c; ++c) {
+      out += *c;
+      if (*c == '\n') out += std::string(kColumn, ' ');
+    }
+    out += '\n';
+  }
+  out += "scenes (--scene NAME):\n";
+  for (const SceneHelp& s : kScenes) {
+    std::string head = std::string("  ") + s.name;
+    head += head.size() + 1 < kColumn ? std::string(kColumn - head.size(), ' ') : std::string("\n") + std::string(kColumn, ' ');
+    out += head + s.what + '\n';
+  }
+  return out;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -77,8 +149,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return value(v) && ToInt(v, out) && out >= lo && out <= hi;
     };
     long long n = 0;
+    // A flag --help does not list is no flag of the game's.
+    if (!Listed(a)) return fail("unknown option '" + a + "'");
     if (a == "--help" || a == "-h") {
       return ParseResult{};
+    } else if (a == "--version") {
+      ParseResult r;
+      r.version = true;
+      return r;
     } else if (a == "--headless") {
       cl.headless = true;
     } else if (a == "--fullscreen") {
@@ -88,6 +166,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--ads") {
       if (!value(cl.ads) || (cl.ads != "none" && cl.ads != "fill" && cl.ads != "fail"))
         return needs("none, fill or fail");
+    } else if (a == "--pilot") {
+      if (!value(cl.pilot) || (cl.pilot != "touch" && cl.pilot != "keys" && cl.pilot != "pad"))
+        return needs("touch, keys or pad");
     } else if (a == "--show-ad") {
       if (!value(cl.showAd) || (cl.showAd != "rewarded" && cl.showAd != "interstitial" && cl.showAd != "banner"))
         return needs("rewarded, interstitial or banner");

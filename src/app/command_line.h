@@ -1,8 +1,11 @@
 #pragma once
-// The game's command line: flags, their values, and the usage text.
+// The game's command line: flags, their values, and the usage text. The usage text is made
+// from the tables of flags and scenes below, and a flag that is not in the table is refused,
+// so --help lists exactly what the parser takes.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,16 +38,36 @@ struct CommandLine {
   bool verbose = false;          // the game's trace lines on the console
   std::string ads;               // "none", "fill", "fail"; empty: the settings decide
   std::string showAd;            // put an ad on screen a moment in (screenshots)
+  std::string pilot;             // "keys", "pad": the headless player presses those, not the touch controls
   bool events = false;           // print the summary of the events file and exit
   int width = 1280, height = 720;
   bool sizeGiven = false;        // --size given: it wins over the saved window size for the run
 };
 
 struct ParseResult {
-  std::optional<CommandLine> options;  // empty: print usage, exit with `exitCode`
+  std::optional<CommandLine> options;  // empty: print usage (or the version), exit with `exitCode`
   int exitCode = 0;
   std::string error;
+  bool version = false;  // --version: print VersionLine() instead of the usage
 };
+
+// One flag as --help shows it: its name, what its value is (empty: none), what it does
+// (lines after the first start with '\n'), and a value the parser takes (for the tests).
+struct FlagHelp {
+  const char* flag;
+  const char* value;
+  const char* help;
+  const char* sample;
+};
+
+// A scene --scene opens, and what it shows.
+struct SceneHelp {
+  const char* name;
+  const char* what;
+};
+
+std::span<const FlagHelp> FlagList();
+std::span<const SceneHelp> SceneList();
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();

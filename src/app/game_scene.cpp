@@ -42,6 +42,7 @@
 #include "progression/profile_values.h"
 #include "screens/end_game_screen.h"
 #include "screens/end_screen_pilot.h"
+#include "screens/match_history_recorder.h"
 #include "screens/match_screens.h"
 #include "progression/equipment_util.h"
 #include "progression/player_data.h"
@@ -72,8 +73,11 @@ class MatchAutopilot final : public Component {
   static constexpr float kStuckSeconds = 0.4f;
   static constexpr float kAdChaseSeconds = 6;
 
+  PilotInput pilot_ = PilotInput::Touch;
+
   void Update() override {
     GameUI* ui = SceneContext::Require<GameUI>("GameUI", "MatchAutopilot");
+    ui_ = ui;
     GameManager* gm = SceneContext::Require<GameManager>("GameManager", "MatchAutopilot");
     InputSystem* input = InputSystem::Current();
     Player* p = Player::instance();
@@ -177,22 +181,60 @@ class MatchAutopilot final : public Component {
   }
 
   // Keeps one touch on `button` (none: lifted), moving it when the button changes.
-  static void Hold(InputSystem& input, int id, Component* button, Component*& held) {
+  void Hold(InputSystem& input, int id, Component* button, Component*& held) {
     if (button == held) return;
-    if (held) input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(held));
-    if (button) input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
+    if (held) Press(input, id, held, false);
+    if (button) Press(input, id, button, true);
     held = button;
   }
 
   // Presses `button` this frame when it is given and the touch was up; else lifts it.
-  static void Tap(InputSystem& input, int id, Component* button, Component*& down) {
+  void Tap(InputSystem& input, int id, Component* button, Component*& down) {
     if (down) {
-      input.InjectPointer(InputEvent::Type::PointerUp, id, Centre(down));
+      Press(input, id, down, false);
       down = nullptr;
     } else if (button) {
-      input.InjectPointer(InputEvent::Type::PointerDown, id, Centre(button));
+      Press(input, id, button, true);
       down = button;
     }
+  }
+
+  // A touch on the control, or the first key or pad button the input map binds to it.
+  void Press(InputSystem& input, int id, Component* control, bool down) {
+    if (pilot_ == PilotInput::Touch) {
+      input.InjectPointer(down ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp, id, Centre(control));
+      return;
+    }
+    const InputMap& map = input.map();
+    const bool left = control == MoveArrow(*ui_, true), right = control == MoveArrow(*ui_, false);
+    if (left || right) {
+      const int axis = map.FindAxis("Horizontal");
+      if (axis < 0) return;
+      const AxisBinding& b = map.axes[axis];
+      if (pilot_ == PilotInput::Pad) {
+        input.InjectGamepadAxis(0, b.stick, down ? (left ? -1.0f : 1.0f) : 0.0f);
+      } else if (const auto& keys = left ? b.negative : b.positive; !keys.empty()) {
+        input.InjectKey(keys.front(), down);
+      }
+      return;
+    }
+    const char* name = control == ui_->jumpBtn ? "Jump" : control == ui_->lightAttackBtn ? "Attack"
+                     : control == ui_->heavyAttackBtn ? "Throw" : SkillInputOf(control);
+    const int i = name ? map.FindButton(name) : -1;
+    if (i < 0) return;
+    const ButtonBinding& b = map.buttons[i];
+    if (pilot_ == PilotInput::Pad && !b.gamepadButtons.empty())
+      input.InjectGamepadButton(0, b.gamepadButtons.front(), down);
+    else if (pilot_ == PilotInput::Keys && !b.keys.empty())
+      input.InjectKey(b.keys.front(), down);
+  }
+
+  static const char* SkillInputOf(Component* control) {
+    Skill_InGame_UI* bar = Skill_InGame_UI::instance();
+    if (!bar) return nullptr;
+    for (Skill_ItemView* v : bar->skill_ItemViews)
+      if (v->btn == control) return v->characterSkill == CharacterSkill::Kame ? "Skill1" : "Skill2";
+    return nullptr;
   }
 
   void ReleaseAll(InputSystem& input) {
@@ -203,6 +245,7 @@ class MatchAutopilot final : public Component {
     if (throwDown_) Tap(input, kThrowTouch, nullptr, throwDown_);
   }
 
+  GameUI* ui_ = nullptr;
   Component* held_ = nullptr;
   Component* attackDown_ = nullptr;
   Component* jumpDown_ = nullptr;
@@ -271,6 +314,7 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     hud = &BuildGameHud(engine);
     screens = BuildMatchScreens(engine, *hud);
   });
+  if (screens.history) screens.history->forcedArena = arena;
   // The match is reported once the player leaves its end screen, when all it paid is paid.
   const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
   screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
@@ -280,7 +324,7 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
     result.player = std::string(EnumName(EquipmentUtil::GetCurrentPlayerColor()));
     ResultListener()(result);
   };
-  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>();
+  if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>().pilot_ = options.pilot;
   if (options.autopilot || options.endScreenPilot) {
     auto& pilot = engine.CreateObject("EndScreenPilot").AddComponent<EndScreenPilot>();
     pilot.endGame = screens.endGame;

@@ -15,9 +15,13 @@ class Engine;
 
 inline constexpr const char* kGameScene = "game";
 
+// What the autopilot presses: the on-screen controls, or the keys or a pad bound to them.
+enum class PilotInput { Touch, Keys, Pad };
+
 struct GameSceneOptions {
   int arena = -1;          // -1: the map manager chooses
   bool autopilot = false;  // the player's fighter is played by pressing the on-screen buttons
+  PilotInput pilot = PilotInput::Touch;
   // The end screens are pressed through (double coins and the chest declined, "Next"); on with
   // the autopilot, or alone for a match nobody plays.
   bool endScreenPilot = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/arena_scene.h"
+#include "app/build_version.h"
 #include "app/command_line.h"
 #include "app/game_hud_scene.h"
 #include "app/game_scene.h"
@@ -48,6 +49,10 @@ std::filesystem::path MakeSeriesFolder() {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   tb::ParseResult parsed = tb::ParseCommandLine(args);
+  if (parsed.version) {
+    std::printf("%s\n", tb::VersionLine().c_str());
+    return 0;
+  }
   if (!parsed.options) {
     if (!parsed.error.empty()) std::fprintf(stderr, "tilebrawl: %s\n", parsed.error.c_str());
     std::fputs(tb::UsageText().c_str(), parsed.exitCode ? stderr : stdout);
@@ -109,6 +114,7 @@ int main(int argc, char** argv) {
         tb::GameSceneOptions game;
         game.arena = cl.arena;
         game.autopilot = cl.headless || cl.matches > 0;
+        game.pilot = cl.pilot == "keys" ? tb::PilotInput::Keys : cl.pilot == "pad" ? tb::PilotInput::Pad : tb::PilotInput::Touch;
         tb::MatchSeries* series = cl.matches > 0 ? &engine.AddSystem<tb::MatchSeries>(engine, tally) : nullptr;
         game.onResult = [series, print = cl.headless](const tb::MatchOutcome& r) {
           if (print) {

@@ -172,7 +172,7 @@ class MenuStage final : public Component {
 // Opens a screen of the menu once the scene runs, as a press would.
 class OpenScreen final : public Component {
  public:
-  enum class Which { Upgrade, NameAndFlag, Settings, SettingsControls, SettingsRemap };
+  enum class Which { Upgrade, NameAndFlag, History, Settings, SettingsControls, SettingsRemap };
   MenuScreens screens;
   Which which = Which::Upgrade;
   void Start() override {
@@ -184,6 +184,9 @@ class OpenScreen final : public Component {
         break;
       case Which::Upgrade:
         screens.menu->UpgradeBtnClicked();
+        break;
+      case Which::History:
+        screens.menu->HistoryBtnClicked();
         break;
       default:
         if (screens.settingsBtn) screens.settingsBtn->Press();
@@ -225,6 +228,7 @@ void RegisterMenuScene(Engine& engine) {
   using Which = OpenScreen::Which;
   engine.scenes().Register("upgrade", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::Upgrade); });
   engine.scenes().Register("name-flag", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::NameAndFlag); });
+  engine.scenes().Register("history", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::History); });
   engine.scenes().Register("settings", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::Settings); });
   engine.scenes().Register("settings-controls",
                            [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::SettingsControls); });

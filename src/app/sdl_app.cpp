@@ -44,18 +44,30 @@ constexpr float kHeadlessDelta = 1.0f / 60.0f;
 // each scene came up.
 const auto kProcessStart = std::chrono::steady_clock::now();
 
-// The assets folder and where the choice came from, for messages.
-std::pair<std::filesystem::path, const char*> AssetRoot(const CommandLine& cl) {
-  if (!cl.assetDir.empty()) return {cl.assetDir, "--assets"};
-  if (const char* env = std::getenv("TILEBRAWL_ASSETS"); env && *env) return {env, "TILEBRAWL_ASSETS"};
-  return {TILEBRAWL_ASSET_DIR, "the built-in assets path"};
-}
-
 // Files every run reads; a folder without them is not the game's assets folder, and a game
 // started on it would run empty. Whether they load is checked once the window is up
 // (CheckRequiredData).
 constexpr const char* kAssetLandmarks[] = {"maps/arenas.json", "data/items.json", "skeletons/fighter.json",
                                            "fonts/Lato-Regular.ttf"};
+
+// An installed game's assets, where the install put them relative to its binary
+// (../share/tilebrawl), so the game runs from any folder and any prefix; empty when the
+// binary has none there (it runs from the build tree).
+std::filesystem::path InstalledAssets() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  const std::filesystem::path root = (exe.parent_path() / TILEBRAWL_INSTALLED_ASSETS).lexically_normal();
+  return std::filesystem::is_regular_file(root / kAssetLandmarks[0], ec) ? root : std::filesystem::path{};
+}
+
+// The assets folder and where the choice came from, for messages.
+std::pair<std::filesystem::path, const char*> AssetRoot(const CommandLine& cl) {
+  if (!cl.assetDir.empty()) return {cl.assetDir, "--assets"};
+  if (const char* env = std::getenv("TILEBRAWL_ASSETS"); env && *env) return {env, "TILEBRAWL_ASSETS"};
+  if (std::filesystem::path installed = InstalledAssets(); !installed.empty()) return {installed, "the installed game"};
+  return {TILEBRAWL_ASSET_DIR, "the built-in assets path"};
+}
 
 bool CheckAssetRoot(const std::filesystem::path& root, const char* from, std::string& why) {
   std::error_code ec;

@@ -98,6 +98,8 @@ enum class AudioType {
   // The special skills' blows (the beam, the blast).
   SkillKame = 32,
   SkillRasengan = 33,
+  // A skill button pressed while it cools down, is dimmed or is empty.
+  SkillDenied = 34,
 };
 
 enum class EventID {
@@ -180,7 +182,8 @@ TB_ENUM_NAMES(AudioType, {AudioType::Run, "Run"}, {AudioType::Jump, "Jump"}, {Au
               {AudioType::Background_3, "Background_3"}, {AudioType::TimeUp, "TimeUp"},
               {AudioType::NormalClick, "NormalClick"}, {AudioType::ClickStart, "ClickStart"},
               {AudioType::ClickNextMatch, "ClickNextMatch"}, {AudioType::Win, "Win"}, {AudioType::Lose, "Lose"},
-              {AudioType::SkillKame, "SkillKame"}, {AudioType::SkillRasengan, "SkillRasengan"})
+              {AudioType::SkillKame, "SkillKame"}, {AudioType::SkillRasengan, "SkillRasengan"},
+              {AudioType::SkillDenied, "SkillDenied"})
 TB_ENUM_NAMES(EventID, {EventID::None, "None"}, {EventID::CharacterDied, "CharacterDied"},
               {EventID::CharacterOutScreen, "CharacterOutScreen"}, {EventID::GetGun, "GetGun"},
               {EventID::RemoveGun, "RemoveGun"}, {EventID::StartGame, "StartGame"},

@@ -4,6 +4,7 @@
 
 #include "common/object_pool.h"
 #include "fighters/character.h"
+#include "fighters/shot_trail.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider_2d.h"
@@ -32,6 +33,11 @@ void Bullet::Setup(Vector3 _target, int _instanceId, int _damage, Character* _ow
   if (anim) anim->SetAnimation(0, "gun_shoot_2", true);
   isFaceRight = transform().position().x < target.x;
   AimProjectile(transform(), rb_, target, speed);
+  if (ShotTrail* trail = GetComponent<ShotTrail>()) {
+    Vector3 d = target - transform().position();
+    float len = std::sqrt(d.x * d.x + d.y * d.y);
+    trail->Fire(len > 0 ? Vector2{d.x / len, d.y / len} : Vector2{isFaceRight ? 1.0f : -1.0f, 0});
+  }
 }
 
 void Bullet::Update() {
@@ -48,7 +54,7 @@ void Bullet::OnTriggerEnter2D(Collider2D& other) {
     Character* victim = o.GetComponent<Character>();
     if (!victim || victim->gameObject().GetInstanceID() == instanceId) return;
     isLive = false;
-    victim->AddHp(isFaceRight, -damage, false);
+    victim->AddHp(isFaceRight, -damage, false, owner.Get());
     victim->AttackedNormal(isFaceRight, 1, owner.Get(), false);
     Exploside();
   } else if (o.CompareTag("Ground") || o.CompareTag("Die") || o.CompareTag("Wall")) {

@@ -49,7 +49,7 @@ void BulletWeapon::OnCollisionEnter2D(const Collision2D& collision) {
     if (!victim || victim->gameObject().GetInstanceID() == instanceId) return;
     inited = false;
     isLive = false;
-    victim->AddHp(isFaceRight, -damage, false);
+    victim->AddHp(isFaceRight, -damage, false, owner.Get());
     victim->GenParticle("gun_tip4");
     victim->AttackedNormal(isFaceRight, 1, owner.Get(), true);
     Release();

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "fighters/fighter_look.h"
 #include "platform/core/time.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -53,54 +55,82 @@ void CharUI::OnDisable() {
   offset_ = target_ = 0;
 }
 
-void CharUI::SpreadAll() {
-  // Left to right by where the fighters want them (ties by creation, so the order is stable),
-  // then a few relaxation passes: two plates that overlap both ways each move half of the
-  // missing room apart. Four fighters settle in two or three passes.
-  static std::vector<CharUI*> order;
-  static std::vector<float> x;
-  order.clear();
+namespace {
+
+struct PlateSlot {
+  CharUI* plate;
+  float x, y;
+  int64_t id;
+};
+
+// Pushes plates that stand at about one height apart until each pair has a plate's width and
+// the gap between them. Each pass moves both plates of an overlapping pair half the missing
+// room; a handful of fighters settles in a few passes, the cap only guards a pathological pile.
+void Separate(std::vector<PlateSlot>& slots) {
+  std::sort(slots.begin(), slots.end(), [](const PlateSlot& a, const PlateSlot& b) {
+    if (a.x != b.x) return a.x < b.x;
+    return a.id < b.id;
+  });
+  const float room = CharUI::kWidth + CharUI::kGap;
+  for (int pass = 0; pass < 64; ++pass) {
+    bool moved = false;
+    for (size_t i = 0; i < slots.size(); ++i)
+      for (size_t j = i + 1; j < slots.size(); ++j) {
+        if (std::abs(slots[i].y - slots[j].y) >= CharUI::kHeight) continue;
+        float missing = room - (slots[j].x - slots[i].x);
+        if (missing <= 1e-4f) continue;
+        slots[i].x -= missing / 2 + 1e-4f;
+        slots[j].x += missing / 2 + 1e-4f;
+        moved = true;
+      }
+    if (!moved) break;
+  }
+}
+
+}  // namespace
+
+void CharUI::ShowMark(SkinColor color) {
+  if (!markImg) return;
+  const Sprite* mark = FighterLook::MarksShown() ? FighterLook::Mark(color) : nullptr;
+  markImg->sprite = mark;
+  markImg->color = FighterLook::Tint(color);
+  if (markImg->gameObject().activeSelf() != (mark != nullptr)) markImg->gameObject().SetActive(mark != nullptr);
+}
+
+void CharUI::SetInFront(bool front) {
+  if (Canvas* canvas = GetComponent<Canvas>()) canvas->SetSortingOrder(front ? 1 : 0);
+}
+
+void CharUI::SpreadAll(float easing) {
+  static std::vector<PlateSlot> slots;
+  slots.clear();
   // The plate stands at its anchor plus the nudge it was given, whether its fighter placed it
   // this frame (Follow) or it rides along as the fighter's child.
   for (CharUI* p : LivePlates()) {
     Vector3 at = p->transform().position();
     p->anchor_ = {at.x - p->offset_, at.y, at.z};
-    order.push_back(p);
+    slots.push_back({p, p->anchor_.x, at.y, p->GetInstanceID()});
   }
-  std::sort(order.begin(), order.end(), [](const CharUI* a, const CharUI* b) {
-    if (a->anchor_.x != b->anchor_.x) return a->anchor_.x < b->anchor_.x;
-    return a->GetInstanceID() < b->GetInstanceID();
-  });
-  x.resize(order.size());
-  for (size_t i = 0; i < order.size(); ++i) x[i] = order[i]->anchor_.x;
-  const float room = kWidth + kGap;
-  for (int pass = 0; pass < 8; ++pass) {
-    bool moved = false;
-    for (size_t i = 0; i < order.size(); ++i)
-      for (size_t j = i + 1; j < order.size(); ++j) {
-        if (std::abs(order[i]->anchor_.y - order[j]->anchor_.y) >= kHeight) continue;
-        float missing = room - (x[j] - x[i]);
-        if (missing <= 1e-4f) continue;
-        x[i] -= missing / 2;
-        x[j] += missing / 2;
-        moved = true;
-      }
-    if (!moved) break;
+  // Where each plate would rest: apart from the others, as near its fighter as that allows.
+  Separate(slots);
+  for (PlateSlot& s : slots) {
+    CharUI& p = *s.plate;
+    p.target_ = s.x - p.anchor_.x;
+    // On the way there, eased; then apart from the others also on the way.
+    s.x = p.anchor_.x + p.offset_ + (p.target_ - p.offset_) * easing;
   }
-  for (size_t i = 0; i < order.size(); ++i) order[i]->target_ = x[i] - order[i]->anchor_.x;
+  Separate(slots);
+  for (const PlateSlot& s : slots) s.plate->offset_ = s.x - s.plate->anchor_.x;
 }
 
 void CharUI::LateUpdate() {
   if (plateSpreadFrame != Time::FrameCount()) {
     plateSpreadFrame = Time::FrameCount();
-    SpreadAll();
+    // Unscaled: the plates settle also while a skill freezes the match.
+    SpreadAll(std::min(1.0f, Time::UnscaledDeltaTime() * 12));
   }
-  // Unscaled: the plates settle also while a skill freezes the match.
-  float f = std::min(1.0f, Time::UnscaledDeltaTime() * 12);
-  const float before = offset_;
-  offset_ += (target_ - offset_) * f;
   Vector3 at = transform().position();
-  transform().SetPosition({at.x + offset_ - before, at.y, at.z});
+  transform().SetPosition({anchor_.x + offset_, at.y, at.z});
 }
 
 }  // namespace tb

@@ -88,7 +88,10 @@ void Character::InitInfo(const std::string& _skinName, const std::string& _charN
   if (hatAnim) hatAnim->gameObject().SetActive(!(set && set->headgear));
   if (first) Log::Debug("hp:" + std::to_string(hp));
   currentHp = hp;
-  if (playerUI) playerUI->ShowNameFlag(playerName, flag);
+  if (playerUI) {
+    playerUI->ShowNameFlag(playerName, flag);
+    playerUI->ShowMark(FighterColor());
+  }
 }
 
 // ---- queries ---------------------------------------------------------------------------

@@ -241,7 +241,9 @@ class Character : public MatchFighter {
   bool dmgChar(Character* attackedChar, bool punch);
   void AttackedNormal(bool attackerFaceRight, int attackTh, Character* attacker, bool weapon);
   void AttackedBySkill(bool attackerFaceRight, Character* attacker);
-  void AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer);
+  // `by`: the fighter whose blow, shot or throw it is (none for hazards, pickups and falls);
+  // it only colours the floating number.
+  void AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer, const Character* by = nullptr);
 
  protected:
   // Seconds spent idle in a row, for the attack pacing of fighters the game plays itself

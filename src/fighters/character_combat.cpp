@@ -127,7 +127,7 @@ bool Character::dmgChar(Character* attackedChar, bool punch) {
     change = ItemUtil::IsLegendWeapon(hasItemType) ? static_cast<int>(std::floor(-d * 1.5)) : -d;
     bone = lightAttackCnt == 1 ? "gun_tip2" : lightAttackCnt == 2 ? "gun_tip3" : "gun_tip4";
   }
-  attackedChar->AddHp(direction, change, false);
+  attackedChar->AddHp(direction, change, false, this);
   GenParticle(bone);
   return true;
 }
@@ -148,7 +148,7 @@ void Character::AirContactHit(bool highKick) {
     Character* victim = FighterOf(col);
     if (!victim) continue;
     victim->AttackedNormal(facingRight, 0, this, false);
-    victim->AddHp(facingRight, -GetDmg(4), false);
+    victim->AddHp(facingRight, -GetDmg(4), false, this);
     Play(highKick ? high_kick_3_anim() : air_kick_3_anim(), false);
     GenParticle("gun_tip2");
     hitOnAirDone = false;
@@ -194,7 +194,7 @@ void Character::AttackedBySkill(bool attackerFaceRight, Character* attacker) {
   velByAttacked = {attackerFaceRight ? s : -s, vy};
 }
 
-void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) {
+void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer, const Character* by) {
   GameManager* gm = GameManager::instance();
   if (!collideDieLayer && gm) {
     if (gm->fakeDamage) return;
@@ -203,6 +203,7 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
   if (characterState == CharacterState::Die) return;
   if (characterState == CharacterState::SkillAttack && !collideDieLayer) return;
 
+  const int before = currentHp;
   currentHp = std::min(hp, currentHp + moreHp);  // no lower bound
   if (playerUI) playerUI->ShowHpSlider(hp, currentHp);
   if (currentHp <= 0) {
@@ -213,12 +214,19 @@ void Character::AddHp(bool attackerFaceRight, int moreHp, bool collideDieLayer) 
       PlayerData::instance().SetRankPoint(
           SaturatingAdd(PlayerData::instance().RankPoint(), RemoteConfigController::instance().killOneBotRp, 0));
   }
-  // The floating number shows the change asked for, not the one applied.
+  // The floating number shows the change asked for, not the one applied; only a fall, which
+  // asks for far more than anyone has, shows the health it took.
+  const int shown = collideDieLayer && moreHp < 0 && before > 0 ? std::max(moreHp, -before) : moreHp;
+  const HpNumberKind kind = isPlayer()                ? HpNumberKind::PlayerHurt
+                            : by && by->isPlayer()    ? HpNumberKind::PlayerBlow
+                                                      : HpNumberKind::Other;
   Vector3 tip;
   ObjectPool* pool = ObjectPool::Instance;
   if (anim && pool && pool->hpViewPf && anim->TryGetBoneWorldPosition("hp_tip", tip)) {
+    // Over the plate where it was nudged to, so the number sits over the name it belongs to.
+    if (playerUI) tip.x += playerUI->nudge();
     GameObject& number = pool->GetObject(*pool->hpViewPf, tip);
-    if (HpEffectView* view = number.GetComponent<HpEffectView>()) view->Show(moreHp);
+    if (HpEffectView* view = number.GetComponent<HpEffectView>()) view->Show(shown, kind, &transform());
   }
 }
 

@@ -4,6 +4,7 @@
 #include "fighters/bullet_weapon.h"
 #include "fighters/hit_effect.h"
 #include "fighters/hp_effect_view.h"
+#include "fighters/shot_trail.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider_2d.h"
@@ -33,6 +34,9 @@ const Template& Bullet() {
     auto& bullet = root.AddComponent<tb::Bullet>();
     bullet.anim = &anim;
     bullet.speed = 22;
+    auto& trail = root.AddComponent<ShotTrail>();
+    trail.SetSortingLayer("Effect");
+    trail.bullet = &bullet;
   });
   return t;
 }

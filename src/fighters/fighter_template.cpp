@@ -1,6 +1,7 @@
 #include "fighters/fighter_template.h"
 
 #include "fighters/char_ui.h"
+#include "fighters/charge_glow.h"
 #include "fighters/fighter_prefabs.h"
 #include "fighters/ground_check.h"
 #include "fighters/skill_effect.h"
@@ -20,6 +21,9 @@
 namespace tb {
 namespace FighterTemplate {
 namespace {
+
+// Canvas units; CharUI::kWidth is this at the plate's scale.
+constexpr float kPlateWidth = 272;
 
 Transform& Point(GameObject& parent, const char* name, Vector2 at) {
   GameObject& o = parent.engine().CreateObject(name, &parent.transform());
@@ -86,8 +90,14 @@ FighterParts BuildParts(GameObject& root) {
   effect.SetSortingLayer("Effect");
   p.skillEffect = &effect;
 
-  // The plate: the name above, then the flag beside the health bar, in a small world-space
-  // canvas (125 canvas units to the world unit).
+  // The held heavy blow's meter and glow, and its release.
+  GameObject& glow = engine.CreateObject("ChargeGlow", &root.transform());
+  auto& charge = glow.AddComponent<ChargeGlow>();
+  charge.SetSortingLayer("Effect");
+  p.chargeGlow = &charge;
+
+  // The plate: the name above, then the colour's mark and the flag beside the health bar, in a
+  // small world-space canvas (125 canvas units to the world unit).
   GameObject& plate = engine.CreateObject("CharUI", &root.transform());
   plate.transform().SetLocalPosition({0, 2.75f, 0});
   plate.transform().SetLocalScale({0.008f, 0.008f, 1});
@@ -95,17 +105,20 @@ FighterParts BuildParts(GameObject& root) {
   canvas.renderMode = CanvasRenderMode::WorldSpace;
   // A world-space canvas is as big as its own rectangle (canvas units).
   auto& area = canvas.gameObject().AddComponent<RectTransform>();
-  area.sizeDelta = {240, 80};
+  area.sizeDelta = {kPlateWidth, 80};
   area.pivot = {0.5f, 0};
   canvas.SetSortingLayer("UI");
   auto& ui = plate.AddComponent<CharUI>();
-  Text& name = Ui::CreateText(plate.transform(), "Name", Ui::kTop, {0, 0}, {240, 40}, "", 34);
+  Text& name = Ui::CreateText(plate.transform(), "Name", Ui::kTop, {0, 0}, {kPlateWidth, 40}, "", 34);
   name.outlineWidth = 3;
-  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kBottomLeft, {14, 8}, {42, 28});
-  Slider& hp = Ui::CreateSlider(plate.transform(), "Hp", Ui::kBottomRight, {-14, 14}, {160, 16}, false);
+  Image& mark = Ui::CreateImage(plate.transform(), "Mark", Ui::kBottomLeft, {2, 2}, {40, 40});
+  mark.gameObject().SetActive(false);  // shown once the fighter has its colour
+  Image& flag = Ui::CreateImage(plate.transform(), "Flag", Ui::kBottomLeft, {46, 8}, {42, 28});
+  Slider& hp = Ui::CreateSlider(plate.transform(), "Hp", Ui::kBottomRight, {-10, 14}, {170, 16}, false);
   hp.SetInteractable(false);
   ui.nameTxt = &name;
   ui.flagImg = &flag;
+  ui.markImg = &mark;
   ui.hpSlider = &hp;
   p.plate = &ui;
   return p;
@@ -129,6 +142,7 @@ void Wire(Character& c, const FighterParts& p) {
     if (auto* probe = p.groundProbe->GetComponent<GroundCheck>()) probe->entity = &c;
   c.bulletPf = &FighterPrefabs::Bullet();
   c.skillEffect = p.skillEffect;
+  if (p.chargeGlow) p.chargeGlow->owner = &c;
 }
 
 }  // namespace FighterTemplate

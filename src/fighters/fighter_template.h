@@ -9,6 +9,8 @@
 
 namespace tb {
 
+class ChargeGlow;
+
 struct FighterParts {
   Rigidbody2D* body = nullptr;
   Collider2D* bodyCollider = nullptr;
@@ -24,6 +26,7 @@ struct FighterParts {
   CharUI* plate = nullptr;
   GameObject* groundProbe = nullptr;
   SkillEffect* skillEffect = nullptr;
+  ChargeGlow* chargeGlow = nullptr;
 };
 
 namespace FighterTemplate {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,10 @@
 namespace tb {
 namespace {
 
-// Places around the start point, in the order they are taken: centre, then alternately right
-// and left, the outer ones a little higher.
+// Places around the start point, in the order they are taken: centre, then right and left a
+// number's width apart, then a row higher; a three-digit number is about 0.8 wide.
 constexpr std::array<Vector2, 6> kNumberPlaces{
-    {{0, 0}, {0.55f, 0.2f}, {-0.55f, 0.2f}, {1.1f, 0.4f}, {-1.1f, 0.4f}, {0, 0.6f}}};
+    {{0, 0}, {0.9f, 0.25f}, {-0.9f, 0.25f}, {0, 0.6f}, {0.9f, 0.85f}, {-0.9f, 0.85f}}};
 
 std::vector<HpEffectView*>& LiveNumbers() {
   static std::vector<HpEffectView*> views = [] {
@@ -37,13 +38,38 @@ void HpEffectView::OnEnable() {
 
 void HpEffectView::OnDisable() {
   place_ = -1;
+  follow_ = {};
   std::erase(LiveNumbers(), this);
 }
 
-void HpEffectView::Show(int dt) {
+Color HpEffectView::ColorFor(int dt, HpNumberKind kind) {
+  if (dt > 0) return Color::FromRgb(0x6BE675);
+  switch (kind) {
+    case HpNumberKind::PlayerHurt: return Color::FromRgb(0xFF4D4D);
+    case HpNumberKind::PlayerBlow: return Color::FromRgb(0xFFD54F);
+    case HpNumberKind::Other: break;
+  }
+  return Color::FromRgb(0xE2E8F0);
+}
+
+void HpEffectView::LateUpdate() {
+  if (place_ < 0) return;
+  if (GameObject* o = follow_.Get()) {
+    const Vector3 at = o->transform().position();
+    transform().SetPosition(at + fromFollow_);
+    origin_ = at + originFromFollow_;  // so numbers shown later near it still make room
+  }
+}
+
+void HpEffectView::Show(int dt, HpNumberKind kind, Transform* follow) {
   if (!hpText) return;
-  hpText->SetText(dt <= 0 ? std::to_string(dt) : "+" + std::to_string(dt));
-  hpText->color = dt > 0 ? Color::FromRgb(0x6BE675) : Color::FromRgb(0xFF5A4E);
+  char digits[16];
+  std::snprintf(digits, sizeof digits, dt <= 0 ? "%d" : "+%d", dt);
+  hpText->SetText(digits);
+  hpText->color = ColorFor(dt, kind);
+  // The bots' exchanges among themselves stay in the background of the player's fight.
+  const float scale = dt <= 0 && kind == HpNumberKind::Other ? 0.8f : 1.0f;
+  hpText->transform().SetLocalScale({scale, scale, 1});
 
   // The first place that no other showing number near the same spot holds.
   origin_ = transform().position();
@@ -57,6 +83,11 @@ void HpEffectView::Show(int dt) {
   while (place_ + 1 < static_cast<int>(kNumberPlaces.size()) && (taken & (1u << place_))) ++place_;
   const Vector2 at = kNumberPlaces[static_cast<size_t>(place_)];
   transform().SetPosition({origin_.x + at.x, origin_.y + kAbovePlate + at.y, origin_.z});
+  follow_ = follow ? Ref<GameObject>(&follow->gameObject()) : Ref<GameObject>();
+  if (follow) {
+    fromFollow_ = transform().position() - follow->position();
+    originFromFollow_ = origin_ - follow->position();
+  }
 
   Transform& t = hpText->transform();
   t.SetLocalPosition({0, 0, 0});

@@ -60,6 +60,10 @@ void Player::InitInfo(const std::string& _skinName, const std::string& _charName
   Character::InitInfo(_skinName, _charName, first, flag);
   // Gold on the plate: among four fighters the player finds its own at a glance.
   if (playerUI && playerUI->nameTxt) playerUI->nameTxt->color = Color::FromRgb(0xFFD54F);
+  // In front of the bots where they stand together, with its plate over theirs.
+  if (playerUI) playerUI->SetInFront(true);
+  for (SkeletonAnimation* part : {anim, hatAnim})
+    if (part) part->SetSortingOrder(kFrontOrder);
   hp = StatUtil::GetCurHp();
   currentHp = hp;
   currentAtk = StatUtil::GetCurAtk();

@@ -16,6 +16,8 @@ class Player final : public Character {
  public:
   // The player's fighter of the scene (the match's player fighter), or null.
   static Player* instance() { return dynamic_cast<Player*>(PlayerFighter()); }
+  // The sorting order of its skeleton and hat: over the bots' (order 0).
+  static constexpr int kFrontOrder = 10;
 
   float axisX = 0;
   bool controlByBtn = false;

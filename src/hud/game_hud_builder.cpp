@@ -2,10 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <initializer_list>
 #include <string>
 
+#include "fighters/fighter_look.h"
+#include "hud/avatar_board.h"
 #include "hud/game_ui.h"
+#include "hud/hud_layout.h"
 #include "hud/move_ui_control.h"
+#include "hud/offscreen_arrows.h"
 #include "hud/skill_bar.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
@@ -13,6 +18,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/fit_beside_centre.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
@@ -67,14 +73,14 @@ GameUI& BuildTree(Engine& engine) {
   // ---- the four colours: avatar, trophy and wins, top left --------------------------------
   struct Slot {
     const char* name;
-    uint32_t rgb;
+    SkinColor color;
     Image** avatar;
     Text** wins;
   } slots[] = {
-      {"Red", 0xE53935, &ui.redAvatar, &ui.redWinMatchAmountTxt},
-      {"Yellow", 0xFBC02D, &ui.yellowAvatar, &ui.yellowWinMatchAmountTxt},
-      {"Blue", 0x1E88E5, &ui.blueAvatar, &ui.blueWinMatchAmountTxt},
-      {"Purple", 0x8E24AA, &ui.purpleAvatar, &ui.purpleWinMatchAmountTxt},
+      {"Red", SkinColor::Red, &ui.redAvatar, &ui.redWinMatchAmountTxt},
+      {"Yellow", SkinColor::Yellow, &ui.yellowAvatar, &ui.yellowWinMatchAmountTxt},
+      {"Blue", SkinColor::Blue, &ui.blueAvatar, &ui.blueWinMatchAmountTxt},
+      {"Purple", SkinColor::Purple, &ui.purpleAvatar, &ui.purpleWinMatchAmountTxt},
   };
   RectTransform& board = Ui::CreateRect(root, "Avatars", Ui::kTopLeft, {kBoardLeft, -14}, {kBoardWidth, 72});
   // Clear of the clock on narrow screens (4:3 windows).
@@ -83,10 +89,12 @@ GameUI& BuildTree(Engine& engine) {
   fit.width = kBoardWidth;
   fit.margin = kBoardLeft;
   fit.gap = kClockWidth / 2 + 16;
+  AvatarBoard& standings = board.gameObject().AddComponent<AvatarBoard>();
   float x = 0;
-  for (const Slot& s : slots) {
+  for (size_t i = 0; i < std::size(slots); ++i) {
+    const Slot& s = slots[i];
     Image& card = Ui::CreateImage(board.transform(), std::string(s.name) + "Card", Ui::kLeft, {x + 26, 0}, {100, 52},
-                                  Color::FromRgb(s.rgb), Sprites::Load("sprites/hud/card.png"));
+                                  FighterLook::Tint(s.color), Sprites::Load("sprites/hud/card.png"));
     card.raycastTarget = false;
     Image& trophy = Ui::CreateImage(card.transform(), "Trophy", Ui::kLeft, {40, 1}, {26, 26}, Color::White(),
                                     Sprites::Load("sprites/hud/trophy.png"));
@@ -94,12 +102,24 @@ GameUI& BuildTree(Engine& engine) {
     Text& wins = Ui::CreateOutlinedText(card.transform(), "Wins", Ui::kRight, {-10, 1}, {36, 44}, 30);
     wins.alignment = TextAnchor::MiddleCenter;
     *s.wins = &wins;
+    // The fighter's health under its card, on a dark groove so an empty bar still reads.
+    Image& groove = Ui::CreateImage(card.transform(), "Health", Ui::kBottom, {14, -7}, {66, 10}, kPanelInk);
+    groove.cornerRadius = 5;
+    groove.raycastTarget = false;
+    Image& fill = Ui::CreateImage(groove.transform(), "Fill", Ui::kCenter, {0, 0}, {62, 6}, Color::White());
+    fill.type = ImageType::Filled;
+    fill.fillMethod = FillMethod::Horizontal;
+    fill.fillOrigin = 0;
+    fill.raycastTarget = false;
     std::string lower(s.name);
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     Image& avatar = Ui::CreateImage(board.transform(), std::string(s.name) + "Avatar", Ui::kLeft, {x, 0}, {64, 64},
                                     Color::White(), Sprites::Load("sprites/avatars/" + lower + ".png"));
     avatar.raycastTarget = false;
     *s.avatar = &avatar;
+    Image& mark = Ui::CreateImage(avatar.transform(), "Mark", Ui::kBottomRight, {4, -2}, {26, 26});
+    mark.raycastTarget = false;
+    standings.slots[i] = {s.color, &avatar, &card, &fill, &mark};
     x += 132;
   }
 
@@ -124,7 +144,12 @@ GameUI& BuildTree(Engine& engine) {
   RectTransform& controls = Ui::CreateRect(root, "Controls", Ui::kCenter, {0, 0}, {0, 0});
   controls.Stretch();
   ui.controlRect = &controls.gameObject();
-  Transform& c = controls.transform();
+  // The touch controls and, in their place for keys and pads, the hints: HudLayout fades
+  // one into the other.
+  RectTransform& buttons = Ui::CreateRect(controls.transform(), "Buttons", Ui::kCenter, {0, 0}, {0, 0});
+  buttons.Stretch();
+  auto& buttonsGroup = buttons.gameObject().AddComponent<CanvasGroup>();
+  Transform& c = buttons.transform();
   const Color plain = Color::White();
   // The move area is one fixed joystick centred between its two arrows: a press on an arrow
   // already points the stick that way, and a drag steers (clamped at the rim).
@@ -173,8 +198,39 @@ GameUI& BuildTree(Engine& engine) {
   ui.skillBlurImg = &shade;
   shade.gameObject().SetActive(false);
 
+  RectTransform& hints = Ui::CreateRect(controls.transform(), "Hints", Ui::kCenter, {0, 0}, {0, 0});
+  hints.Stretch();
+  auto& hintsGroup = hints.gameObject().AddComponent<CanvasGroup>();
+
   // ---- the special skills, beside the controls (shown when the match starts) --------------
-  ui.skill_InGame_UI = &BuildSkillBar(root);
+  Skill_InGame_UI& skillBar = BuildSkillBar(root);
+  ui.skill_InGame_UI = &skillBar;
+
+  // ---- the layout for the device in hand ----------------------------------------------------
+  auto& layout = canvas.gameObject().AddComponent<HudLayout>();
+  layout.controls = &controls.gameObject();
+  layout.buttons = &buttonsGroup;
+  layout.hints = &hintsGroup;
+  auto rectOf = [](Component& c) { return c.gameObject().GetComponent<RectTransform>(); };
+  layout.touchPieces = {{rectOf(stick), CoverEdge::Bottom},
+                        {rectOf(*ui.jumpBtn), CoverEdge::Bottom},
+                        {rectOf(*ui.lightAttackBtn), CoverEdge::Bottom},
+                        {rectOf(*ui.heavyAttackBtn), CoverEdge::Right}};
+  layout.topPieces = {{&board, CoverEdge::Top},
+                      {rectOf(clock), CoverEdge::Top},
+                      {rectOf(*ui.changeSkinBtn), CoverEdge::Top},
+                      {rectOf(*ui.luckySpinBtn), CoverEdge::Top}};
+  Transform* skillButtons = skillBar.container;
+  for (int i = 0; i < 2 && i < skillButtons->childCount(); ++i) {
+    layout.skills[i] = skillButtons->GetChild(i)->gameObject().GetComponent<RectTransform>();
+    layout.touchSkillPositions[i] = layout.skills[i]->anchoredPosition();
+  }
+  layout.throwButton = ui.heavyAttackBtn;
+  layout.BuildHints();
+  for (Component* control : std::initializer_list<Component*>{&stick, ui.jumpBtn, ui.lightAttackBtn, ui.heavyAttackBtn})
+    layout.seeThrough.push_back(&control->gameObject().AddComponent<CanvasGroup>());
+  for (RectTransform* skill : layout.skills)
+    if (skill) layout.seeThrough.push_back(&skill->gameObject().AddComponent<CanvasGroup>());
 
   // ---- the start banner ---------------------------------------------------------------------
   // A soft band across the screen keeps the banner readable over the fighters.
@@ -213,6 +269,9 @@ GameUI& BuildTree(Engine& engine) {
   blocker.gameObject().AddComponent<InputBlocker>();
   ui.disInteracts = &blocker.gameObject();
   blocker.gameObject().SetActive(false);
+
+  // Pointers to the fighters out of view, drawn in the world under the HUD.
+  engine.CreateObject("OffscreenArrows").AddComponent<OffscreenArrows>();
   return ui;
 }
 

@@ -1,10 +1,12 @@
 #include "hud/skill_bar.h"
 
+#include <cmath>
 #include <string>
 
 #include "common/event_dispatcher.h"
 #include "fighters/player.h"
 #include "hud/ui_util.h"
+#include "sound/audio_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
 #include "platform/input/input.h"
@@ -79,9 +81,30 @@ void Skill_ItemView::Blur(bool blur) {
     SetIconAlpha(kDimmedAlpha);
 }
 
+void Skill_ItemView::Refuse() {
+  ++refusals_;
+  if (AudioManager* audio = AudioManager::instance) audio->PlaySoundUI(AudioType::SkillDenied);
+  if (!icon) return;
+  Transform& t = icon->transform();
+  if (shake_) shake_.Kill();
+  else iconHome_ = t.localPosition();
+  const Vector3 home = iconHome_;
+  Transform* moved = &t;
+  // A quick side-to-side shake that dies out; on unscaled time, so it shows during a freeze.
+  shake_ = Tweens::Float(0, 1, kShakeSeconds, [moved, home](float k) {
+             const float dx = std::sin(k * Mathf::kPi * 6) * (1 - k) * kShakePixels;
+             moved->SetLocalPosition({home.x + dx, home.y, home.z});
+           })
+               .SetEase(Ease::Linear)
+               .SetUpdate(true)
+               .SetTarget(icon->gameObject());
+}
+
 void Skill_ItemView::Click() {
   if (characterSkill == CharacterSkill::None) return;
   if (amount <= 0) {
+    // Empty: it says so, then offers the refill.
+    Refuse();
     AdsManager* ads = AdsManager::instance;
     if (!ads) return;  // no advertising in this scene: no refill
     Ref<Skill_ItemView> self(this);
@@ -95,7 +118,10 @@ void Skill_ItemView::Click() {
         nullptr, "GetSkill_" + std::string(EnumName(characterSkill)), 0);
     return;
   }
-  if (coolingDown() || isBlur) return;
+  if (coolingDown() || isBlur) {
+    Refuse();
+    return;
+  }
   // A dead fighter performs nothing, so it spends nothing.
   Player* p = Player::instance();
   if (!p || !p->IsLive()) return;
@@ -205,10 +231,11 @@ Skill_InGame_UI& BuildSkillBar(Transform& hudRoot) {
   bar.Stretch();
   RectTransform& buttons = Ui::CreateRect(bar.transform(), "Container", Ui::kCenter, {0, 0}, {0, 0});
   buttons.Stretch();
-  // An outer arc around the attack button, within the right thumb's reach and above the
-  // fighters' heads: lower down, a 4:3 window put them over the player's own fighter.
-  BuildSkillButton(buttons.transform(), "Kame", {-180, 447}, Color::FromRgb(0x7DD3FC));
-  BuildSkillButton(buttons.transform(), "Rasengan", {-355, 355}, Color::FromRgb(0xC4B5FD));
+  // An outer arc around the attack button, within the right thumb's reach and inside the
+  // right third of a 4:3 window, clear of the middle where the player's fighter stands.
+  // The camera keeps the fighter out from under them at the arena's right edge.
+  BuildSkillButton(buttons.transform(), "Kame", {-250, 196}, Color::FromRgb(0x7DD3FC));
+  BuildSkillButton(buttons.transform(), "Rasengan", {-150, 330}, Color::FromRgb(0xC4B5FD));
   auto& ui = bar.gameObject().AddComponent<Skill_InGame_UI>();
   ui.container = &buttons.transform();
   // Hidden until the match starts; the HUD shows it.

@@ -30,6 +30,8 @@ class Skill_ItemView final : public Component {
   static constexpr float kCoolDownSeconds = 5;
   static constexpr float kDimmedAlpha = 0.55f;
   static constexpr int kAdRefill = 3;
+  // A refused press (cooling down, dimmed, empty): its sound and a shake of the icon.
+  static constexpr float kShakeSeconds = 0.3f, kShakePixels = 9;
 
   // ---- layout ----------------------------------------------------------------------------
   Image* icon = nullptr;
@@ -49,6 +51,9 @@ class Skill_ItemView final : public Component {
   void Click();
 
   bool coolingDown() const;
+  // Presses refused so far, and whether the icon still shakes from the last one.
+  int refusals() const { return refusals_; }
+  bool shaking() const { return shake_.IsActive(); }
 
   void Awake() override;
 
@@ -56,7 +61,11 @@ class Skill_ItemView final : public Component {
   // Adds n to the saved stock and shows it.
   void IncreaseAmount(int n);
   void SetIconAlpha(float a);
+  void Refuse();
   Tween countDown_;
+  Tween shake_;
+  Vector3 iconHome_{};
+  int refusals_ = 0;
 };
 
 // While enabled it is the scene's SkillButtons: the skill keys press its buttons.

@@ -14,6 +14,8 @@
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/storage/settings.h"
+#include "platform/tilemap/tilemap.h"
+#include "platform/tilemap/tilemap_renderer.h"
 #include "platform/tween/tween.h"
 #include "progression/profile_values.h"
 #include "progression/string_define.h"
@@ -89,8 +91,9 @@ bool CameraController::AimAtSubject() {
     subject = player;
   else if (MatchFighter* f = Reachable(follower))
     subject = f;
+  Vector3 s{};
   if (subject) {
-    Vector3 s = subject->transform().position();
+    s = subject->transform().position();
     target = {s.x, s.y + 3, cam.position().z};
   }
   if (target == Vector3{10000, 10000, 0}) return false;
@@ -101,13 +104,100 @@ bool CameraController::AimAtSubject() {
     if (lo && hi) {
       Vector3 min = lo->transform().position();
       Vector3 max = hi->transform().position();
+      const Vector2 centred{target.x, target.y - 2};
       // Clamp with max before min, so an arena narrower than the view keeps to its left edge.
       target.x = std::max(std::min(target.x, max.x - width / 2), min.x + width / 2);
       float y = std::max(std::min(target.y - 2, max.y - height / 2), min.y + height / 2);
       target.y = y;
+      if (subject) KeepClearOfHud(s.xy(), centred, std::min(min.y, DrawnBottom(*map)));
     }
   }
   return true;
+}
+
+float CameraController::DrawnBottom(Map& map) {
+  if (bottomOf_.Get() == &map) return drawnBottom_;
+  bottomOf_ = &map;
+  drawnBottom_ = std::numeric_limits<float>::max();
+  std::vector<TilemapRenderer*> renderers;
+  map.gameObject().GetComponentsInChildren(renderers);
+  for (TilemapRenderer* r : renderers) {
+    const Tilemap* tiles = r->enabled() ? r->GetComponent<Tilemap>() : nullptr;
+    if (!tiles) continue;
+    BoundsInt b = tiles->cellBounds();
+    if (b.size.x > 0 && b.size.y > 0) drawnBottom_ = std::min(drawnBottom_, tiles->CellToWorld({b.xMin(), b.yMin(), 0}).y);
+  }
+  return drawnBottom_;
+}
+
+namespace {
+
+// From 1 beside a piece of the HUD to 0 at kCoverRamp away.
+float Ramp(float gap) { return std::clamp(1 - gap / CameraController::kCoverRamp, 0.0f, 1.0f); }
+
+float Gap(float a0, float a1, float b0, float b1) { return std::max({0.0f, b0 - a1, a0 - b1}); }
+
+}  // namespace
+
+void CameraController::KeepClearOfHud(Vector2 subject, Vector2 centred, float lowestView) {
+  HudCover* cover = SceneContext::Find<HudCover>();
+  if (!cover) return;
+  const std::span<const CoverRect> rects = cover->CoveredRects();
+  if (rects.empty()) return;
+  // The view moves only toward where it would centre the subject (past a limit that holds it
+  // back) and never below what the arena draws.
+  const float downRoom = std::max(0.0f, std::min(target.y - centred.y, target.y - height / 2 - lowestView));
+  const float upRoom = std::max(0.0f, centred.y - target.y);
+  const float leftRoom = std::max(0.0f, target.x - centred.x);
+  const float rightRoom = std::max(0.0f, centred.x - target.x);
+  float dx = 0, dy = 0;
+  // The subject's clearance in the view's own units (0..width, 0..height) with the pushes so far.
+  auto clearance = [&](float pushX, float pushY) {
+    const float x0 = subject.x + kSubjectClearance.x - (target.x + pushX - width / 2);
+    const float y0 = subject.y + kSubjectClearance.y - (target.y + pushY - height / 2);
+    return Rect{x0, y0, kSubjectClearance.w, kSubjectClearance.h};
+  };
+  auto vertical = [&] {
+    const Rect k = clearance(dx, 0);
+    float down = 0, up = 0;
+    for (const CoverRect& c : rects) {
+      const Rect r{c.area.x * width, c.area.y * height, c.area.w * width, c.area.h * height};
+      const float w = Ramp(Gap(k.x, k.xMax(), r.x, r.xMax()));
+      // Never more than the piece's own depth: a subject far off the view is not chased.
+      if (c.edge == CoverEdge::Bottom) down = std::max(down, std::min(r.yMax(), r.yMax() * w - k.y));
+      if (c.edge == CoverEdge::Top) up = std::max(up, std::min(height - r.y, k.yMax() - (height - (height - r.y) * w)));
+    }
+    // With no room for both, the feet and the ground under them come first.
+    dy = down > 0 ? -std::min(down, downRoom) : std::min(up, upRoom);
+  };
+  auto horizontal = [&] {
+    const Rect k = clearance(0, dy);
+    float left = 0, right = 0;
+    for (const CoverRect& c : rects) {
+      const Rect r{c.area.x * width, c.area.y * height, c.area.w * width, c.area.h * height};
+      float w = 0;
+      bool onLeft = c.edge == CoverEdge::Left;
+      if (c.edge == CoverEdge::Left || c.edge == CoverEdge::Right) {
+        w = Ramp(Gap(k.y, k.yMax(), r.y, r.yMax()));
+      } else {
+        // A bottom or top piece the view could not move far enough for: step aside from it,
+        // as much as it still covers.
+        const float still = c.edge == CoverEdge::Bottom ? r.yMax() - k.y : k.yMax() - r.y;
+        w = std::clamp(still / kCoverRamp, 0.0f, 1.0f);
+        onLeft = r.Center().x < width / 2;
+      }
+      if (onLeft)
+        left = std::max(left, std::min(r.xMax(), r.xMax() * w - k.x));
+      else
+        right = std::max(right, std::min(width - r.x, k.xMax() - (width - (width - r.x) * w)));
+    }
+    dx = std::min(std::max(0.0f, right), rightRoom) - std::min(std::max(0.0f, left), leftRoom);
+  };
+  vertical();
+  horizontal();
+  vertical();
+  target.x += dx;
+  target.y += dy;
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
+#include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -40,6 +41,7 @@ void ChestCanvas::Awake() {
 }
 
 void ChestCanvas::Show() {
+  canHide = false;
   if (chestAnim && !listening_ && chestAnim->valid()) {
     listening_ = true;
     chestAnim->state().SetEventListener(
@@ -97,6 +99,21 @@ void ChestCanvas::AdEarned() {
 void ChestCanvas::NoThanksClicked() {
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
   Close();
+}
+
+void ChestCanvas::Update() {
+  if (!canHide) return;
+  RefreshContinueText();
+  if (Input::anyKeyDown()) {
+    Input::ClaimUiPress();  // the end screen coming back does not hear it
+    Close();
+  }
+}
+
+void ChestCanvas::RefreshContinueText() {
+  if (!continueTxt) return;
+  const char* hint = Input::lastDevice() == InputDevice::Pointer ? kTouchText : kKeyText;
+  if (continueTxt->text != hint) continueTxt->SetText(hint);
 }
 
 void ChestCanvas::Touch() {
@@ -186,6 +203,7 @@ void ChestCanvas::RewardShown() {
     skinName->SetText(rewardName_);
     ShowChestPart(skinName, true);
   }
+  RefreshContinueText();
   ShowChestPart(continueTxt, true);
 }
 

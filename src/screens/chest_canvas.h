@@ -4,7 +4,9 @@
 // thanks" closes it with nothing given. Opened, it unlocks one item that only the chest
 // gives (a set, a hat or a weapon, drawn among the kinds that still have one), or 1,500 to
 // 3,000 coins when none is left, saves it at once, and shows it with its name; a touch then
-// closes the chest and gives the screen back to the end of the match.
+// closes the chest and gives the screen back to the end of the match. With keys or a pad the
+// two buttons take a focus ("Open" first, Escape is "No thanks"), and once the prize shows any
+// key or pad button goes on, the hint saying so ("Press any key").
 
 #include <array>
 #include <string>
@@ -39,6 +41,8 @@ class ChestCanvas final : public Component {
   static constexpr float kScaleInSeconds = 0.5f;
   static constexpr float kSetScale = 0.6f;
   static constexpr const char* kAdKeyEvent = "OpenChest";
+  static constexpr const char* kTouchText = "Touch anywhere to continue";
+  static constexpr const char* kKeyText = "Press any key";
 
   SkeletonGraphic* chestAnim = nullptr;  // "idle" (looping), "open" (once, with the event "open")
   SkeletonGraphic* skinAnim = nullptr;   // a won set
@@ -75,8 +79,11 @@ class ChestCanvas final : public Component {
   const std::string& rewardName() const { return rewardName_; }
 
   void Awake() override;
+  void Update() override;
 
  private:
+  // The hint for the device the player used last.
+  void RefreshContinueText();
   Routine ShowRewardIE();
   void ChestAnimEventHandle(const std::string& eventName);
   void RewardShown();

@@ -1,11 +1,13 @@
 #include "screens/end_game_screen.h"
 #include "screens/reward_offer.h"
 
+#include <optional>
 #include <string>
 
 #include "common/config.h"
 #include "common/object_pool.h"
 #include "common/saturating.h"
+#include "fighters/fighter_look.h"
 #include "fighters/character.h"
 #include "hud/game_ui.h"
 #include "hud/hud_panels.h"
@@ -20,6 +22,7 @@
 #include "platform/services/number_format.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -57,13 +60,12 @@ void OutlineForTint(Text& text) {
   text.outlineColor = luminance > 0.5f ? Color{0.04f, 0.06f, 0.12f, 0.95f} : Color{1, 1, 1, 0.95f};
 }
 
-// The winner's colour on the result text; other names keep the text's tint.
+// The winner's colour on the result text, the same tint as its card on the avatar board (a
+// skin set counts as its colour family); other names keep the text's tint.
 bool WinnerTint(const std::string& colorName, Color& out) {
-  if (colorName == "Red") out = Color::FromRgb(0xFF0000);
-  else if (colorName == "Yellow") out = Color::FromRgb(0xFFEB04);
-  else if (colorName == "Blue") out = Color::FromRgb(0x0000FF);
-  else if (colorName == "Purple") out = Color::FromRgb(0x9D02FF);
-  else return false;
+  const std::optional<SkinColor> color = EnumFromName<SkinColor>(colorName);
+  if (!color || *color == SkinColor::None) return false;
+  out = FighterLook::Tint(*color);
   return true;
 }
 
@@ -87,6 +89,7 @@ void EndGameScreen::Awake() {
   if (nextMatchBtn) nextMatchBtn->onClick.AddListener([this] { NextMatch(); });
   if (rate4Btn) rate4Btn->onClick.AddListener([this] { Rate4Star(); });
   if (rate5Btn) rate5Btn->onClick.AddListener([this] { Rate5Star(); });
+  if (rateLaterBtn) rateLaterBtn->onClick.AddListener([this] { RateLater(); });
 }
 
 void EndGameScreen::Start() { balanceAtStart_ = Balance(); }
@@ -245,6 +248,7 @@ Routine EndGameScreen::ButtonsSequence(bool isWin, bool haveInter) {
     Tweens::Scale(noThanksBtn->transform(), {1, 1, 1}, kNoThanksGrowSeconds)
         .SetEase(Ease::OutBack)
         .SetTarget(noThanksBtn->gameObject());
+    if (navigator) navigator->Offer(noThanksBtn, true);
   }
 }
 
@@ -301,6 +305,7 @@ void EndGameScreen::RestoreChestBtn() {
   ShowWidget(noThanksBtn, true);
   if (noThanksBtn) noThanksBtn->transform().SetLocalScale({1, 1, 1});
   ShowWidget(x2Btn, true);
+  if (navigator) navigator->Offer(noThanksBtn);
 }
 
 // ---- the buttons -----------------------------------------------------------------------------
@@ -311,6 +316,8 @@ void EndGameScreen::DisableX2() {
   x2Btn->transform().SetLocalScale({1, 1, 1});
   x2Btn->SetInteractable(false);
   GameUI::SetAlphaAll(x2Btn->transform(), kDisabledAlpha);
+  // The focus leaves the spent offer for "Next" when that is up (else it takes it as it comes).
+  if (navigator) navigator->Offer(noThanksBtn);
 }
 
 void EndGameScreen::X2Clicked() {
@@ -324,6 +331,7 @@ void EndGameScreen::X2Earned() {
   const GameManager* gm = SceneContext::Require<GameManager>("GameManager", "EndGameScreen");
   const int coins = gm ? gm->gameCoin : 0;
   CoinView::AddCoin(coins);
+  doubledCoins_ = SaturatingAdd(doubledCoins_, coins, 0);
 }
 
 void EndGameScreen::Rate4Star() {
@@ -338,6 +346,11 @@ void EndGameScreen::Rate5Star() {
   if (AnalyticsManager::instance) AnalyticsManager::instance->LogRate("5star");
   // Where a store would take a review, the game thanks the player; nothing leaves the machine.
   if (toast) toast->Show("Thanks for rating Tilebrawl!");
+}
+
+void EndGameScreen::RateLater() {
+  if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+  SetActiveIf(ratePopup, false);
 }
 
 void EndGameScreen::NextMatch() {

@@ -5,6 +5,9 @@
 // pays or clears the rank points, counts the finished match, and then runs the buttons: the lit cup flies to the chest bar
 // and adds a chest point (the tenth opens the victory chest), the double-coins offer pulses,
 // the rating question may come once ever, and "Next" grows in to start the next match.
+// Keys and the pad play it as the menus do (FocusNavigator): "Next" takes the focus when it
+// comes up unless the player has moved it (to the double coins, say). The rating
+// question has its own focus, on "Not now" first, so a key meant for "Next" rates nothing.
 //
 // Widget fields are the screen's layout (BuildMatchScreens makes them); everything is
 // assigned before the screen awakes.
@@ -22,6 +25,7 @@ namespace tb {
 
 class Button;
 class ChestCanvas;
+class FocusNavigator;
 class GameObject;
 class GameUI;
 class Image;
@@ -70,6 +74,8 @@ class EndGameScreen final : public Component, public MatchEnd {
   GameObject* ratePopup = nullptr;
   Button* rate4Btn = nullptr;
   Button* rate5Btn = nullptr;
+  Button* rateLaterBtn = nullptr;  // "Not now": closes the question; it is not asked again
+  FocusNavigator* navigator = nullptr;  // the end screen's buttons
   ChestCanvas* chestCanvas = nullptr;
   Toast* toast = nullptr;
 
@@ -89,6 +95,7 @@ class EndGameScreen final : public Component, public MatchEnd {
   void RestoreChestBtn();
   void Rate4Star();
   void Rate5Star();
+  void RateLater();
   void X2Clicked();
   // The double-coins advertisement paid.
   void X2Earned();
@@ -97,6 +104,8 @@ class EndGameScreen final : public Component, public MatchEnd {
   bool resultShown() const { return resultShown_; }
   bool playerWon() const { return playerWon_; }
   const MatchOutcome& outcome() const { return outcome_; }
+  // What the double-coins ad paid on top of the match's coins (0 until it paid).
+  int doubledCoins() const { return doubledCoins_; }
 
   void Awake() override;
   void Start() override;
@@ -115,6 +124,7 @@ class EndGameScreen final : public Component, public MatchEnd {
   bool playerWon_ = false;
   bool leaving_ = false;
   int balanceAtStart_ = 0;
+  int doubledCoins_ = 0;
   MatchOutcome outcome_;
   Tween x2Pulse_;
 };

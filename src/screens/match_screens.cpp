@@ -12,9 +12,9 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
-#include "platform/ui/input_button_binding.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -25,7 +25,9 @@
 #include "screens/lucky_spin_popup.h"
 #include "screens/coin_view.h"
 #include "screens/end_game_screen.h"
+#include "screens/match_history_recorder.h"
 #include "screens/menu_screens.h"
+#include "screens/popup_widgets.h"
 #include "screens/respawn_ui.h"
 #include "screens/screen_kit.h"
 #include "screens/reward_popup_view.h"
@@ -42,7 +44,6 @@ constexpr int kChestSorting = 40;
 constexpr int kMetaPopupsSorting = 25;
 
 using ScreenKit::ActionButton;
-using ScreenKit::BindKey;
 using ScreenKit::Blocker;
 using ScreenKit::HatChildren;
 using ScreenKit::Icon;
@@ -52,6 +53,14 @@ using ScreenKit::kBlue;
 using ScreenKit::kGold;
 using ScreenKit::kGreen;
 using ScreenKit::kSlate;
+
+// Keys and the pad for a screen over the match: a focus over its buttons, the fighter's keys
+// held while it is up, a click per move.
+FocusNavigator& ScreenNavigator(RectTransform& screen) {
+  FocusNavigator& nav = PopupWidgets::Navigator(screen);
+  nav.onlyOnTop = false;  // the screens here know what lies over them (overlays, the ads)
+  return nav;
+}
 
 SkeletonGraphic& FighterPicture(Transform& parent, std::string name, Vector2 position, Vector2 size, float units) {
   RectTransform& rect = Ui::CreateRect(parent, std::move(name), Ui::kCenter, position, size);
@@ -92,9 +101,10 @@ RespawnUI& BuildRespawn(Transform& root) {
   Button& giveUp = ActionButton(panel.transform(), "GiveUpBtn", Ui::kCenter, {175, -240}, {280, 108}, kSlate);
   Label(giveUp.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "Give up", 42);
 
-  BindKey(respawn, "Submit");
-  BindKey(giveUp, "Cancel");
   RespawnUI& ui = panel.gameObject().AddComponent<RespawnUI>();
+  FocusNavigator& nav = ScreenNavigator(panel);
+  nav.firstSelected = &respawn;
+  ui.navigator = &nav;
   ui.repspawnBtn = &respawn;
   ui.giveUpBtn = &giveUp;
   ui.countDownTxt = &count;
@@ -135,8 +145,10 @@ RewardPopupView& BuildRewardPopup(Transform& root) {
   view.amount = &Label(p, "Amount", Ui::kCenter, {0, -120}, {560, 70}, "", 50);
   Button& close = ActionButton(p, "CloseBtn", Ui::kCenter, {0, -200}, {260, 84}, kGreen);
   Label(close.transform(), "Label", Ui::kCenter, {0, 0}, {240, 70}, "Collect", 38);
-  BindKey(close, "Submit");
   view.closeBtn = &close;
+  FocusNavigator& nav = ScreenNavigator(popup);
+  nav.firstSelected = &close;
+  nav.cancelButton = &close;
   popup.gameObject().SetActive(false);
   return view;
 }
@@ -161,10 +173,10 @@ GameObject& BuildRatePopup(Transform& root, EndGameScreen& end) {
   RectTransform& popup = Ui::CreateRect(root, "RatePopup", Ui::kCenter, {0, 0}, {0, 0});
   popup.Stretch();
   Blocker(popup.transform(), "Dim", 0.6f);
-  Image& panel = Panel(popup.transform(), "Panel", {0, 0}, {680, 380});
+  Image& panel = Panel(popup.transform(), "Panel", {0, 0}, {680, 440});
   Transform& p = panel.transform();
-  Label(p, "Title", Ui::kCenter, {0, 120}, {640, 70}, "Enjoying Tilebrawl?", 52, kGold);
-  Label(p, "Hint", Ui::kCenter, {0, 56}, {640, 50}, "How many stars would you give it?", 30, Color{0.9f, 0.93f, 1, 1});
+  Label(p, "Title", Ui::kCenter, {0, 150}, {640, 70}, "Enjoying Tilebrawl?", 52, kGold);
+  Label(p, "Hint", Ui::kCenter, {0, 86}, {640, 50}, "How many stars would you give it?", 30, Color{0.9f, 0.93f, 1, 1});
   auto stars = [&](const char* name, Vector2 at, float width, int n, Color color) -> Button& {
     Button& b = ActionButton(p, name, Ui::kCenter, at, {width, 110}, color);
     const float step = 50;
@@ -173,8 +185,15 @@ GameObject& BuildRatePopup(Transform& root, EndGameScreen& end) {
            "sprites/screens/star.png");
     return b;
   };
-  end.rate4Btn = &stars("Rate4Btn", {-160, -70}, 270, 4, kSlate);
-  end.rate5Btn = &stars("Rate5Btn", {160, -70}, 320, 5, Color::FromRgb(0xD97706));
+  end.rate4Btn = &stars("Rate4Btn", {-160, -40}, 270, 4, kSlate);
+  end.rate5Btn = &stars("Rate5Btn", {160, -40}, 320, 5, Color::FromRgb(0xD97706));
+  Button& later = ActionButton(p, "RateLaterBtn", Ui::kCenter, {0, -152}, {230, 64}, kSlate);
+  Label(later.transform(), "Label", Ui::kCenter, {0, 0}, {220, 60}, "Not now", 32);
+  end.rateLaterBtn = &later;
+  // "Not now" first: a key pressed for "Next" as the question comes answers nothing.
+  FocusNavigator& nav = ScreenNavigator(popup);
+  nav.firstSelected = &later;
+  nav.cancelButton = &later;
   return popup.gameObject();
 }
 
@@ -248,11 +267,14 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   Button& next = ActionButton(c, "NextBtn", Ui::kCenter, {190, -262}, {300, 104}, kBlue);
   Label(next.transform(), "Label", Ui::kCenter, {-12, 0}, {200, 80}, "Next", 46);
   Icon(next.transform(), "Arrow", {96, 0}, 50, "sprites/hud/arrow_right.png");
-  BindKey(next, "Submit");
   end.noThanksBtn = &next;
 
   end.hideWhenClickChestBtn = &Blocker(panel.transform(), "ChestBlocker", 0).gameObject();
   end.ratePopup = &BuildRatePopup(panel.transform(), end);
+  FocusNavigator& nav = ScreenNavigator(panel);
+  nav.firstSelected = &next;
+  nav.overlays = {end.ratePopup, end.hideWhenClickChestBtn};
+  end.navigator = &nav;
   return end;
 }
 
@@ -304,16 +326,19 @@ ChestCanvas& BuildChest(Engine& engine, GameUI& hud, EndGameScreen& end) {
   go.gameObject().AddComponent<Breathe>().graphic = &go;
   chest.continueTxt = &go;
 
-  Button& ad = ActionButton(root, "OpenBtn", Ui::kCenter, {-175, -282}, {320, 104}, kGreen);
+  // The two buttons under their own object, so the keys' focus never lands on the touch area.
+  RectTransform& choice = Ui::CreateRect(root, "Choice", Ui::kCenter, {0, 0}, {0, 0});
+  choice.Stretch();
+  Button& ad = ActionButton(choice.transform(), "OpenBtn", Ui::kCenter, {-175, -282}, {320, 104}, kGreen);
   Icon(ad.transform(), "Video", {-100, 0}, 56, "sprites/screens/video.png");
   Label(ad.transform(), "Label", Ui::kCenter, {30, 0}, {200, 80}, "Open", 46);
-  BindKey(ad, "Submit");
   chest.adBtn = &ad;
-  Button& no = ActionButton(root, "NoThanksBtn", Ui::kCenter, {175, -282}, {280, 104}, kSlate);
+  Button& no = ActionButton(choice.transform(), "NoThanksBtn", Ui::kCenter, {175, -282}, {280, 104}, kSlate);
   Label(no.transform(), "Label", Ui::kCenter, {0, 0}, {260, 80}, "No thanks", 40);
-  BindKey(no, "Cancel");
-  BindKey(touch, "Submit");  // goes on once the prize shows
   chest.noThanksBtn = &no;
+  FocusNavigator& nav = ScreenNavigator(choice);
+  nav.firstSelected = &ad;
+  nav.cancelButton = &no;
   chest.toast = &Toast::Create(root);
 
   canvas.gameObject().SetActive(false);
@@ -341,8 +366,7 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
         canvas->gameObject().SetActive(true);  // shows itself
       });
     }
-    if (auto* next = made.endGame->noThanksBtn ? made.endGame->noThanksBtn->GetComponent<InputButtonBinding>() : nullptr)
-      next->overlays.push_back(&made.upgrade->gameObject());
+    if (FocusNavigator* end = made.endGame->navigator) end->overlays.push_back(&made.upgrade->gameObject());
     made.rewardPopup = &BuildRewardPopup(root);
     // Made last, so it draws over everything on this canvas.
     Toast& toast = Toast::Create(root);
@@ -350,6 +374,7 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     made.endGame->toast = &toast;
     made.chest = &BuildChest(engine, ui, *made.endGame);
     made.endGame->chestCanvas = made.chest;
+    if (FocusNavigator* end = made.endGame->navigator) end->overlays.push_back(&made.chest->gameObject());
     Canvas& meta = Ui::CreateCanvas(engine, "MetaPopups", kMetaPopupsSorting);
     made.wardrobe = &BuildChangeSkinPopup(meta.transform());
     made.spin = &BuildLuckySpinPopup(meta.transform());
@@ -359,6 +384,8 @@ MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
     ui.respawnUI = made.respawn;
     ui.rewardPopup = made.rewardPopup;
     ui.matchEnd = made.endGame;
+    made.history = &canvas.gameObject().AddComponent<MatchHistoryRecorder>();
+    made.history->endGame = made.endGame;
   });
   return made;
 }

@@ -14,6 +14,7 @@ class EndGameScreen;
 class Engine;
 class GameUI;
 class LuckySpinPopupView;
+class MatchHistoryRecorder;
 class RespawnUI;
 class RewardPopupView;
 class Transform;
@@ -27,6 +28,7 @@ struct MatchScreens {
   ChangeSkinPopupView* wardrobe = nullptr;
   LuckySpinPopupView* spin = nullptr;
   UpgradeCanvas* upgrade = nullptr;  // opened from the end of the match
+  MatchHistoryRecorder* history = nullptr;  // puts the decided match in the profile's history
 };
 
 MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui);

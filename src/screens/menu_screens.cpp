@@ -20,6 +20,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/coin_view.h"
+#include "screens/history_screen.h"
 #include "screens/match_screens.h"
 #include "screens/menu_ui.h"
 #include "screens/online_reward_view.h"
@@ -168,10 +169,18 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   kit::Icon(sound.transform(), "Off", {0, 0}, 52, "sprites/menu/sound_off.png");
   menu.soundBtn = &sound;
 
-  // Beside it, the settings.
-  Button& settings = kit::ActionButton(m, "SettingsBtn", Ui::kBottomLeft, {kEdge + 96, 26}, {80, 80},
+  // The match history, beside the sound switch and as wide as the fighter card.
+  Button& history = kit::ActionButton(m, "HistoryBtn", Ui::kBottomLeft, {kEdge + 96, 26}, {244, 80},
+                                      Color{0.06f, 0.09f, 0.18f, 0.85f});
+  history.GetComponent<Image>()->cornerRadius = 26;
+  kit::Icon(history.transform(), "Icon", {-78, 2}, 54, "sprites/menu/history.png");
+  kit::Label(history.transform(), "Label", Ui::kCenter, {28, 0}, {160, 60}, "History", 32);
+  menu.historyBtn = &history;
+
+  // The settings, beside the coin counter.
+  Button& settings = kit::ActionButton(m, "SettingsBtn", Ui::kTopRight, {-300, -98}, {76, 76},
                                        Color{0.06f, 0.09f, 0.18f, 0.85f});
-  kit::Icon(settings.transform(), "Cog", {0, 0}, 52, "sprites/menu/settings.png");
+  kit::Icon(settings.transform(), "Cog", {0, 0}, 50, "sprites/menu/settings.png");
 
   // The coin counter, under the banner strip that takes the top right corner.
   Image& pill = Ui::CreateImage(m, "Coins", Ui::kTopRight, {-24, -98}, {260, 76}, Color::White(),
@@ -309,13 +318,16 @@ MenuScreens BuildMenuScreens(Engine& engine) {
     menu.changeNamePopup = &BuildNamePopup(root, menu);
     made.upgrade = &BuildUpgradeCanvas(root);
     menu.upgradeCanvas = made.upgrade;
+    made.history = &BuildHistoryScreen(root);
+    menu.historyScreen = made.history;
+    made.history->onPlay = [&menu] { menu.OnPlayClicked(); };
     RectTransform& popups = Ui::CreateRect(root, "Popups", Ui::kCenter, {0, 0}, {0, 0});
     popups.Stretch();
     made.popupRoot = &popups.transform();
     made.rewardPopup = &BuildRewardPopup(root);
     menu.rewardPopup = made.rewardPopup;
     made.navigator->overlays = {&menu.changeNamePopup->gameObject(), &made.upgrade->gameObject(),
-                                &made.rewardPopup->gameObject()};
+                                &made.rewardPopup->gameObject(), &made.history->gameObject()};
   });
   return made;
 }

@@ -29,6 +29,7 @@
 #include "progression/skin_data.h"
 #include "progression/spin_util.h"
 #include "progression/string_define.h"
+#include "screens/history_screen.h"
 #include "screens/item_reward_data.h"
 #include "screens/upgrade_canvas.h"
 #include "services/ads_manager.h"
@@ -127,6 +128,7 @@ void MenuUI::Awake() {
   }
   BindClick(upgradeBtn, [this] { UpgradeBtnClicked(); });
   BindClick(spinBtn, [this] { SpinBtnClicked(); });
+  BindClick(historyBtn, [this] { HistoryBtnClicked(); });
 
   LoadSkeleton(PreviewSkinName());
   ShowName(ShownName());
@@ -265,6 +267,15 @@ void MenuUI::UpgradeBtnClicked() {
     upgradeCanvas->Show();
   else
     upgradeCanvas->gameObject().SetActive(true);  // shows itself
+}
+
+void MenuUI::HistoryBtnClicked() {
+  MenuClick();
+  if (!historyScreen) return;
+  if (historyScreen->gameObject().activeSelf())
+    historyScreen->Show();
+  else
+    historyScreen->gameObject().SetActive(true);  // shows itself
 }
 
 GameObject* MenuUI::flagPanel() const {

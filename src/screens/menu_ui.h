@@ -3,7 +3,7 @@
 // screen of a run. It shows the player's fighter in its colour or set, hat and weapon, the
 // name and the flag; from it the player edits the name and picks a flag, switches sound on
 // or off, opens the wardrobe, the lucky spin and the upgrade screen, and starts a match
-// ("Play" loads the game scene). While it is up it shows the reward popup whenever a reward
+// ("Play" loads the game scene), and looks back at the last matches in the match history. While it is up it shows the reward popup whenever a reward
 // is announced. Entering it ends every one-match trial. The sound service plays no match
 // sound while the menu is shown.
 //
@@ -27,6 +27,7 @@ struct ItemRewardData;
 class Button;
 class ChangeSkinPopup;
 class GameObject;
+class HistoryScreen;
 class Image;
 class InputField;
 class LuckySpinPopup;
@@ -85,6 +86,9 @@ class MenuUI final : public Component {
   // click).
   ChangeSkinPopup* changeSkinPopup = nullptr;
   LuckySpinPopup* luckySpinPopup = nullptr;
+  // The match history and its button (null where the scene has none).
+  Button* historyBtn = nullptr;
+  HistoryScreen* historyScreen = nullptr;
 
   float nameFontSize = 0;  // the plate's letter size for a short name (0: the label's own)
 
@@ -107,6 +111,7 @@ class MenuUI final : public Component {
   void OnChangeSkinClicked();
   void SpinBtnClicked();
   void UpgradeBtnClicked();
+  void HistoryBtnClicked();
   void OnEditNameClicked();
   void OnFlagEditClicked();
   void FlagItemViewClicked(FlagItemView& item);

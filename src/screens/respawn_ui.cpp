@@ -10,6 +10,7 @@
 #include "match/game_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/text.h"
 #include "screens/toast.h"
 #include "services/ads_manager.h"
@@ -24,8 +25,9 @@ void RespawnUI::Awake() {
 }
 
 void RespawnUI::Show(bool respawn, bool giveUp) {
-  Offer(giveUpBtn, giveUp, firstEnableGiveUp, enableGiveUpBtnCo);
+  // The respawn's delay first: when both come up together it is the one the keys land on.
   Offer(repspawnBtn, respawn, firstEnableRespawn, enableRespawnBtnCo);
+  Offer(giveUpBtn, giveUp, firstEnableGiveUp, enableGiveUpBtnCo);
 }
 
 void RespawnUI::Offer(Button* button, bool allowed, bool& flag, RoutineHandle& delay) {
@@ -46,6 +48,7 @@ void RespawnUI::Offer(Button* button, bool allowed, bool& flag, RoutineHandle& d
 Routine RespawnUI::ShowAfterDelay(Button* button) {
   co_await WaitSeconds(kButtonDelaySeconds);
   button->gameObject().SetActive(true);
+  if (navigator) navigator->Offer(button);
   RefreshCountDown();  // routines run after Update: the badge is never drawn empty
 }
 

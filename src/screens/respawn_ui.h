@@ -4,7 +4,9 @@
 // 20 s are left and two fighters still fight); each button comes up 1 s after its offer
 // starts and goes the moment it ends. The respawn button counts down the seconds its offer
 // has left. A respawn costs a rewarded advertisement ("Respawn"); a skipped or failed one
-// changes nothing.
+// changes nothing. Keys and the pad move between the buttons and press them (FocusNavigator);
+// a button that comes up takes the focus when none is on a pressable one, the respawn first.
+// Escape is not "give up": a match is never lost to the key that pauses it.
 
 #include "hud/hud_panels.h"
 #include "platform/core/component.h"
@@ -13,6 +15,7 @@
 namespace tb {
 
 class Button;
+class FocusNavigator;
 class Text;
 class Toast;
 
@@ -25,6 +28,7 @@ class RespawnUI final : public Component, public RespawnPanel {
   Button* giveUpBtn = nullptr;
   Text* countDownTxt = nullptr;  // on the respawn button: seconds the offer has left
   Toast* toast = nullptr;        // says when no advertisement could be shown
+  FocusNavigator* navigator = nullptr;  // the keys' focus over the two buttons
 
   // A button's 1 s delay has been started since it was last disallowed or the panel hidden.
   bool firstEnableGiveUp = false;

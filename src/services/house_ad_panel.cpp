@@ -8,11 +8,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
-#include "platform/input/input.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/fit_beside_centre.h"
+#include "platform/ui/focus_navigator.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_blocker.h"
 #include "platform/ui/rect_transform.h"
@@ -131,6 +131,13 @@ HouseAdPanel& HouseAdPanel::Create(Engine& engine, HouseAdService& service) {
       if (panel.service_) panel.service_->CloseShowing();
     });
     panel.closeBtn = &close;
+    // Keys and the pad: the close button has the focus, Return or Escape press it, and no
+    // screen under the ad hears a key while it is up.
+    auto& nav = ad.gameObject().AddComponent<FocusNavigator>();
+    nav.firstSelected = &close;
+    nav.cancelButton = &close;
+    nav.modal = true;
+    nav.holdKeys = true;
     ad.gameObject().SetActive(false);
 
     // ---- the banner strip ----------------------------------------------------------------
@@ -233,11 +240,6 @@ void HouseAdPanel::HideBannerStrip() {
 void HouseAdPanel::LateUpdate() {
   const HouseAdShowing* s = service_ ? service_->showing() : nullptr;
   if (!s || !adRoot || !adRoot->activeSelf()) return;
-  // Escape or the gamepad's back button works like the close button.
-  if (Input::GetButtonDown("Cancel")) {
-    service_->CloseShowing();
-    if (!service_->showing()) return;
-  }
   const int seconds = static_cast<int>(std::ceil(s->remaining));
   // Written into small buffers: the countdown changes every second of the ad and the frame
   // must not allocate for it (the labels keep their own room).

@@ -1,6 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/arena_scene.h"
 #include "app/command_line.h"
+#include "app/game_hud_scene.h"
+#include "app/game_scene.h"
+#include "app/menu_scene.h"
+#include "app/practice_scene.h"
+#include "app/screens_preview_scene.h"
+#include "app/sdl_app.h"
+#include "app/viewer_scene.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace tb {
 namespace {
@@ -131,6 +146,56 @@ TEST(CommandLine, EveryFlagWithAValueRefusesAnEmptyOne) {
     EXPECT_TRUE(r.error.starts_with(std::string(flag) + " needs")) << r.error;
     EXPECT_NE(r.error.find("not an empty value"), std::string::npos) << r.error;
   }
+}
+
+
+// --help is made from the flag table and the parser refuses what the table lacks; this keeps
+// the other way: every flag the table lists is one the parser takes.
+TEST(CommandLine, EveryFlagTheHelpListsIsTakenAndNoOtherIs) {
+  const std::string usage = UsageText();
+  for (const FlagHelp& f : FlagList()) {
+    SCOPED_TRACE(f.flag);
+    std::vector<std::string> args{f.flag};
+    if (*f.value) args.push_back(f.sample);
+    const ParseResult r = ParseCommandLine(args);
+    EXPECT_EQ(r.error.find("unknown option"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.error.empty()) << r.error;
+    EXPECT_NE(usage.find(std::string("  ") + f.flag), std::string::npos);
+  }
+  EXPECT_EQ(ParseCommandLine({"--replay-everything"}).exitCode, 2);
+  const ParseResult version = ParseCommandLine({"--headless", "--version"});
+  EXPECT_TRUE(version.version);
+  EXPECT_EQ(version.exitCode, 0);
+}
+
+// The scenes --help lists are the scenes the game registers, as the game registers them.
+TEST(CommandLine, TheHelpListsEveryRegisteredSceneAndNoOther) {
+  LogCapture quiet;
+  ParseResult parsed = ParseCommandLine({"--headless", "--frames", "1"});
+  ASSERT_TRUE(parsed.options);
+  const CommandLine cl = *parsed.options;
+  std::vector<std::string> registered;
+  RunApp(
+      cl,
+      [&](Engine& e) {
+        RegisterGameScene(e, GameSceneOptions{});
+        RegisterPracticeScene(e);
+        RegisterMenuScene(e);
+        RegisterGameHudScene(e);
+        RegisterArenaScene(e, 0);
+        RegisterViewerScene(e, cl);
+        RegisterScreensPreviewScenes(e, -1);
+        registered = e.scenes().Names();
+        return false;  // nothing to play
+      },
+      kGameScene);
+  ASSERT_FALSE(registered.empty());
+  std::set<std::string> listed;
+  for (const SceneHelp& s : SceneList()) listed.insert(s.name);
+  std::set<std::string> have(registered.begin(), registered.end());
+  have.erase("");  // the engine's own empty start scene, if it names one so
+  for (const std::string& name : have) EXPECT_TRUE(listed.count(name)) << name << " is not in --help";
+  for (const std::string& name : listed) EXPECT_TRUE(have.count(name)) << name << " is listed but not registered";
 }
 
 }  // namespace

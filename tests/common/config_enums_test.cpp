@@ -40,7 +40,7 @@ TEST(Enums, NamesRoundTripAndMatchValues) {
   for (AudioType t : EnumValues<AudioType>()) EXPECT_EQ(EnumFromName<AudioType>(EnumName(t)), t);
   for (EventID t : EnumValues<EventID>()) EXPECT_EQ(EnumFromName<EventID>(EnumName(t)), t);
   EXPECT_EQ(EnumValues<ItemType>().size(), 18u);
-  EXPECT_EQ(EnumValues<AudioType>().size(), 34u);  // the design's 32 and the two skills' blows
+  EXPECT_EQ(EnumValues<AudioType>().size(), 35u);  // the design's 32, the two skills' blows and a refused skill
   EXPECT_EQ(EnumValues<EventID>().size(), 20u);
   EXPECT_EQ(EnumName(ItemType::GoldendApple), "GoldendApple");
   EXPECT_EQ(ToInt(AudioType::Background_3), 25);

@@ -256,20 +256,22 @@ TEST_F(CombatTest, NumbersShowingTogetherSpreadInsteadOfStacking) {
       if (v->place() >= 0) out.push_back(v);
     return out;
   };
-  for (int i = 0; i < 3; ++i) {
-    bot->AddHp(false, -(i + 1), false);
+  for (int i = 0; i < 5; ++i) {
+    bot->AddHp(false, -(100 + i), false);
     f.Step(3);
   }
   auto views = showing();
-  ASSERT_EQ(views.size(), 3u);
+  ASSERT_EQ(views.size(), 5u);
   Vector3 tip;
   ASSERT_TRUE(bot->anim->TryGetBoneWorldPosition("hp_tip", tip));
   for (size_t i = 0; i < views.size(); ++i) {
     Vector3 a = views[i]->transform().position();
     EXPECT_GT(a.y, tip.y + CharUI::kHeight) << "a number starts above the plate";
     for (size_t j = i + 1; j < views.size(); ++j) {
+      // Apart by a three-digit number's width (about 0.8) or by a line of text.
       Vector3 b = views[j]->transform().position();
-      EXPECT_GT(std::abs(a.x - b.x), 0.5f) << views[i]->hpText->text << " and " << views[j]->hpText->text;
+      EXPECT_TRUE(std::abs(a.x - b.x) >= 0.8f || std::abs(a.y - b.y) >= 0.4f)
+          << views[i]->hpText->text << " and " << views[j]->hpText->text;
     }
   }
   f.StepSeconds(1.0f);
@@ -277,6 +279,80 @@ TEST_F(CombatTest, NumbersShowingTogetherSpreadInsteadOfStacking) {
   bot->AddHp(false, -1, false);
   ASSERT_EQ(showing().size(), 1u);
   EXPECT_EQ(showing()[0]->place(), 0);
+}
+
+// Whose number it is shows in its colour: the player's losses, the player's blows, and what
+// the bots do to each other (or hazards to them) each read differently; a gain is a gain.
+TEST_F(CombatTest, ANumbersColourSaysWhoseChangeItIs) {
+  Duel();
+  ScriptedFighter& other = f.AddBot({-3, 0.05f});
+  f.Step(2);
+  auto last = [&] {
+    std::vector<HpEffectView*> views;
+    f.engine.FindObjectsOfType<HpEffectView>(views);
+    HpEffectView* newest = nullptr;
+    for (auto* v : views)
+      if (v->place() >= 0) newest = v;  // the pool hands out in order; the last shown is last
+    return newest;
+  };
+  struct Case {
+    const char* what;
+    Character* victim;
+    const Character* by;
+    int change;
+    HpNumberKind kind;
+  } cases[] = {
+      {"a bot hits the player", p, bot, -5, HpNumberKind::PlayerHurt},
+      {"lava burns the player", p, nullptr, -3, HpNumberKind::PlayerHurt},
+      {"the player hits a bot", bot, p, -6, HpNumberKind::PlayerBlow},
+      {"a bot hits a bot", bot, &other, -4, HpNumberKind::Other},
+      {"lava burns a bot", bot, nullptr, -2, HpNumberKind::Other},
+      {"the player eats an apple", p, nullptr, 4, HpNumberKind::PlayerHurt},
+  };
+  for (const Case& c : cases) {
+    f.StepSeconds(1.0f);  // the previous number is gone
+    c.victim->AddHp(false, c.change, false, c.by);
+    HpEffectView* v = last();
+    ASSERT_NE(v, nullptr) << c.what;
+    EXPECT_EQ(v->hpText->color, HpEffectView::ColorFor(c.change, c.kind)) << c.what;
+  }
+  // The three kinds of loss and a gain are four different colours.
+  const Color hurt = HpEffectView::ColorFor(-1, HpNumberKind::PlayerHurt);
+  const Color blow = HpEffectView::ColorFor(-1, HpNumberKind::PlayerBlow);
+  const Color other2 = HpEffectView::ColorFor(-1, HpNumberKind::Other);
+  const Color gain = HpEffectView::ColorFor(1, HpNumberKind::PlayerHurt);
+  EXPECT_NE(hurt, blow);
+  EXPECT_NE(hurt, other2);
+  EXPECT_NE(blow, other2);
+  EXPECT_NE(gain, hurt);
+  // Through a real blow: the player's combo on the bot reads as the player's.
+  f.StepSeconds(1.0f);
+  ASSERT_GT(Tap(), 0);
+  HpEffectView* v = last();
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->hpText->color, blow);
+}
+
+// A fall into a hole shows the health it took, on the one who fell, and the number goes along
+// with it while it drops or is carried away.
+TEST_F(CombatTest, AFallsNumberShowsWhatItTookOnTheFaller) {
+  Duel();
+  FightFixture::SetHealth(*bot, 37);
+  bot->AddHp(false, -10000, true);
+  ASSERT_EQ(bot->characterState, CharacterState::Die);
+  std::vector<HpEffectView*> views;
+  f.engine.FindObjectsOfType<HpEffectView>(views);
+  HpEffectView* number = nullptr;
+  for (auto* v : views)
+    if (v->place() >= 0) number = v;
+  ASSERT_NE(number, nullptr);
+  EXPECT_EQ(number->hpText->text, "-37");
+  const Vector3 offset = number->transform().position() - bot->transform().position();
+  f.Step(12);  // the body flies off
+  ASSERT_GE(number->place(), 0) << "still showing";
+  const Vector3 now = number->transform().position() - bot->transform().position();
+  EXPECT_NEAR(now.x, offset.x, 0.01f);
+  EXPECT_NEAR(now.y, offset.y, 0.01f);
 }
 
 TEST_F(CombatTest, AStunnedFighterLosesHealthButIsNotStunnedAgain) {

@@ -235,5 +235,35 @@ TEST_F(SkillBarTest, TheSkillKeysPressTheButtonsWhileTheBarIsShown) {
   EXPECT_EQ(Stock(CharacterSkill::Rasengan), 2);
 }
 
+// A press that cannot fire says so: its sound and a shake of the icon, for a button cooling
+// down, dimmed or empty; a press that fires does neither, and a refusal spends nothing.
+TEST_F(SkillBarTest, ARefusedPressShakesItsIconAndARealOneDoesNot) {
+  Start(2, 0, true);
+  ASSERT_TRUE(kame->coolingDown());
+  const Vector3 home = kame->icon->transform().localPosition();
+  kame->Click();
+  EXPECT_EQ(kame->refusals(), 1);
+  EXPECT_TRUE(kame->shaking());
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 2);
+  fx.Step(4);
+  EXPECT_NE(kame->icon->transform().localPosition().x, home.x) << "the icon moves";
+  fx.StepSeconds(Skill_ItemView::kShakeSeconds + 0.1f);
+  EXPECT_FALSE(kame->shaking());
+  EXPECT_NEAR(kame->icon->transform().localPosition().x, home.x, 1e-4f) << "and comes back";
+
+  // Empty: it says so, and still offers the refill.
+  rasengan->Click();
+  EXPECT_EQ(rasengan->refusals(), 1);
+  EXPECT_EQ(network.keys.size(), 1u);
+  network.Skip();
+
+  // Ready: it fires, no refusal.
+  fx.StepSeconds(5.1f);
+  ASSERT_FALSE(kame->coolingDown());
+  kame->Click();
+  EXPECT_EQ(kame->refusals(), 1);
+  EXPECT_EQ(Stock(CharacterSkill::Kame), 1);
+}
+
 }  // namespace
 }  // namespace tb

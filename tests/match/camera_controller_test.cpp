@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "fighters/fight_fixture.h"
 #include "match/camera_controller.h"
@@ -211,6 +215,66 @@ TEST_F(CameraTest, TheLimitsUseTheViewOfTheCurrentWindowShape) {
   f().Step(300);
   EXPECT_FLOAT_EQ(controller->width, 10);
   EXPECT_NEAR(CamPos().x, 30 - 5, 1e-3f);
+}
+
+// What a HUD covers, as the test sets it.
+class FakeCover final : public Component, public HudCover {
+ public:
+  std::vector<CoverRect> rects;
+  std::span<const CoverRect> CoveredRects() override { return rects; }
+  void OnEnable() override { SceneContext::Set<HudCover>(this, *this); }
+  void OnDisable() override { SceneContext::Clear<HudCover>(this); }
+};
+
+// The rig's view is 20 x 10; pieces are in fractions of it. The camera looks past a limit
+// only where the limit holds the fighter under a piece, just far enough, and no further
+// than the piece is deep; with the fighter free in the middle nothing changes.
+TEST_F(CameraTest, ItLooksPastALimitJustFarEnoughToKeepTheFighterClearOfTheHud) {
+  struct Case {
+    const char* what;
+    CoverRect piece;
+    Vector2 feet;
+    Vector2 camera;
+  } cases[] = {
+      // Held at the right limit (centre 20) under a piece 4 wide from the right edge.
+      {"right piece at the right edge", {{0.8f, 0.3f, 0.2f, 0.4f}, CoverEdge::Right}, {29, 0}, {20 + 3.7f, 1}},
+      {"right piece, fighter in the middle", {{0.8f, 0.3f, 0.2f, 0.4f}, CoverEdge::Right}, {0, 0}, {0, 1}},
+      // Nothing drawn below the lower limit: the view steps aside instead, as far as the piece is wide.
+      {"bottom piece, no ground below", {{0, 0, 0.3f, 0.3f}, CoverEdge::Bottom}, {-29, -2.5f}, {-20 - 5.7f, 1}},
+      // High up at the top limit (centre 11): a band of 2 over the whole top.
+      {"top band", {{0, 0.8f, 1, 0.2f}, CoverEdge::Top}, {0, 13}, {0, 11 + 1.4f}},
+  };
+  Make();
+  FakeCover* cover = nullptr;
+  f().engine.Construct([&] { cover = &f().engine.CreateObject("Hud").AddComponent<FakeCover>(); });
+  Player& p = f().AddPlayer({0, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cover->rects = {c.piece};
+    p.transform().SetPosition({c.feet.x, c.feet.y, 0});
+    controller->Settle();
+    EXPECT_NEAR(CamPos().x, c.camera.x, 1e-3f);
+    EXPECT_NEAR(CamPos().y, c.camera.y, 1e-3f);
+  }
+}
+
+// Walking under a piece, the view starts to give way before the fighter reaches it and
+// grows with each step: it glides, it never jumps.
+TEST_F(CameraTest, TheLookPastALimitGrowsStepByStep) {
+  Make();
+  FakeCover* cover = nullptr;
+  f().engine.Construct([&] { cover = &f().engine.CreateObject("Hud").AddComponent<FakeCover>(); });
+  cover->rects = {{{0.6f, 0.7f, 0.4f, 0.3f}, CoverEdge::Top}};
+  Player& p = f().AddPlayer({0, 13});
+  float last = 0, biggestStep = 0;
+  for (float x = 0; x <= 29.5f; x += 0.1f) {
+    p.transform().SetPosition({x, 13, 0});
+    controller->Settle();
+    if (x > 0) biggestStep = std::max(biggestStep, std::fabs(CamPos().y - last));
+    last = CamPos().y;
+  }
+  EXPECT_NEAR(last, 11 + 2.4f, 1e-3f);  // under the piece (3 deep) at the end, the head clear
+  EXPECT_LT(biggestStep, 0.2f);         // the whole 2.4 spread over the approach
 }
 
 TEST_F(CameraTest, PausedItStandsStill) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +14,8 @@
 #include "common/config.h"
 #include "common/event_dispatcher.h"
 #include "fighters/fight_fixture.h"
+#include "fighters/fighter_look.h"
+#include "hud/avatar_board.h"
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
 #include "hud/game_hud_builder.h"
@@ -29,6 +32,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
+#include "platform/render/screen.h"
 #include "progression/game_data.h"
 #include "progression/hat_data.h"
 #include "progression/player_data.h"
@@ -166,6 +171,14 @@ TEST_F(ScreensTest, TheResultPaysCountsAndNamesTheWinner) {
     EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::TRIAL_HAT_ID, 0), -1);
     EXPECT_EQ(PlayerPrefs::GetString(StringDefine::TRIAL_SKIN_NAME, "x"), "");
     if (c.winsOf) {
+      // The title in the winner's own colour, the tint of its card on the avatar board.
+      const SkinColor winner = EnumFromName<SkinColor>(c.winsOf).value_or(SkinColor::None);
+      EXPECT_EQ(run.end->winnerNameTxt->color, FighterLook::Tint(winner));
+      if (AvatarBoard* board = run.fx.engine.FindObjectOfType<AvatarBoard>())
+        for (const auto& slot : board->slots)
+          if (slot.color == winner) {
+            EXPECT_EQ(slot.card->color, run.end->winnerNameTxt->color);
+          }
       EXPECT_EQ(CharacterData::GetWinMatchAmount(c.winsOf), "1");
       Text* shown = std::string(c.winsOf) == "Red" ? run.ui->redWinMatchAmountTxt : run.ui->blueWinMatchAmountTxt;
       EXPECT_EQ(shown->text, "1");
@@ -367,38 +380,6 @@ TEST_F(ScreensTest, NextReportsTheMatchAndLoadsTheSceneAgain) {
   EXPECT_EQ(heard[0].coins, 50);
   EXPECT_TRUE(heard[0].playerWon);
   EXPECT_GT(heard[0].seconds, 4.0f);
-}
-
-TEST_F(ScreensTest, ReturnPressesNextAndEscapeGivesUp) {
-  InputSystem& input = fx.engine.AddSystem<InputSystem>();
-  Build();
-  player->Die(true, false);
-  fx.Step();
-  RespawnUI& panel = *screens.respawn;
-  panel.gameObject().SetActive(true);
-  panel.Show(false, true);
-  fx.StepSeconds(1.05f);
-  input.InjectKey(KeyCode::Escape, true);
-  fx.Step();
-  input.InjectKey(KeyCode::Escape, false);
-  fx.Step();
-  ASSERT_EQ(fx.game->gameState, GameState::End);
-
-  int heard = 0;
-  end->onMatchOver = [&](const MatchOutcome&) { ++heard; };
-  fx.StepSeconds(EndGameScreen::kResultDelaySeconds + 0.1f);
-  input.InjectKey(KeyCode::Return, true);  // too early: "Next" is not there yet
-  fx.Step();
-  input.InjectKey(KeyCode::Return, false);
-  fx.Step();
-  EXPECT_EQ(heard, 0);
-  fx.StepSeconds(4);
-  ASSERT_TRUE(Shown(end->noThanksBtn));
-  input.InjectKey(KeyCode::Return, true);
-  fx.Step();
-  input.InjectKey(KeyCode::Return, false);
-  fx.Step();
-  EXPECT_EQ(heard, 1);
 }
 
 TEST_F(ScreensTest, TheUpgradeScreenOpensFromTheEndAndReturnIsItsNotNexts) {
@@ -717,6 +698,248 @@ TEST_F(ScreensTest, TheRewardPopupShowsTheRightSlotAndCaption) {
   Transform& hats = popup.itemRewards[2].rectTransform->transform();
   EXPECT_TRUE(hats.GetChild(3)->gameObject().activeSelf());
   EXPECT_FALSE(hats.GetChild(2)->gameObject().activeSelf());
+}
+
+
+// ---- keys and the pad ------------------------------------------------------------------------------
+
+// A match whose screens are played with keys, the pad or taps.
+class KeysRig : public MatchRig {
+ public:
+  KeysRig() : input(fx.engine.AddSystem<InputSystem>()) {
+    fx.engine.AddSystem<UiSystem>();
+    Screen::SetSize(1280, 720);
+  }
+  void Key(KeyCode key) {
+    input.InjectKey(key, true);
+    fx.Step();
+    input.InjectKey(key, false);
+    fx.Step();
+  }
+  void Pad(GamepadButton button) {
+    input.InjectGamepadButton(0, button, true);
+    fx.Step();
+    input.InjectGamepadButton(0, button, false);
+    fx.Step();
+  }
+  void Tap(Vector2 at) {
+    input.InjectPointer(InputEvent::Type::PointerDown, 1, at);
+    fx.Step();
+    input.InjectPointer(InputEvent::Type::PointerUp, 1, at);
+    fx.Step();
+  }
+  void Tap(const Component& widget) { Tap(widget.GetComponent<RectTransform>()->ScreenCenter()); }
+
+  InputSystem& input;
+};
+
+class KeysTest : public ::testing::Test, public KeysRig {};
+
+TEST_F(KeysTest, TheRespawnPanelIsPlayedByThePadAndEscapeGivesNothingUp) {
+  Build();
+  player->Die(true, false);
+  fx.Step();
+  RespawnUI& panel = *screens.respawn;
+  panel.gameObject().SetActive(true);
+  panel.Show(true, true);
+  fx.StepSeconds(1.05f);
+  ASSERT_TRUE(Shown(panel.giveUpBtn));
+  // Escape is the pause's; the match is not lost to it.
+  Key(KeyCode::Escape);
+  EXPECT_EQ(fx.game->gameState, GameState::Playing);
+  EXPECT_TRUE(Shown(&panel));
+  // The focus came up on the respawn: the pad's A watches for it, as a tap does.
+  Pad(GamepadButton::South);
+  EXPECT_EQ(network.shown, 1);
+  EXPECT_EQ(network.lastKey, "Respawn");
+  network.Skip();
+  Pad(GamepadButton::DpadRight);
+  Pad(GamepadButton::South);
+  EXPECT_EQ(network.shown, 1);
+  EXPECT_EQ(fx.game->gameState, GameState::End);
+  EXPECT_FALSE(Shown(&panel));
+}
+
+TEST_F(KeysTest, NextTakesTheFocusWhenItComesUnlessThePlayerMovedItFirst) {
+  struct Case {
+    const char* what;
+    KeyCode early;     // pressed before "Next" is there
+    int adsAfterReturn;  // the double coins were pressed
+    int heardAfterReturn;
+  } cases[] = {
+      {"Return before Next only shows the focus; Next takes it", KeyCode::Return, 0, 1},
+      {"Left to the double coins keeps the focus there", KeyCode::LeftArrow, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeysRig run;
+    PlayerPrefs::SetInt(StringDefine::COIN, 10);
+    run.Build();
+    int heard = 0;
+    run.end->onMatchOver = [&](const MatchOutcome&) { ++heard; };
+    run.Decide(End::PlayerWins, 95);
+    run.fx.StepSeconds(0.6f);
+    ASSERT_TRUE(Shown(run.end->x2Btn));
+    ASSERT_FALSE(Shown(run.end->noThanksBtn));
+    run.Key(c.early);
+    EXPECT_EQ(run.network.shown, 0);
+    run.fx.StepSeconds(EndGameScreen::kNoThanksWaitSeconds + EndGameScreen::kNoThanksGrowSeconds);
+    ASSERT_TRUE(Shown(run.end->noThanksBtn));
+    run.Key(KeyCode::Return);
+    EXPECT_EQ(run.network.shown, c.adsAfterReturn);
+    EXPECT_EQ(heard, c.heardAfterReturn);
+    if (c.adsAfterReturn) {
+      EXPECT_EQ(run.network.lastKey, "x2EndGame");
+      run.network.Earn();
+      EXPECT_EQ(Coins(), 210);
+      // The spent offer hands the focus to "Next".
+      run.Key(KeyCode::Return);
+      EXPECT_EQ(heard, 1);
+    }
+  }
+}
+
+TEST_F(KeysTest, TheRatingQuestionAnswersKeysAndNotNowAsksNothingMore) {
+  struct Case {
+    const char* what;
+    std::vector<KeyCode> keys;
+    const char* stars;  // the answer logged, or none
+  } cases[] = {
+      {"Return on the first focus: not now", {KeyCode::Return}, nullptr},
+      {"Escape: not now", {KeyCode::Escape}, nullptr},
+      {"Tab to four stars", {KeyCode::Tab, KeyCode::Return}, "4star"},
+      {"up and right to five stars", {KeyCode::UpArrow, KeyCode::RightArrow, KeyCode::Return}, "5star"},
+  };
+  test::RecordingAnalytics analytics;
+  test::RecordingAttribution attribution;
+  AnalyticsManager::analytics = &analytics;
+  AnalyticsManager::attribution = &attribution;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeysRig run;
+    run.fx.engine.Construct([&] { run.fx.engine.CreateObject("Analytics").AddComponent<AnalyticsManager>(); });
+    Config::playedMatchInSession = 3;
+    PlayerPrefs::SetInt(StringDefine::SHOW_RATE_DIALOG, 0);
+    run.Build();
+    analytics.Answer(DependencyStatus::Available);
+    run.Key(KeyCode::RightArrow);  // the player plays with the keys
+    int heard = 0;
+    run.end->onMatchOver = [&](const MatchOutcome&) { ++heard; };
+    run.Decide(End::BotWins, 100);
+    run.fx.StepSeconds(EndGameScreen::kNoThanksWaitSeconds + EndGameScreen::kNoThanksGrowSeconds);
+    ASSERT_TRUE(Shown(run.end->ratePopup));
+    ASSERT_TRUE(Shown(run.end->noThanksBtn));
+    // The end screen's ring (on "Next") waits under the question, not drawn over it.
+    Transform* endRing = run.end->endGamePanel->transform().Find("FocusRing");
+    ASSERT_NE(endRing, nullptr);
+    EXPECT_FALSE(endRing->gameObject().activeSelf());
+    analytics.events.clear();
+    for (KeyCode k : c.keys) run.Key(k);
+    EXPECT_FALSE(Shown(run.end->ratePopup));
+    EXPECT_TRUE(endRing->gameObject().activeSelf());
+    const test::SentEvent* rate = analytics.Find("Rate");
+    if (c.stars) {
+      ASSERT_NE(rate, nullptr);
+      EXPECT_EQ(rate->Param("Star"), c.stars);
+    } else {
+      EXPECT_EQ(rate, nullptr);
+    }
+    EXPECT_EQ(PlayerPrefs::GetInt(StringDefine::SHOW_RATE_DIALOG, 0), 1);  // never asked again
+    EXPECT_EQ(heard, 0);  // the keys were the question's, not the end screen's
+    run.Key(KeyCode::Return);
+    EXPECT_EQ(heard, 1);
+  }
+  AnalyticsManager::analytics = nullptr;
+  AnalyticsManager::attribution = nullptr;
+}
+
+TEST_F(KeysTest, TheChestOpensByKeysAndTheKeyThatGoesOnDoesNotPressNext) {
+  PlayerPrefs::SetInt(StringDefine::PLAYER_WIN_MATCH_FOR_CHEST, 9);
+  Build();
+  Key(KeyCode::RightArrow);  // the player plays with the keys
+  int heard = 0;
+  end->onMatchOver = [&](const MatchOutcome&) { ++heard; };
+  Decide(End::PlayerWins, 200);
+  fx.StepSeconds(EndGameScreen::kCupFlightSeconds + EndGameScreen::kChestFlightSeconds + ChestCanvas::kBounceSeconds +
+                 0.2f);
+  ChestCanvas& chest = *screens.chest;
+  ASSERT_TRUE(Shown(chest.adBtn));
+  Key(KeyCode::Return);  // "Open" has the focus
+  EXPECT_EQ(network.lastKey, "OpenChest");
+  network.Earn();
+  fx.StepSeconds(ChestCanvas::kBeforeOpenSeconds + ChestCanvas::kOpeningSeconds + ChestCanvas::kScaleInSeconds + 0.2f);
+  ASSERT_TRUE(chest.canHide);
+  EXPECT_EQ(chest.continueTxt->text, ChestCanvas::kKeyText);
+  Key(KeyCode::Return);
+  EXPECT_FALSE(Shown(&chest));
+  ASSERT_TRUE(Shown(end->noThanksBtn));
+  EXPECT_EQ(heard, 0);
+  Key(KeyCode::Return);
+  EXPECT_EQ(heard, 1);
+}
+
+TEST_F(KeysTest, TheChestSaysHowToGoOnForTheDeviceInHand) {
+  struct Case {
+    const char* what;
+    // Played with in the match; presses "Open"; goes on once the prize shows.
+    std::function<void(KeysRig&)> play, open, goOn;
+    const char* hint;
+  } cases[] = {
+      {"keyboard", [](KeysRig& r) { r.Key(KeyCode::RightArrow); }, [](KeysRig& r) { r.Key(KeyCode::Return); },
+       [](KeysRig& r) { r.Key(KeyCode::Space); }, ChestCanvas::kKeyText},
+      {"gamepad", [](KeysRig& r) { r.Pad(GamepadButton::DpadRight); }, [](KeysRig& r) { r.Pad(GamepadButton::South); },
+       [](KeysRig& r) { r.Pad(GamepadButton::North); }, ChestCanvas::kKeyText},
+      {"touch", [](KeysRig& r) { r.Tap(Vector2{640, 360}); }, [](KeysRig& r) { r.Tap(*r.screens.chest->adBtn); },
+       [](KeysRig& r) { r.Tap(Vector2{40, 40}); }, ChestCanvas::kTouchText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeysRig run;
+    run.Build();
+    c.play(run);
+    ChestCanvas& chest = *run.screens.chest;
+    chest.gameObject().SetActive(true);
+    chest.Show();
+    run.fx.StepSeconds(ChestCanvas::kBounceSeconds + 0.05f);
+    c.open(run);
+    ASSERT_EQ(run.network.lastKey, "OpenChest");
+    run.network.Earn();
+    run.fx.StepSeconds(ChestCanvas::kBeforeOpenSeconds + ChestCanvas::kOpeningSeconds + ChestCanvas::kScaleInSeconds +
+                       0.2f);
+    ASSERT_TRUE(Shown(chest.continueTxt));
+    EXPECT_EQ(chest.continueTxt->text, c.hint);
+    c.goOn(run);
+    EXPECT_FALSE(Shown(&chest));
+  }
+}
+
+TEST_F(KeysTest, EscapeOnTheChestIsNoThanks) {
+  Build();
+  Key(KeyCode::RightArrow);  // the player plays with the keys
+  ChestCanvas& chest = *screens.chest;
+  chest.gameObject().SetActive(true);
+  chest.Show();
+  fx.StepSeconds(ChestCanvas::kBounceSeconds + 0.05f);
+  const int coins = Coins();
+  Key(KeyCode::Escape);
+  EXPECT_FALSE(Shown(&chest));
+  EXPECT_EQ(network.shown, 0);
+  EXPECT_EQ(Coins(), coins);
+}
+
+TEST_F(KeysTest, TheRewardPopupIsCollectedByReturnEscapeOrThePad) {
+  Build();
+  Key(KeyCode::RightArrow);  // the player plays with the keys
+  RewardPopupView& popup = *screens.rewardPopup;
+  const std::function<void()> presses[] = {[&] { Key(KeyCode::Return); }, [&] { Key(KeyCode::Escape); },
+                                           [&] { Pad(GamepadButton::South); }, [&] { Pad(GamepadButton::East); }};
+  for (const auto& press : presses) {
+    EventDispatcherExtension::PostEvent<EventID::ShowRewardPopup>(*ui, ItemRewardData{ItemRewardType::Coin, 100, ""});
+    fx.Step();
+    ASSERT_TRUE(Shown(&popup));
+    press();
+    EXPECT_FALSE(Shown(&popup));
+  }
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "platform/ui/image.h"
 #include "platform/services/house_ads.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/focus_navigator.h"
+#include "platform/ui/ui_factory.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -69,10 +72,10 @@ class HouseAdPanelTest : public ::testing::Test {
     input.InjectPointer(InputEvent::Type::PointerUp, 1, at);
     engine.RunFrames(1);
   }
-  void Back() {
-    input.InjectKey(KeyCode::Escape, true);
+  void Key(KeyCode key) {
+    input.InjectKey(key, true);
     engine.RunFrames(1);
-    input.InjectKey(KeyCode::Escape, false);
+    input.InjectKey(key, false);
     engine.RunFrames(1);
   }
 
@@ -145,36 +148,66 @@ TEST_F(HouseAdPanelTest, TheCountdownEmptiesTheRingAndTheStatusSaysWhatItMeans) 
 }
 
 TEST_F(HouseAdPanelTest, CloseOrBackBeforeTheEndSkipsTheRewardAndAfterItKeepsIt) {
+  enum How { Click, Back, Return };  // the close button, Escape, Return on its focus
   struct Case {
     const char* what;
     HouseAdFormat format;
-    float at;   // seconds into the countdown
-    bool back;  // the back button, else the close button
+    float at;  // seconds into the countdown
+    How how;
     const char* heard;
   } cases[] = {
-      {"close at once", HouseAdFormat::Rewarded, 0, false, "closed "},
-      {"close a moment before the end", HouseAdFormat::Rewarded, 4.8f, false, "closed "},
-      {"back a moment before the end", HouseAdFormat::Rewarded, 4.8f, true, "closed "},
-      {"close once it has paid", HouseAdFormat::Rewarded, 5.2f, false, "earned closed "},
-      {"back once it has paid", HouseAdFormat::Rewarded, 5.2f, true, "earned closed "},
-      {"close an interstitial early", HouseAdFormat::Interstitial, 1, false, "closed "},
+      {"close at once", HouseAdFormat::Rewarded, 0, Click, "closed "},
+      {"close a moment before the end", HouseAdFormat::Rewarded, 4.8f, Click, "closed "},
+      {"back a moment before the end", HouseAdFormat::Rewarded, 4.8f, Back, "closed "},
+      {"return a moment before the end", HouseAdFormat::Rewarded, 4.8f, Return, "closed "},
+      {"close once it has paid", HouseAdFormat::Rewarded, 5.2f, Click, "earned closed "},
+      {"back once it has paid", HouseAdFormat::Rewarded, 5.2f, Back, "earned closed "},
+      {"return once it has paid", HouseAdFormat::Rewarded, 5.2f, Return, "earned closed "},
+      {"close an interstitial early", HouseAdFormat::Interstitial, 1, Click, "closed "},
+      {"return on an interstitial", HouseAdFormat::Interstitial, 1, Return, "closed "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string heard;
+    if (c.how != Click) Key(KeyCode::LeftShift);  // the player is on the keyboard
     auto ad = Show(c.format, heard);
     RunSeconds(c.at);
     ASSERT_TRUE(panel->adRoot->activeInHierarchy());
-    if (c.back)
-      Back();
-    else
+    if (c.how == Back) {
+      Key(KeyCode::Escape);
+    } else if (c.how == Return) {
+      Key(KeyCode::Return);  // the close button came up with the focus
+    } else {
       Tap(*panel->closeBtn);
+    }
     EXPECT_EQ(heard, c.heard);
     EXPECT_FALSE(panel->adRoot->activeInHierarchy());
     EXPECT_EQ(service.showing(), nullptr);
     RunSeconds(6);  // nothing more is heard of it
     EXPECT_EQ(heard, c.heard);
   }
+}
+
+// An ad is over every screen: while it is up, the keys are its own.
+TEST_F(HouseAdPanelTest, WhileAnAdIsUpTheScreenUnderItHearsNoKey) {
+  int pressed = 0;
+  engine.Construct([&] {
+    Canvas& canvas = Ui::CreateCanvas(engine, "Screen", 10);
+    Button& b = Ui::CreateButton(canvas.transform(), "Go", Ui::kCenter, {0, -200}, {200, 80}, "Go");
+    b.onClick.AddListener([&pressed] { ++pressed; });
+    auto& nav = canvas.gameObject().AddComponent<FocusNavigator>();
+    nav.firstSelected = &b;
+    nav.Focus(&b);
+  });
+  engine.RunFrames(1);
+  std::string heard;
+  auto ad = Show(HouseAdFormat::Interstitial, heard);
+  Key(KeyCode::Return);  // shows the focus, on the ad's close button
+  Key(KeyCode::Return);
+  EXPECT_EQ(heard, "closed ");
+  EXPECT_EQ(pressed, 0);
+  Key(KeyCode::Return);
+  EXPECT_EQ(pressed, 1);
 }
 
 TEST_F(HouseAdPanelTest, TheBannerStripTakesTaps) {

@@ -16,8 +16,10 @@ Each arena is drawn below as rows of characters, top row first, one character pe
 
 The generator adds the rest: full-height walls in the first and last column, two rows of the
 die layer under the whole map, jump markers at both edges of every hole, a "Hole" trigger
-area over every hole, and the camera limits (every column; from a little below the lowest
-floor, so the view is not half dirt, to the top of the map). It refuses a layout whose spawn
+area over every hole, the camera limits (every column; from a little below the lowest
+floor, so the view is not half dirt, to the top of the map), and an "Underground" layer of
+drawn earth outside those limits (over the die rows under the ground, and beyond the walls)
+for the views that look past them behind the HUD. It refuses a layout whose spawn
 columns (worked out exactly as the game does) are fewer than six, include a column with a
 trap, lava or wall above its ground, lie within three columns of a hole, or leave no column
 within -4..4 for the player; and one with a hole wider than the fighters' first jump clears.
@@ -40,6 +42,9 @@ TILE_PX = art.TILE
 DIE_ROWS = 2
 # How much ground the camera shows below the lowest floor.
 CAMERA_GROUND = 1.5
+# Earth drawn beyond the side walls, outside the camera limits: the view looks past a side
+# limit only behind the HUD's controls, and there it should find ground, not a cliff.
+OUTSIDE_COLUMNS = 8
 TILED_VERSION = "1.10.2"
 
 # Tileset order: (file stem, tile name). Tile ids follow this order; gid = id + 1.
@@ -281,7 +286,7 @@ def parse(name, layout):
     def cell_of(col, row):  # row counted from the top of the ASCII, which sits above the die rows
         return col + origin_x, height - 1 - row
 
-    layers = {k: {} for k in ("Die", "Ground", "Lava", "Trap", "Wall", "Jump")}
+    layers = {k: {} for k in ("Die", "Underground", "Ground", "Lava", "Trap", "Wall", "Jump")}
     points = {}
     for row, text in enumerate(rows):
         for col, ch in enumerate(text):
@@ -332,6 +337,18 @@ def parse(name, layout):
     # both lips and a "Hole" area across its mouth.
     base = min(y for _, y in layers["Ground"])
     hole_cols = [x for x in range(x0, x1 + 1) if not solid((x, base))]
+    # Earth drawn (no collider) over the die rows under the ground, so a view lowered to keep
+    # a fighter above the HUD's controls still shows earth there (holes stay open to the
+    # bottom), and beyond the walls at the height of the ground they stand on.
+    for x in range(x0, x1 + 1):
+        if x not in hole_cols:
+            for y in range(DIE_ROWS):
+                layers["Underground"][(x, y)] = "ground"
+    for edge, outside in ((x0, range(x0 - OUTSIDE_COLUMNS, x0)), (x1, range(x1 + 1, x1 + 1 + OUTSIDE_COLUMNS))):
+        top = max(y for (gx, y) in layers["Ground"] if gx == edge)
+        for x in outside:
+            for y in range(top + 1):
+                layers["Underground"][(x, y)] = "ground_top" if y == top else "ground"
     runs = []
     for x in hole_cols:
         if runs and runs[-1][1] == x - 1:
@@ -365,7 +382,8 @@ def parse(name, layout):
     highest = max(y + 1 for (x, y) in layers["Ground"] if not solid((x, y + 1)))
     camera = ((x0, floor - CAMERA_GROUND), (x1 + 1, max(height, highest + catalog_number("kFighterHeadroom"))))
     return {
-        "name": name, "title": layout["title"], "width": width, "height": height, "origin_x": origin_x,
+        "name": name, "title": layout["title"], "width": width + 2 * OUTSIDE_COLUMNS, "height": height,
+        "origin_x": origin_x - OUTSIDE_COLUMNS,
         "layers": layers, "points": points, "holes": holes, "hole_runs": runs_with_lips, "x0": x0, "x1": x1,
         "camera": camera, "surface": surface, "spawn_spacing": spawn_spacing(),
     }
@@ -526,6 +544,7 @@ def map_json(a):
 
     L = a["layers"]
     layers.append(tile_layer("Die", L["Die"], visible=False))
+    layers.append(tile_layer("Underground", L["Underground"]))
     layers.append(tile_layer("Ground", L["Ground"]))
     layers.append(tile_layer("Lava", L["Lava"]))
     layers.append(tile_layer("Trap", L["Trap"]))

@@ -180,9 +180,9 @@ def front(c, name, hx, hy, r):
         c.ellipse(hx + r * 0.1, hy - r * 1.35, r * 0.55, r * 0.28, H("#FACC15"), -15)
 
 
-def avatar(body_hex, backdrop_hex, set_name=None, family_dark=None):
+def avatar(body_hex, backdrop_hex, set_name=None, family_dark=None, size=128):
     body = H(body_hex)
-    c = Canvas(128, 128, 1.28)
+    c = Canvas(size, size, size / 100)
     c.circle(50, 50, 48, H(backdrop_hex))
     hx, hy, r = 50, 44, 20
     if set_name:

@@ -134,6 +134,23 @@ def trophy(size=64):
     return c
 
 
+def mark(shape, size=64):
+    """A fighter colour's mark: a white shape with a dark rim, tinted by the widget. Each colour
+    has its own shape, so the four fighters differ also to a colour-blind eye."""
+    from raster import circle_points, star_points
+    c = Canvas(size, size, size / 100.0)
+    if shape == "circle":
+        pts = circle_points(50, 50, 34, 40)
+    elif shape == "star":
+        pts = star_points(50, 54, 44, 19)
+    elif shape == "triangle":
+        pts = [(50, 12), (90, 84), (10, 84)]
+    else:  # diamond
+        pts = [(50, 8), (88, 50), (50, 92), (12, 50)]
+    _outlined(c, [("poly", pts)], width=7.0)
+    return c
+
+
 PICTURES = {
     "sprites/hud/button.png": button_face,
     "sprites/hud/pill.png": pill_face,
@@ -145,4 +162,8 @@ PICTURES = {
     "sprites/hud/throw.png": throw,
     "sprites/hud/stopwatch.png": stopwatch,
     "sprites/hud/trophy.png": trophy,
+    "sprites/hud/mark_red.png": lambda: mark("circle"),
+    "sprites/hud/mark_yellow.png": lambda: mark("star"),
+    "sprites/hud/mark_blue.png": lambda: mark("triangle"),
+    "sprites/hud/mark_purple.png": lambda: mark("diamond"),
 }

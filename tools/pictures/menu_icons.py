@@ -1,6 +1,7 @@
 """The menu's and the upgrade screen's pictures: the wardrobe shirt, the upgrade arrow, the
-lucky wheel, the sound on and off, the settings cog, the pencil of the name, the close cross, and the sword
-and heart beside attack and health. Designs use a 0..100 box, y down; white with a dark
+lucky wheel, the sound on and off, the settings cog, the pencil of the name, the close cross,
+the sword and heart beside attack and health, and the match history's chart and play sign.
+Designs use a 0..100 box, y down; white with a dark
 outline like the HUD's icons, the wheel and the stat signs in colour."""
 
 import math
@@ -110,6 +111,25 @@ def heart(size=64):
     return c
 
 
+def history_chart(size=128):
+    """The match history: four bars in the result colours on a base line."""
+    c = Canvas(size, size, size / 100.0)
+    bars = [(14, 58, "#22C55E"), (36, 40, "#EF4444"), (58, 22, "#22C55E"), (80, 48, "#F59E0B")]
+    for grow, ink in ((5, True), (0, False)):
+        for x, top, colour in bars:
+            c.polygon([(x - 8 - grow, top - grow), (x + 8 + grow, top - grow), (x + 8 + grow, 84 + grow),
+                       (x - 8 - grow, 84 + grow)], INK if ink else H(colour))
+    _outlined(c, [("line", 6, 88, 94, 88, 6)])
+    return c
+
+
+def play_triangle(size=96):
+    """Watch a replay: a play sign."""
+    c = Canvas(size, size, size / 100.0)
+    _outlined(c, [("poly", [(30, 18), (82, 50), (30, 82)])], width=5.0)
+    return c
+
+
 PICTURES = {
     "sprites/menu/wardrobe.png": shirt,
     "sprites/menu/upgrade.png": upgrade_arrow,
@@ -121,4 +141,6 @@ PICTURES = {
     "sprites/menu/close.png": cross,
     "sprites/menu/attack.png": sword_sign,
     "sprites/menu/health.png": heart,
+    "sprites/menu/history.png": history_chart,
+    "sprites/menu/watch.png": play_triangle,
 }

@@ -406,6 +406,14 @@ def normal_click(rng):
     return mix(dur, (tick, 0.5, 0), (tone, 1.0, 0))
 
 
+def skill_denied(rng):
+    # Not now: two short low blips, the second a step lower, duller than any click.
+    dur = 0.16
+    tick = snap(0.015, rng, 2500, 1.5, 0.0015)
+    down = arpeggio([57, 53], 0.06, 0.07, dur, shape="tri", tau=0.03, octave_level=0.15)
+    return mix(dur, (tick, 0.3, 0), (down, 1.0, 0))
+
+
 def click_start(rng):
     # Play: a click and two notes stepping up a fifth.
     dur = 0.2

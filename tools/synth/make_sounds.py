@@ -61,6 +61,7 @@ CATALOGUE = [
     ("Lose", "lose", effects.lose),
     ("SkillKame", "skill_kame", effects.skill_kame),
     ("SkillRasengan", "skill_rasengan", effects.skill_rasengan),
+    ("SkillDenied", "skill_denied", effects.skill_denied),
 ]
 
 

@@ -25,7 +25,7 @@ GROUPS = {
     "music": ("rms", -21.0, -6.0, 0.7),
 }
 
-CLICKS = ("NormalClick", "ClickStart", "ClickNextMatch")
+CLICKS = ("NormalClick", "ClickStart", "ClickNextMatch", "SkillDenied")
 
 # Checks on the finished files (dB unless noted).
 EFFECT_SPREAD = 2.0  # every effect and sting within this of the effects' median level

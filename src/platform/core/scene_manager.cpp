@@ -25,6 +25,12 @@ void SceneManager::Register(std::string name, Builder build, std::vector<Preload
 
 bool SceneManager::Has(std::string_view name) const { return FindEntry(name) != nullptr; }
 
+std::vector<std::string> SceneManager::Names() const {
+  std::vector<std::string> out;
+  for (const auto& e : entries_) out.push_back(e.name);
+  return out;
+}
+
 const SceneManager::Entry* SceneManager::FindEntry(std::string_view name) const {
   for (const auto& e : entries_)
     if (e.name == name) return &e;

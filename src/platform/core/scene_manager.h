@@ -48,6 +48,8 @@ class SceneManager {
   // asynchronous load (resources to read before activation).
   void Register(std::string name, Builder build, std::vector<PreloadStep> preload = {});
   bool Has(std::string_view name) const;
+  // Every registered scene, in the order registered.
+  std::vector<std::string> Names() const;
 
   // Loads at the start of the next frame. An unknown name logs an error and does nothing.
   void LoadScene(std::string_view name);

@@ -68,6 +68,11 @@ class Input {
 
   static bool anyGamepad();
   static InputDevice lastDevice();
+  // A key or a gamepad button went down this frame ("press any key").
+  static bool anyKeyDown();
+  // A screen closed on this frame's key press: the screens under it leave the press alone.
+  static void ClaimUiPress();
+  static bool uiPressClaimed();
 
   // A popup that steers by keys (arrows, Return, Escape) holds them while it is up; the
   // game's own controls leave the keys alone while any popup does. Counted, so popups nest.

@@ -195,6 +195,7 @@ void InputSystem::Apply(const InputEvent& e) {
 }
 
 void InputSystem::OnFrameBegin() {
+  uiPressClaimed_ = false;
   pressed_.fill(false);
   released_.fill(false);
   for (auto& pad : pads_) {
@@ -288,6 +289,15 @@ bool InputSystem::anyGamepad() const {
   return false;
 }
 
+bool InputSystem::anyKeyDown() const {
+  for (bool down : pressed_)
+    if (down) return true;
+  for (const auto& p : pads_)
+    for (bool down : p.pressed)
+      if (down) return true;
+  return false;
+}
+
 bool InputSystem::gamepadButton(int pad, GamepadButton b) const {
   return pad >= 0 && pad < kMaxGamepads && b < GamepadButton::Count && pads_[pad].held[static_cast<size_t>(b)];
 }
@@ -341,5 +351,10 @@ void Input::StopTextInput() {
 bool Input::textInputActive() { return Sys() && Sys()->textInput(); }
 bool Input::anyGamepad() { return Sys() && Sys()->anyGamepad(); }
 InputDevice Input::lastDevice() { return Sys() ? Sys()->lastDevice() : InputDevice::Pointer; }
+bool Input::anyKeyDown() { return Sys() && Sys()->anyKeyDown(); }
+void Input::ClaimUiPress() {
+  if (Sys()) Sys()->ClaimUiPress();
+}
+bool Input::uiPressClaimed() { return Sys() && Sys()->uiPressClaimed(); }
 
 }  // namespace tb

@@ -64,6 +64,9 @@ class InputSystem final : public EngineSystem {
   bool textInput() const { return textInput_; }
   bool anyGamepad() const;
   InputDevice lastDevice() const { return lastDevice_; }
+  bool anyKeyDown() const;
+  void ClaimUiPress() { uiPressClaimed_ = true; }
+  bool uiPressClaimed() const { return uiPressClaimed_; }
   bool gamepadButton(int pad, GamepadButton b) const;
   float gamepadAxis(int pad, GamepadAxis a) const;
 
@@ -95,6 +98,7 @@ class InputSystem final : public EngineSystem {
   std::string text_;
   std::vector<KeyEvent> keyEvents_;
   bool textInput_ = false;
+  bool uiPressClaimed_ = false;  // this frame's
   std::vector<uint8_t> buttonHeld_, buttonDown_, buttonUp_;
 };
 

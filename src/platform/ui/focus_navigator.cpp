@@ -50,6 +50,8 @@ int AxisStep(const char* axis) {
 
 bool Pressable(const Selectable* s) { return s && s->gameObject().activeInHierarchy() && s->IsInteractable(); }
 
+bool KeysLast() { return Input::lastDevice() != InputDevice::Pointer; }
+
 }  // namespace
 
 void FocusRing::DrawGraphic(DrawContext& context, const Rect&, float alpha) {
@@ -82,9 +84,13 @@ void FocusNavigator::Awake() {
 
 void FocusNavigator::OnEnable() {
   if (holdKeys) Input::HoldKeysForUi(true);
+  if (modal) ++modals_;
+  enabledFrame_ = Time::FrameCount();
+  waited_ = Waiting();
   shown_ = false;
+  moved_ = false;
   lastAxisX_ = lastAxisY_ = 0;
-  if (keysInUse_ && Pressable(firstSelected)) {
+  if ((keysInUse_ || KeysLast()) && Pressable(firstSelected)) {
     shown_ = true;
     Focus(firstSelected);
   } else {
@@ -94,6 +100,7 @@ void FocusNavigator::OnEnable() {
 
 void FocusNavigator::OnDisable() {
   if (holdKeys) Input::HoldKeysForUi(false);
+  if (modal && modals_ > 0) --modals_;
   focused_ = nullptr;
   if (ring_) ring_->gameObject().SetActive(false);
 }
@@ -107,6 +114,7 @@ void FocusNavigator::Candidates(std::vector<Selectable*>& out) const {
 }
 
 bool FocusNavigator::Waiting() const {
+  if (!modal && modals_ > 0) return true;
   for (GameObject* o : overlays)
     if (o && o->activeInHierarchy()) return true;
   const UiSystem* ui = UiSystem::Current();
@@ -129,7 +137,7 @@ bool FocusNavigator::Covered() const {
 void FocusNavigator::ShowRing() {
   if (!ring_) return;
   Selectable* widget = focused_.Get();
-  const bool show = shown_ && widget;
+  const bool show = shown_ && widget && !waited_;
   ring_->target = widget ? widget->GetComponent<RectTransform>() : nullptr;
   if (ring_->gameObject().activeSelf() != show) ring_->gameObject().SetActive(show);
   if (show) ring_->transform().SetAsLastSibling();
@@ -138,6 +146,13 @@ void FocusNavigator::ShowRing() {
 void FocusNavigator::Focus(Selectable* widget) {
   focused_ = widget;
   ShowRing();
+}
+
+void FocusNavigator::Offer(Selectable* widget, bool main) {
+  if (!Pressable(widget)) return;
+  if (Pressable(focused_.Get()) && focused_.Get() != widget && !(main && !moved_)) return;
+  if (keysInUse_ || KeysLast()) shown_ = true;
+  Focus(widget);
 }
 
 void FocusNavigator::FocusByKeys(Selectable* widget) {
@@ -230,7 +245,9 @@ void FocusNavigator::Update() {
   // The key that ended an edit (Return, Escape) belongs to the field, not to the screen.
   const bool waited = waited_;
   waited_ = Waiting();
+  if (waited_ != waited) ShowRing();  // hidden while a screen over this one has the keys
   if (waited_ || waited) return;
+  if (enabledFrame_ == Time::FrameCount()) return;
   // A press released within the frame still counts.
   if (Input::GetButtonDown("UiRight")) dx = 1;
   if (Input::GetButtonDown("UiLeft")) dx = -1;
@@ -240,13 +257,17 @@ void FocusNavigator::Update() {
   const bool tab = Input::GetButtonDown("UiNext");
   const bool submit = Input::GetButtonDown("Submit");
   const bool back = Input::GetButtonDown("Cancel");
-  if (!tab && dx == 0 && dy == 0 && !submit && !back) return;
+  // Escape without a way back is left to whoever else listens (the pause, a popup's own).
+  if (!tab && dx == 0 && dy == 0 && !submit && !(back && Pressable(cancelButton))) return;
   // Another popup over this one (the reward, an advertisement) has the keys.
   if (onlyOnTop && Covered()) return;
+  // A popup that closed on this press leaves it to no one under it.
+  if (Input::uiPressClaimed()) return;
   keysInUse_ = true;
 
   if (tab) {
     shown_ = true;
+    moved_ = true;
     Next(Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift) ? -1 : 1);
   } else if (dx != 0 || dy != 0) {
     // A focus the screen put shows first; the next push moves it.
@@ -260,6 +281,7 @@ void FocusNavigator::Update() {
       const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 20;
       slider->SetValue(slider->value() + step * static_cast<float>(dx));
     } else {
+      moved_ = true;
       Move(dx, dy);
     }
   } else if (submit) {
@@ -272,6 +294,7 @@ void FocusNavigator::Update() {
   } else if (back && Pressable(cancelButton)) {
     cancelButton->Press();
   }
+  if (!gameObject().activeInHierarchy()) Input::ClaimUiPress();
 }
 
 }  // namespace tb

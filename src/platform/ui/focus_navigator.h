@@ -16,9 +16,12 @@
 // It stands aside while a text field is being edited (the keys are the field's), while any of
 // `overlays` is shown (a screen over this one with a navigator of its own), and, with
 // `onlyOnTop`, while anything not under its object lies over its middle (a reward popup, an
-// advertisement). The ring is its own graphic, drawn after everything under the navigator's
-// object.
+// advertisement), and while a `modal` navigator (an advertisement over everything) is up.
+// The key that opened a screen is the opener's: a navigator enabled within a frame leaves that
+// frame's keys alone. The ring is its own graphic, drawn after everything under the
+// navigator's object.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -51,6 +54,7 @@ class FocusNavigator final : public Component {
   std::vector<ScrollRect*> scrollLists;   // a widget in one of them is scrolled into view when keys focus it
   bool onlyOnTop = false;                 // waits while something else covers the middle of its object
   bool holdKeys = false;                  // holds the game's keys while enabled (a popup over a match)
+  bool modal = false;                     // while enabled, every other navigator waits
   // How far to the side an arrow still looks, per unit ahead (infinity: anywhere ahead).
   float sideReach = 2;
   Color ringColor = Color::FromRgb(0xFDE047);
@@ -59,6 +63,10 @@ class FocusNavigator final : public Component {
   Selectable* focused() const { return focused_.Get(); }
   // Puts the focus on `widget`; the ring shows it once keys are in use here.
   void Focus(Selectable* widget);
+  // A widget just came up (a button that appears after a delay): it takes the focus unless
+  // the focus already is on one that can be pressed, shown at once when keys or a pad play.
+  // The screen's `main` button takes it from another too, unless the player has moved it.
+  void Offer(Selectable* widget, bool main = false);
   // Moves the focus as an arrow would (dx, dy of -1, 0 or 1) or to the next widget in order.
   void Move(int dx, int dy);
   void Next(int step);
@@ -76,6 +84,7 @@ class FocusNavigator final : public Component {
   // Someone plays with keys or a pad: a screen that opens puts its focus on firstSelected
   // at once, so one press acts.
   static inline bool keysInUse_ = false;
+  static inline int modals_ = 0;
 
   bool Waiting() const;
   bool Covered() const;
@@ -87,7 +96,9 @@ class FocusNavigator final : public Component {
   Ref<Selectable> focused_;
   FocusRing* ring_ = nullptr;
   bool shown_ = false;  // keys were used here since it was enabled
+  bool moved_ = false;  // the player moved the focus since it was enabled
   bool waited_ = false;
+  int64_t enabledFrame_ = -1;
   int lastAxisX_ = 0, lastAxisY_ = 0;
   mutable std::vector<Selectable*> scratch_;
 };

@@ -1,0 +1,134 @@
+#include "hud/offscreen_arrows.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fighters/character.h"
+#include "fighters/fighter_look.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+#include "platform/render/draw_context.h"
+#include "platform/render/sprite.h"
+
+namespace tb {
+namespace {
+
+// Fighters come and go only at the start, at deaths and at a respawn.
+constexpr int kArrowRescanFrames = 15;
+// Where a fighter's body is, above its feet, for "is it in view".
+constexpr float kBodyMiddle = 1.0f;
+const Color kArrowInk = Color::FromRgb(0x0F172A);
+
+}  // namespace
+
+OffscreenArrows::OffscreenArrows() {
+  // Over the arena and the plates, under the HUD's widgets.
+  SetSortingLayer("UI");
+  SetSortingOrder(900);
+  // Room for a match's fighters and a few more (respawns, bodies still leaving), made with
+  // the scene so the match's frames allocate nothing.
+  found_.reserve(16);
+  tracked_.reserve(16);
+  live_.reserve(16);
+  pointers_.reserve(16);
+}
+
+void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 centre, Vector2 half,
+                            std::vector<Pointer>& out) {
+  out.clear();
+  const Vector2 inner{std::max(0.0f, half.x - kInset), std::max(0.0f, half.y - kInset)};
+  // The HUD holds the corners (controls below, the avatars, clock and banner above): a pointer
+  // on a side keeps to the band between them, one above or below to the middle.
+  const float sideLow = centre.y + kSideBandLow * half.y, sideHigh = centre.y + kSideBandHigh * half.y;
+  const float middle = kMiddleBand * half.x;
+  for (const Character* c : fighters) {
+    const Vector3 p3 = c->transform().position();
+    const Vector2 p{p3.x, p3.y + kBodyMiddle};
+    const Vector2 d = p - centre;
+    // Still in view while any of its body shows.
+    if (std::abs(d.x) <= half.x + 0.3f && std::abs(d.y) <= half.y + 0.3f) continue;
+    // Where the line from the view's centre to the fighter leaves the inset view.
+    float t = 1;
+    if (std::abs(d.x) > 1e-4f) t = std::min(t, inner.x / std::abs(d.x));
+    if (std::abs(d.y) > 1e-4f) t = std::min(t, inner.y / std::abs(d.y));
+    Vector2 at = centre + d * t;
+    if (std::abs(at.x - centre.x) >= inner.x - 1e-3f) {
+      at.y = std::clamp(at.y, sideLow, sideHigh);
+    } else {
+      at.x = std::clamp(at.x, centre.x - middle, centre.x + middle);
+      if (at.y > centre.y) at.y = std::min(at.y, sideHigh);
+    }
+    const Vector2 to = p - at;
+    const float length = std::sqrt(to.x * to.x + to.y * to.y);
+    out.push_back({c, at, length > 1e-4f ? to * (1 / length) : Vector2{1, 0}});
+  }
+  // Two fighters out the same way: their badges side by side, not one over the other.
+  const float apart = kBadgeRadius * 2.4f;
+  for (int pass = 0; pass < 8; ++pass) {
+    bool moved = false;
+    for (size_t i = 0; i < out.size(); ++i)
+      for (size_t j = i + 1; j < out.size(); ++j) {
+        Vector2 gap = out[j].at - out[i].at;
+        if (gap.x * gap.x + gap.y * gap.y >= apart * apart) continue;
+        // Along the edge they share: up and down on a side, left and right above or below.
+        const bool side = std::abs(out[i].at.x - centre.x) >= inner.x - 1e-3f;
+        const Vector2 axis = side ? Vector2{0, 1} : Vector2{1, 0};
+        float along = gap.x * axis.x + gap.y * axis.y;
+        const float push = (apart - std::abs(along)) / 2 + 1e-3f;
+        const float sign = along > 0 || (along == 0 && out[i].fighter->GetInstanceID() < out[j].fighter->GetInstanceID()) ? 1.0f : -1.0f;
+        out[i].at = out[i].at - axis * (push * sign);
+        out[j].at = out[j].at + axis * (push * sign);
+        moved = true;
+      }
+    if (!moved) break;
+  }
+}
+
+void OffscreenArrows::LateUpdate() {
+  if (--rescanIn_ <= 0) {
+    rescanIn_ = kArrowRescanFrames;
+    found_.clear();
+    engine().FindObjectsOfType(found_);
+    tracked_.clear();
+    for (Character* c : found_) tracked_.emplace_back(c);
+  }
+  live_.clear();
+  for (const Ref<Character>& r : tracked_)
+    if (Character* c = r.Get(); c && c->IsLive() && c->gameObject().activeInHierarchy()) live_.push_back(c);
+  pointers_.clear();
+  const Camera* camera = Camera::main();
+  if (!camera) return;
+  const Vector3 at = camera->transform().position();
+  Place(live_, {at.x, at.y}, {camera->viewWidth() / 2, camera->viewHeight() / 2}, pointers_);
+}
+
+void OffscreenArrows::Draw(DrawContext& dc) {
+  if (pointers_.empty()) return;
+  dc.ResetModel();
+  for (const Pointer& p : pointers_) {
+    const SkinColor color = p.fighter->FighterColor();
+    const Color tint = FighterLook::Tint(color);
+    const Vector2 d = p.direction;
+    const Vector2 side{-d.y, d.x};
+    // The pointer's head, outside the badge toward the fighter, with a dark rim.
+    const float r = kBadgeRadius;
+    const Vector2 tip = p.at + d * (r * 2.0f);
+    const Vector2 base = p.at + d * (r * 0.6f);
+    const Vector2 rim[3] = {tip + d * 0.08f, base + side * (r * 0.95f), base - side * (r * 0.95f)};
+    const Vector2 head[3] = {tip, base + side * (r * 0.75f), base - side * (r * 0.75f)};
+    dc.DrawPolygon(rim, 3, kArrowInk);
+    dc.DrawPolygon(head, 3, tint);
+    dc.DrawCircle(p.at, r + 0.07f, kArrowInk);
+    dc.DrawCircle(p.at, r, tint);
+    // The colour's mark in white on the badge; without marks, the badge alone.
+    if (FighterLook::MarksShown())
+      if (const Sprite* mark = FighterLook::Mark(color)) {
+        const float m = r * 1.3f;
+        dc.DrawSpriteRect(*mark, {p.at.x - m / 2, p.at.y - m / 2, m, m}, Color::White());
+      }
+    // The player's own fighter gets a gold ring, like its gold name.
+    if (p.fighter->isPlayer()) dc.DrawRing(p.at, r + 0.12f, 0.07f, Color::FromRgb(0xFFD54F));
+  }
+}
+
+}  // namespace tb
