@@ -97,7 +97,8 @@ std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, const Pl
   const bool resized = first || p.windowWidth != before->windowWidth || p.windowHeight != before->windowHeight;
   if (resized && !(first && cl.sizeGiven)) window.SetWindowedSize(p.windowWidth, p.windowHeight);
   const bool switched = first || p.fullScreen != before->fullScreen;
-  if (switched && !(first && cl.fullscreen) && p.fullScreen != Screen::fullScreen()) Screen::SetFullScreen(p.fullScreen);
+  if (switched && !(first && cl.fullscreen) && p.fullScreen != Screen::fullScreen())
+    Screen::SetFullScreen(p.fullScreen);
   const bool vsync = p.frameCap == 0 && renderer && renderer->SetVSync(true);
   if (!vsync && renderer && (first || before->frameCap == 0)) renderer->SetVSync(false);
   const int perSecond = vsync ? window.refreshRate() : p.frameCap > 0 ? p.frameCap : 60;

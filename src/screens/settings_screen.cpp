@@ -104,12 +104,17 @@ void SettingsScreen::Start() {
     store().Change(edit);
     Refresh();
   };
-  if (music) music->onValueChanged.AddListener([change](float v) { change([v](PlayerSettings& p) { p.musicVolume = v / 20; }); });
-  if (effects)
-    effects->onValueChanged.AddListener([change](float v) { change([v](PlayerSettings& p) { p.effectsVolume = v / 20; }); });
-  if (shake) shake->onValueChanged.AddListener([change](float v) { change([v](PlayerSettings& p) { p.screenShake = v / 20; }); });
-  if (uiScale)
-    uiScale->onValueChanged.AddListener([change](float v) { change([v](PlayerSettings& p) { p.uiScale = v / 20; }); });
+  // Sliders count in steps of 5%.
+  auto level = [change](Slider* slider, float PlayerSettings::*field) {
+    if (!slider) return;
+    slider->onValueChanged.AddListener([change, field](float v) {
+      change([v, field](PlayerSettings& p) { p.*field = v / 20; });
+    });
+  };
+  level(music, &PlayerSettings::musicVolume);
+  level(effects, &PlayerSettings::effectsVolume);
+  level(shake, &PlayerSettings::screenShake);
+  level(uiScale, &PlayerSettings::uiScale);
   auto toggle = [change](Button* b, bool PlayerSettings::*field) {
     if (!b) return;
     b->onClick.AddListener([change, field] {
@@ -127,8 +132,9 @@ void SettingsScreen::Start() {
       change([](PlayerSettings& p) {
         // The next size up, after the one in use (a size of the player's own goes to the first).
         size_t next = 0;
-        for (size_t i = 0; i < std::size(kWindowSizes); ++i)
-          if (kWindowSizes[i].w == p.windowWidth && kWindowSizes[i].h == p.windowHeight) next = (i + 1) % std::size(kWindowSizes);
+        const size_t n = std::size(kWindowSizes);
+        for (size_t i = 0; i < n; ++i)
+          if (kWindowSizes[i].w == p.windowWidth && kWindowSizes[i].h == p.windowHeight) next = (i + 1) % n;
         p.windowWidth = kWindowSizes[next].w;
         p.windowHeight = kWindowSizes[next].h;
       });
@@ -452,7 +458,8 @@ void BuildControlsPage(Transform& page, SettingsScreen& screen) {
     screen.rows.push_back(row);
   }
   screen.status = &kit::Label(page, "Status", Ui::kCenter, {0, -184}, {900, 32}, "", 24, kit::kGold);
-  screen.resetBtn = &kit::ActionButton(page, "ResetBtn", Ui::kCenter, {-330, -240}, {280, 54}, Color::FromRgb(0xEA580C));
+  screen.resetBtn =
+      &kit::ActionButton(page, "ResetBtn", Ui::kCenter, {-330, -240}, {280, 54}, Color::FromRgb(0xEA580C));
   kit::Label(screen.resetBtn->transform(), "Label", Ui::kCenter, {0, 0}, {270, 50}, "Reset to defaults", 26);
 }
 

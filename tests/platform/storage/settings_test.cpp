@@ -90,7 +90,8 @@ TEST(SettingsStoreTest, ADamagedFileFallsBackToDefaultsKeepsWhatItCouldReadAndIs
     const char* keptUrl;  // the packager key read before the fault, or null
   } cases[] = {
       // Cut short in the middle of the player's values.
-      {R"({"remoteConfigUrl": "https://t.example/c", "musicVolume": 0.2, "bindings": {"Jump": {"keys": ["Spa)", "https://t.example/c"},
+      {R"({"remoteConfigUrl": "https://t.example/c", "musicVolume": 0.2, "bindings": {"Jump": {"keys": ["Spa)",
+       "https://t.example/c"},
       {"\x01garbage", nullptr},
       {R"(["an", "array"])", nullptr},
   };
