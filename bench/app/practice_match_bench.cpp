@@ -48,7 +48,7 @@ struct Practice {
     PlayerPrefs::OpenInMemory();
     Config::Reset();
     EngineDef def;
-    def.seed = 1;
+    def.seed = 2;  // a layout where the scripted runs meet a dummy (at 1 they miss every one)
     engine = std::make_unique<Engine>(std::move(def));
     input = &engine->AddSystem<InputSystem>();
     engine->AddSystem<UiSystem>();

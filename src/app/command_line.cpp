@@ -49,6 +49,9 @@ constexpr FlagHelp kFlags[] = {
                                   "(default), the keys or a pad (the HUD then shows that layout)", "keys"},
     {"--show-ad", "KIND", "put an ad up a few seconds in (rewarded, interstitial, banner)", "banner"},
     {"--events", "", "print a summary of the events file (with --data-dir) and exit", ""},
+    {"--replay", "FILE", "play a recorded match (a window with its bar; --headless prints its\n"
+                         "match: line); the profile is left alone", "match.tbreplay"},
+    {"--record", "FILE", "write the match played to FILE, also where nothing is recorded", "match.tbreplay"},
     {"--version", "", "print the version and exit", ""},
     {"--help", "", "show this text (also -h)", ""},
 };
@@ -211,6 +214,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(cl.scene)) return needs("a name");
     } else if (a == "--screenshot") {
       if (!value(cl.screenshot)) return needs("a file name");
+    } else if (a == "--replay") {
+      if (!value(cl.replay)) return needs("a replay file");
+    } else if (a == "--record") {
+      if (!value(cl.record)) return needs("a file name");
     } else if (a == "--data-dir") {
       if (!value(cl.dataDir)) return needs("a folder");
     } else if (a == "--assets") {
@@ -226,6 +233,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (!cl.screenshot.empty() && cl.frames < 0) cl.frames = 1;
+  if (!cl.replay.empty() && (cl.matches > 0 || !cl.record.empty() || !cl.scene.empty()))
+    return fail("--replay plays the one match of its file: it takes no --matches, --record or --scene");
+  if (!cl.record.empty() && cl.matches > 1)
+    return fail("--record writes one match: with --matches N, --data-dir keeps each in its replays/ folder");
+  if (!cl.record.empty() && !cl.scene.empty() && cl.scene != "game")
+    return fail("--record records a match: it takes no other --scene");
   ParseResult r;
   r.options = cl;
   return r;

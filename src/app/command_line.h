@@ -40,6 +40,8 @@ struct CommandLine {
   std::string showAd;            // put an ad on screen a moment in (screenshots)
   std::string pilot;             // "keys", "pad": the headless player presses those, not the touch controls
   bool events = false;           // print the summary of the events file and exit
+  std::string replay;            // --replay FILE: play a recorded match
+  std::string record;            // --record FILE: write the match played to FILE
   int width = 1280, height = 720;
   bool sizeGiven = false;        // --size given: it wins over the saved window size for the run
 };

@@ -7,6 +7,7 @@
 
 #include "app/autopilot_sense.h"
 #include "app/match_services.h"
+#include "app/replay_session.h"
 #include "bots/enemy.h"
 #include "common/config.h"
 #include "common/match_random.h"
@@ -14,6 +15,7 @@
 #include "fighters/character.h"
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
@@ -289,6 +291,17 @@ void RegisterGameScene(Engine& engine, GameSceneOptions options) {
 void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   const int arena = options.arena;
   MatchRandom::BeginMatch();  // before the arena is picked
+  // Every match meets its bodies in a world of its own, as a replay of it does.
+  if (PhysicsWorld* world = PhysicsWorld::CurrentOrNull(); world && !world->StartAfresh())
+    Log::Error("game scene: bodies of the last scene are still in the physics world");
+  // A replay puts back what its match started from; a recorder notes it. The long-lived
+  // services are made first: the profile values they set up on their first day are part of
+  // that start.
+  EnsureMatchServices(engine);
+  if (auto* playback = engine.GetSystem<ReplayPlayback>())
+    playback->MatchBuilt(engine);
+  else if (auto* recorder = engine.GetSystem<ReplayRecorder>())
+    recorder->MatchBuilt(engine);
   auto [cameraObject, manager] = BuildArenaShell(engine);
   if (PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "").empty())
     PlayerPrefs::SetString(StringDefine::PLAYER_FLAG_NAME, kMatchDefaultFlag);
@@ -317,12 +330,15 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   if (screens.history) screens.history->forcedArena = arena;
   // The match is reported once the player leaves its end screen, when all it paid is paid.
   const bool tutorialMatch = ProfileValues::Get(StringDefine::PLAYED_MATCH_AMOUNT) == 1;
-  screens.endGame->onMatchOver = [arena, tutorialMatch](const MatchOutcome& o) {
-    if (!ResultListener()) return;
+  screens.endGame->onMatchOver = [arena, tutorialMatch, history = screens.history](const MatchOutcome& o) {
+    if (!ResultListener() && !Engine::Current().GetSystem<ReplayRecorder>()) return;
     MatchOutcome result = o;
     result.arena = arena >= 0 ? arena : tutorialMatch && ArenaCatalog::tutorial() ? 0 : Config::lastMap;
     result.player = std::string(EnumName(EquipmentUtil::GetCurrentPlayerColor()));
-    ResultListener()(result);
+    if (auto* recorder = Engine::Current().GetSystem<ReplayRecorder>())
+      result.replay = recorder->MatchReported(MatchOutcomeLine(result));
+    if (history) history->ReplayKept(result.replay);
+    if (ResultListener()) ResultListener()(result);
   };
   if (options.autopilot) engine.CreateObject("Autopilot").AddComponent<MatchAutopilot>().pilot_ = options.pilot;
   if (options.autopilot || options.endScreenPilot) {

@@ -19,6 +19,7 @@
 #include "app/menu_scene.h"
 #include "app/practice_scene.h"
 #include "app/profile_startup.h"
+#include "app/replay_session.h"
 #include "app/screens_preview_scene.h"
 #include "app/sdl_app.h"
 #include "app/viewer_scene.h"
@@ -79,6 +80,17 @@ int main(int argc, char** argv) {
     return summary.problems.empty() ? 0 : 1;
   }
 
+  // A replay is read whole before anything starts: a file it cannot play is refused at once.
+  tb::Replay replay;
+  const bool replaying = !cl.replay.empty();
+  if (replaying) {
+    std::string why;
+    if (!tb::ReadReplayFile(cl.replay, replay, why) || !(why = tb::ReplayVersionProblem(replay)).empty()) {
+      std::fprintf(stderr, "tilebrawl: cannot play %s: %s\n", cl.replay.c_str(), why.c_str());
+      return 2;
+    }
+  }
+
   // Matches in a row keep their profile in a folder of their own unless one is given, and
   // may fix the bot level for tuning.
   tb::SeriesTally tally;
@@ -97,13 +109,28 @@ int main(int argc, char** argv) {
 
   // The saved profile and the services behind it live for the whole run.
   std::unique_ptr<tb::ProfileStartup> profile;
+  tb::ReplayPlayback* playback = nullptr;
+  tb::ReplayVerdict verdict;
+  // A replay that is drawn (a window, or a picture of it) has its bar and stops on its end screen.
+  const bool windowed = !cl.headless;
   const int status = tb::RunApp(
       cl,
       [&](tb::Engine& engine) {
         // A headless run plays on a fresh profile unless it is given one (matches in a row get a
         // temporary folder), so the same seed plays the same matches every time.
-        profile = std::make_unique<tb::ProfileStartup>(engine, dataDir, tb::ServiceOptions{cl.ads, cl.showAd},
-                                                       cl.headless && dataDir.empty());
+        // A replay plays on a profile in memory, filled from its file, and shows no ads.
+        profile = std::make_unique<tb::ProfileStartup>(
+            engine, replaying ? std::string() : dataDir,
+            replaying ? tb::ServiceOptions{"none", ""} : tb::ServiceOptions{cl.ads, cl.showAd},
+            replaying || (cl.headless && dataDir.empty()));
+        if (replaying) {
+          playback = &engine.AddSystem<tb::ReplayPlayback>(std::move(replay), windowed, &verdict);
+        } else {
+          // Matches are kept where the profile is kept (not in a run's temporary folder), and
+          // in the --record file.
+          std::filesystem::path keepIn = seriesFolder.empty() ? profile->dataFolder() : std::filesystem::path();
+          if (!keepIn.empty() || !cl.record.empty()) engine.AddSystem<tb::ReplayRecorder>(keepIn, cl.record);
+        }
         // The arenas were loaded with the required data (every broken one logged).
         if (cl.arena >= 0 && !HasArena(cl.arena)) {
           std::fprintf(stderr, "tilebrawl: no arena %d (0 is the tutorial, 1 to %zu the others)\n", cl.arena,
@@ -113,15 +140,16 @@ int main(int argc, char** argv) {
         // A headless match plays itself and reports each decided match on stdout.
         tb::GameSceneOptions game;
         game.arena = cl.arena;
-        game.autopilot = cl.headless || cl.matches > 0;
+        game.autopilot = !replaying && (cl.headless || cl.matches > 0);
         game.pilot = cl.pilot == "keys" ? tb::PilotInput::Keys : cl.pilot == "pad" ? tb::PilotInput::Pad : tb::PilotInput::Touch;
         tb::MatchSeries* series = cl.matches > 0 ? &engine.AddSystem<tb::MatchSeries>(engine, tally) : nullptr;
-        game.onResult = [series, print = cl.headless](const tb::MatchOutcome& r) {
+        game.onResult = [series, print = cl.headless, &playback](const tb::MatchOutcome& r) {
           if (print) {
             std::printf("%s\n", tb::MatchOutcomeLine(r).c_str());
             std::fflush(stdout);
           }
           if (series) series->OnResult(r);
+          if (playback) playback->Reported(tb::MatchOutcomeLine(r));
         };
         tb::RegisterGameScene(engine, std::move(game));
         tb::RegisterPracticeScene(engine);
@@ -133,8 +161,21 @@ int main(int argc, char** argv) {
         // The viewer stops the run before its first frame when what it should show is not there.
         return !engine.quitRequested();
       },
-      // A player's start opens on the loading screen; self-playing runs on a match, as always.
-      cl.headless || cl.matches > 0 ? std::string_view(tb::kGameScene) : std::string_view(tb::kLoadingScene));
+      // A player's start opens on the loading screen; self-playing runs and replays on a match.
+      cl.headless || cl.matches > 0 || replaying ? std::string_view(tb::kGameScene)
+                                                 : std::string_view(tb::kLoadingScene),
+      replaying ? tb::FrameDriver([&playback](tb::Engine&, float) { playback->Step(tb::Engine::Current()); })
+                : tb::FrameDriver());
+  // A headless replay that played its match another way than it was recorded says so: a
+  // replay is worth only what it reproduces.
+  int replayStatus = 0;
+  if (replaying && cl.headless && status == 0) {
+    const std::string problem = verdict.Problem();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "tilebrawl: replay %s: %s\n", cl.replay.c_str(), problem.c_str());
+      replayStatus = 1;
+    }
+  }
   profile.reset();  // closes the profile before its folder goes
   if (cl.matches > 0) {
     if (tally.matches > 0) std::fprintf(stderr, "%s\n", tally.SlowestLine().c_str());
@@ -145,5 +186,5 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(seriesFolder, ec);
   }
-  return status;
+  return status ? status : replayStatus;
 }

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "app/match_services.h"
+#include "app/replay_launcher.h"
 #include "bots/enemy.h"
 #include "common/config.h"
 #include "match/arena_catalog.h"
 #include "match/game_manager.h"
 #include "match/map.h"
 #include "match/map_manager.h"
+#include "match/replay.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/random.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/focus_navigator.h"
 #include "progression/skin_data.h"
 #include "screens/change_skin_popup.h"
+#include "screens/history_screen.h"
 #include "screens/lucky_spin_popup.h"
 #include "screens/menu_screens.h"
 #include "screens/menu_ui.h"
@@ -261,6 +264,13 @@ MenuScreens BuildMenuScene(Engine& engine) {
   stage.camera = cameraObject.GetComponent<Camera>();
 
   MenuScreens screens = BuildMenuScreens(engine);
+  // A kept match from the history plays in the replay player while the menu waits.
+  if (screens.history) {
+    auto& launcher = stage.gameObject().AddComponent<ReplayLauncher>();
+    screens.history->onWatch = [&launcher](const std::string& id) {
+      if (!PlayerPrefs::path().empty()) launcher.Launch(ReplayFileOf(PlayerPrefs::path().parent_path(), id));
+    };
+  }
   // The wardrobe and the lucky spin: over the menu, under the reward popup that announces the
   // spin's prizes; the menu's own keys wait while either shows.
   ChangeSkinPopupView& wardrobe = BuildChangeSkinPopup(*screens.popupRoot);

@@ -108,7 +108,8 @@ std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, const Pl
 
 }  // namespace
 
-int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene) {
+int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene,
+           const FrameDriver& driveFrame) {
   auto [assetRoot, assetsFrom] = AssetRoot(cl);
   std::string assetError;
   if (!CheckAssetRoot(assetRoot, assetsFrom, assetError)) {
@@ -140,6 +141,8 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   EngineDef def;
   def.headless = !windowed;  // fixed frame time and a simulated clock off screen
   def.seed = cl.seedGiven ? cl.seed : (windowed ? static_cast<uint64_t>(std::time(nullptr)) : 1);
+  // A replay sets the wall clock to the recorded one frame by frame.
+  if (!cl.replay.empty()) def.clock = std::make_unique<ManualClock>();
   Engine engine(std::move(def));
   // Start-of-run settings read the engine's clock: simulated in headless runs.
   Config::Reset(engine.clock());
@@ -186,6 +189,13 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   RenderSystem& render = engine.AddSystem<RenderSystem>(std::move(backend));
   render.SetDrawing(windowed || offscreen);  // a headless run shows nothing
 
+  // A replay runs its own frames; everything else the frame the loop measured.
+  auto frame = [&](float delta) {
+    if (driveFrame)
+      driveFrame(engine, delta);
+    else
+      engine.Frame(delta);
+  };
   engine.scenes().Register("ui-demo", BuildUiDemoScene);
   std::string scene = cl.scene.empty() ? std::string(firstScene) : cl.scene;
 
@@ -249,7 +259,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     Bitmap picture;
     for (int i = 0; i < frames && !engine.quitRequested(); ++i) {
       if (i == frames - 1) render.CaptureNextFrame(&picture);
-      engine.Frame(kHeadlessDelta);
+      frame(kHeadlessDelta);
       startupStep();
     }
     if (startupStatus) return startupStatus;
@@ -263,10 +273,10 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   }
   if (!windowed) {
     // Matches in a row run until the series has them all (it stops the engine).
-    int frames = cl.frames >= 0 ? cl.frames : cl.matches > 0 ? std::numeric_limits<int>::max() : 60;
+    int frames = cl.frames >= 0 ? cl.frames : cl.matches > 0 || !cl.replay.empty() ? std::numeric_limits<int>::max() : 60;
     int ran = 0;
     for (; ran < frames && !engine.quitRequested(); ++ran) {
-      engine.Frame(kHeadlessDelta);
+      frame(kHeadlessDelta);
       startupStep();
     }
     if (startupStatus) return startupStatus;
@@ -296,7 +306,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     auto now = Clock::now();
     float delta = std::chrono::duration<float>(now - last).count();
     last = now;
-    engine.Frame(delta);
+    frame(delta);
     startupStep();
     followDisplaySettings();
     if (const SceneInfo& active = engine.scenes().activeScene(); active.id != shownScene) {

@@ -21,6 +21,9 @@ using SceneRegistrar = std::function<bool(Engine&)>;
 // something the run needs is missing (the assets folder, a window, a picture it could not
 // write), 2 for a request the game cannot meet. The tool scenes of the platform ("ui-demo")
 // are registered here; `firstScene` opens when no --scene is given.
-int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene);
+// `driveFrame`, when given, runs each frame in place of Engine::Frame (a replay's frames).
+using FrameDriver = std::function<void(Engine&, float realDelta)>;
+int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene,
+           const FrameDriver& driveFrame = {});
 
 }  // namespace tb

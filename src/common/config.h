@@ -49,6 +49,17 @@ class Config {
   // seconds. The default is the current engine's clock (the system clock when none runs).
   static void Reset(const WallClock& clock = Time::Clock());
 
+  // The two skill-stagger counters as they stand, and setting them (a replay starts its
+  // match from the recorded ones).
+  static void GetFakeTimeSkillCounters(int& skill, int& inGame) {
+    skill = fakeTimeSkillCounter_;
+    inGame = fakeTimeSkillInGameCounter_;
+  }
+  static void SetFakeTimeSkillCounters(int skill, int inGame) {
+    fakeTimeSkillCounter_ = skill;
+    fakeTimeSkillInGameCounter_ = inGame;
+  }
+
  private:
   static inline int fakeTimeSkillCounter_ = 0;
   static inline int fakeTimeSkillInGameCounter_ = 0;

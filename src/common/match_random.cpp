@@ -47,6 +47,23 @@ RandomStream& MatchRandom::Bots() {
   return S().bots;
 }
 
+MatchRandom::State MatchRandom::Capture() {
+  FollowRunSeed();
+  State state;
+  S().setup.GetState(state.setup);
+  S().bots.GetState(state.bots);
+  return state;
+}
+
+bool MatchRandom::Restore(const State& state) {
+  auto zero = [](const uint32_t* w) { return (w[0] | w[1] | w[2] | w[3]) == 0; };
+  if (zero(state.setup) || zero(state.bots)) return false;
+  FollowRunSeed();
+  S().setup = RandomStream(state.setup[0], state.setup[1], state.setup[2], state.setup[3]);
+  S().bots = RandomStream(state.bots[0], state.bots[1], state.bots[2], state.bots[3]);
+  return true;
+}
+
 void MatchRandom::BeginMatch() {
   FollowRunSeed();
   SeedMatch(S().match + 1);

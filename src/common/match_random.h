@@ -19,6 +19,15 @@ class MatchRandom {
   // Seeds both streams for the next match (the game scene calls it as it builds).
   static void BeginMatch();
 
+  // Both streams' exact state words, so a replay starts its match where the recorded one did.
+  struct State {
+    uint32_t setup[4] = {};
+    uint32_t bots[4] = {};
+  };
+  static State Capture();
+  // False (nothing changed) for an all-zero stream state.
+  static bool Restore(const State& state);
+
  private:
   // Seeds match `index` of the run from the shared source's seed.
   static void SeedMatch(uint64_t index);

@@ -84,7 +84,7 @@ void Character::OfferAdWeapon(Item& item) {
     Character* c = self.Get();
     if (!c || !c->IsLive()) return;
     // The move button let go during the advertisement no longer counts.
-    if (MatchFighter* p = MatchFighter::PlayerFighter()) p->MoveBtnLeave();
+    if (MatchFighter* p = MatchFighter::PlayerFighter()) p->ReleaseMoveControl();
     Item* it = pickup.Get();
     // The pool may have handed the object out again meanwhile: only the offered pickup goes.
     if (it && !(it->isLive && it->itemType == offered)) it = nullptr;

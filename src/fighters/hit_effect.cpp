@@ -11,7 +11,10 @@ namespace tb {
 
 void HitEffect::Play() {
   elapsed_ = 0;
-  angle_ = Random::Range(0.0f, 360.0f);
+  // A spark's turn is for the eye only: it draws from its own stream, so the match's draws
+  // do not depend on how many sparks the pool had to make (a replay starts with none).
+  static RandomStream looks(0x5eed);
+  angle_ = looks.Range(0.0f, 360.0f);
 }
 
 void HitEffect::Draw(DrawContext& context) {

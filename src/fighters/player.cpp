@@ -4,6 +4,7 @@
 
 #include "common/config.h"
 #include "common/event_dispatcher.h"
+#include "common/player_requests.h"
 #include "fighters/char_ui.h"
 #include "fighters/skill_buttons.h"
 #include "common/scene_context.h"
@@ -74,17 +75,27 @@ void Player::InitInfo(const std::string& _skinName, const std::string& _charName
 // ---- buttons -------------------------------------------------------------------------------
 
 void Player::MoveBtnClicked(bool _moveLeft) {
+  // The stick says so every frame it is held: only a change is a request.
+  if (controlByBtn && movePressed && moveLeft == _moveLeft) return;
+  if (!PlayerRequests::Live(_moveLeft ? PlayerRequest::MoveLeft : PlayerRequest::MoveRight)) return;
   controlByBtn = true;
   movePressed = true;
   moveLeft = _moveLeft;
 }
 
 void Player::MoveBtnLeave() {
+  if (!controlByBtn && !movePressed) return;
+  if (!PlayerRequests::Live(PlayerRequest::MoveRelease)) return;
+  ReleaseMoveControl();
+}
+
+void Player::ReleaseMoveControl() {
   controlByBtn = false;
   movePressed = false;
 }
 
 void Player::JumpBtnClicked() {
+  if (!PlayerRequests::Live(PlayerRequest::Jump)) return;
   if (Log::Wants(LogLevel::Debug))
     Log::Debug(std::string("JumpBtnClicked InStun():") + Bool(InStun()) + " doneAttack:" + Bool(doneAttack) +
             " character:" + std::string(EnumName(characterState)));
@@ -93,6 +104,7 @@ void Player::JumpBtnClicked() {
 }
 
 void Player::AttackBtnClicked() {
+  if (!PlayerRequests::Live(PlayerRequest::AttackDown)) return;
   if (Log::Wants(LogLevel::Debug))
     Log::Debug(std::string("AttackBtnClicked doneAttack:") + Bool(doneAttack) + " character:" +
             std::string(EnumName(characterState)));
@@ -102,12 +114,17 @@ void Player::AttackBtnClicked() {
 }
 
 void Player::AttackBtnUp() {
+  if (!PlayerRequests::Live(PlayerRequest::AttackUp)) return;
+  ReleaseAttack();
+}
+
+void Player::ReleaseAttack() {
   attackBtnUp = true;
   attackBtnDown = false;
   if (characterState != CharacterState::PowerAttack) powerTimeCnt = 0;
 }
 
-bool Player::ThrowWeaponDown() { return TryThrowWeapon(); }
+bool Player::ThrowWeaponDown() { return PlayerRequests::Live(PlayerRequest::Throw) && TryThrowWeapon(); }
 
 void Player::SkillKeyPressed(CharacterSkill skill) {
   if (!CanAction() || !IsOnGround() || characterState == CharacterState::SkillAttack) return;
@@ -142,7 +159,7 @@ void Player::ReadButtonKeys() {
 
 void Player::SlowMotionAction(bool pause) {
   Character::SlowMotionAction(pause);
-  if (!pause && attackBtnDown) AttackBtnUp();
+  if (!pause && attackBtnDown) ReleaseAttack();
 }
 
 // ---- steps ---------------------------------------------------------------------------------
@@ -150,19 +167,34 @@ void Player::SlowMotionAction(bool pause) {
 void Player::Update() {
   ShowHpCanvasPos();
   ShowHat();
-  ReadButtonKeys();
-  if (!ConditionUpdate()) return;
+  {
+    RequestPointScope point(RequestPoint::Keys);
+    if (PlayerRequests::replaying())
+      PlayerRequests::Reached(RequestPoint::Keys);
+    else
+      ReadButtonKeys();
+  }
+  if (!ConditionUpdate()) {
+    PlayerRequests::FighterStepDone();
+    return;
+  }
   Character::Update();
 
-  const bool keys = !Input::keysHeldByUi();
-  if (!controlByBtn)
-    axisX = keys ? Input::GetAxisRaw("Horizontal") : 0;
-  else if (!movePressed)
-    axisX = 0;
-  else if (CanAction())
-    axisX = moveLeft ? -1.0f : 1.0f;
+  {
+    RequestPointScope point(RequestPoint::Motion);
+    const bool replaying = PlayerRequests::replaying();
+    if (replaying) PlayerRequests::Reached(RequestPoint::Motion);
+    const bool keys = !replaying && !Input::keysHeldByUi();
+    if (!controlByBtn)
+      axisX = PlayerRequests::Axis(keys ? Input::GetAxisRaw("Horizontal") : 0);
+    else if (!movePressed)
+      axisX = 0;
+    else if (CanAction())
+      axisX = moveLeft ? -1.0f : 1.0f;
 
-  if (keys && Input::GetButtonDown("Jump")) JumpBtnClicked();
+    if (keys && Input::GetButtonDown("Jump")) JumpBtnClicked();
+  }
+  PlayerRequests::FighterStepDone();
 
   bool grounded = IsOnGround();
   if (InStun() || !grounded || isPause) {
@@ -267,6 +299,7 @@ void Player::WeaponPickedEvent(const WeaponStat* weapon) {
 
 void Player::PlayerActionSkillEvent(CharacterSkill skill) {
   if (!IsLive()) return;
+  if (!PlayerRequests::Live(PlayerRequest::Skill, static_cast<float>(skill))) return;
   UseSkill(skill);
 }
 

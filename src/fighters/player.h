@@ -24,8 +24,10 @@ class Player final : public Character {
   bool movePressed = false;
   bool moveLeft = false;
 
+  // The player's presses (through PlayerRequests: a replay makes them instead).
   void MoveBtnClicked(bool _moveLeft);
-  void MoveBtnLeave() override;
+  void MoveBtnLeave();
+  void ReleaseMoveControl() override;
   void JumpBtnClicked();
   void AttackBtnClicked();
   void AttackBtnUp();
@@ -74,6 +76,8 @@ class Player final : public Character {
   // fighter's own logic runs.
   void ReadButtonKeys();
   void PlayHat(int id);
+  // Lets go of a held attack (the skill freeze ending), not a press of the player's.
+  void ReleaseAttack();
   bool throwOn_ = false;
   bool blur_ = true;
 };

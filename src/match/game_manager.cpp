@@ -11,6 +11,7 @@
 #include "match/map.h"
 #include "common/config.h"
 #include "common/match_random.h"
+#include "common/player_requests.h"
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -167,7 +168,7 @@ std::pair<Vector3, MatchFighter*> GameManager::GenPlayer(bool respawn) {
   player->InitInfo(EquipmentUtil::GetCurrentPlayerSkinName(), name, false,
                    FlagNamed(PlayerPrefs::GetString(StringDefine::PLAYER_FLAG_NAME, "")));
   characters.push_back(player);
-  if (MatchFighter* p = MatchFighter::PlayerFighter()) p->MoveBtnLeave();
+  if (MatchFighter* p = MatchFighter::PlayerFighter()) p->ReleaseMoveControl();
   if (respawn) PickEnemyNearestPlayer();
   return {{at.x, at.y, 0}, player};
 }
@@ -258,7 +259,11 @@ void GameManager::Update() {
   if (gameState == GameState::Playing) playingSeconds_ += Time::DeltaTime();
 }
 
-void GameManager::GiveUp() { EndMatch(MatchEnding::GaveUp); }
+void GameManager::GiveUp() {
+  // The player's choice (or the run's, for a stuck match): a replay makes it at its moment.
+  if (!PlayerRequests::Live(PlayerRequest::GiveUp)) return;
+  EndMatch(MatchEnding::GaveUp);
+}
 
 void GameManager::EndMatch(MatchEnding how) {
   if (decided() || how == MatchEnding::None) return;

@@ -78,7 +78,12 @@ void Item::Awake() {
 }
 
 void Item::Init(ItemType _itemType, float gravity) {
-  if (mRb2D) mRb2D->SetGravityScale(gravity);
+  if (mRb2D) {
+    mRb2D->SetGravityScale(gravity);
+    // A pickup the pool hands out again starts at rest, as a new one does, not with the
+    // speed of its last fall.
+    mRb2D->SetVelocity({0, 0});
+  }
   if (mCollider2D) mCollider2D->SetTrigger(true);
   isLive = true;
   isIdle = false;

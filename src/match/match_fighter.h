@@ -2,7 +2,7 @@
 // MatchFighter: what the match asks of a fighter. The match controller keeps its fighters
 // through it and the camera follows them through it; the fighters derive from it
 // (Character), so the match never needs the fighters' own headers. The controller's hooks
-// (FocusPlayer, MoveBtnLeave) do nothing for a fighter that has no use for them.
+// (FocusPlayer, ReleaseMoveControl) do nothing for a fighter that has no use for them.
 
 #include <string>
 
@@ -47,8 +47,9 @@ class MatchFighter : public Component {
   virtual void SlowMotionAction(bool pause) = 0;
   // A bot's targets: whether it seeks the player out and whether it attacks other bots.
   virtual void FocusPlayer(bool /*findPlayer*/, bool /*attackBot*/) {}
-  // Drops any held move input (the player's fighter, once made).
-  virtual void MoveBtnLeave() {}
+  // Drops any held move input (the player's fighter, once made). The game's own doing, not
+  // a press of the player's.
+  virtual void ReleaseMoveControl() {}
 
  private:
   static Ref<MatchFighter> playerFighter_;

@@ -42,6 +42,9 @@ struct MatchOutcome {
   int arena = 0;
   int coins = 0;
   std::string player;  // the player's colour
+  // The id of the match's replay in the data folder's replays/ (ListReplays, ReplayFileOf);
+  // empty when none was kept.
+  std::string replay;
 };
 
 // The coins the end of the match pays: 10 per started second left on the clock for a

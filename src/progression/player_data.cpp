@@ -70,6 +70,8 @@ int PlayerData::GetLevelBotFromPlayerRp() {
   return botLevelOverride_ > 0 ? botLevelOverride_ : BotLevelForRankPoints(RankPoint());
 }
 
+int PlayerData::BotLevelOverride() { return botLevelOverride_; }
+
 void PlayerData::SetBotLevelOverride(int level) { botLevelOverride_ = level >= 1 && level <= 7 ? level : 0; }
 
 void PlayerData::CalculateRankPointFromEquipSkin(int changeAtk, int changeHp) {

@@ -39,6 +39,7 @@ class PlayerData {
   // Every bot plays at `level` (1..7) whatever the rank points; 0 gives the choice back to
   // the rank points. Process-wide, for tuning runs.
   static void SetBotLevelOverride(int level);
+  static int BotLevelOverride();
   static int BotLevelForRankPoints(int rp);
   // An outfit or upgrade change that raises attack or health wipes the rank points.
   void CalculateRankPointFromEquipSkin(int changeAtk, int changeHp);

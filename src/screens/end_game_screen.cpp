@@ -1,4 +1,6 @@
 #include "screens/end_game_screen.h"
+
+#include "common/player_requests.h"
 #include "screens/reward_offer.h"
 
 #include <optional>
@@ -355,6 +357,7 @@ void EndGameScreen::RateLater() {
 
 void EndGameScreen::NextMatch() {
   if (leaving_) return;
+  if (!PlayerRequests::Live(PlayerRequest::NextMatch)) return;
   leaving_ = true;
   if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::ClickNextMatch);
   if (onMatchOver) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "match/replay.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/draw_context.h"
@@ -120,7 +121,7 @@ std::string HistoryScreen::DetailText(const MatchRecord& r, const DateTime& now)
 std::string ReplayPathOf(const std::string& replayId) {
   const std::filesystem::path& prefs = PlayerPrefs::path();
   if (prefs.empty() || !MatchHistory::SafeReplayId(replayId)) return {};
-  return (prefs.parent_path() / "replays" / replayId).string();
+  return ReplayFileOf(prefs.parent_path(), replayId).string();
 }
 
 void HistoryScreen::ShowEntry(int index) {

@@ -58,10 +58,14 @@ void MatchHistoryRecorder::MatchDecidedEvent(const MatchOutcome& outcome) {
   r.arena = forcedArena >= 0 ? forcedArena : tutorialArena_ ? 0 : Config::lastMap;
   r.seconds = outcome.seconds;
   r.playedAt = DateTime::Now();
-  if (replayIdOfMatch) r.replay = replayIdOfMatch();
   coins_ = CoinsNow();
   r.coins = coins_;
   recorded_ = MatchHistory::Record(std::move(r));
+}
+
+void MatchHistoryRecorder::ReplayKept(const std::string& id) {
+  if (recorded_ < 0 || id.empty()) return;
+  MatchHistory::Update(recorded_, [&id](MatchRecord& r) { r.replay = id; });
 }
 
 void MatchHistoryRecorder::Update() {

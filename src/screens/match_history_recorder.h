@@ -19,10 +19,6 @@ struct MatchOutcome;
 
 class MatchHistoryRecorder final : public Component {
  public:
-  // The id of the replay being recorded of this match (empty: none), asked when it is
-  // decided. Set by whoever records replays; empty: no match has one.
-  static inline std::function<std::string()> replayIdOfMatch;
-
   // The end screen whose payments count for the match (may be null: then the match's coins
   // are what it had plus the reward it is owed).
   EndGameScreen* endGame = nullptr;
@@ -32,6 +28,10 @@ class MatchHistoryRecorder final : public Component {
   // A player win, a time-out with several standing, and anything else a loss (beaten, given
   // up, or the last two falling together).
   static MatchResult ResultOf(const MatchOutcome& outcome);
+
+  // The match's replay is written once the player leaves its end screen: its entry learns
+  // the replay's id then (ignored before the match is recorded, or for an empty id).
+  void ReplayKept(const std::string& id);
 
   // The number of the match recorded by this scene, -1 before.
   int64_t recorded() const { return recorded_; }

@@ -1,5 +1,7 @@
 #include "services/ad_base.h"
 
+#include "common/player_requests.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -68,6 +70,7 @@ void AdBase::OnUserEarnedReward() {
 }
 
 void AdBase::OnRewardedEndedWithoutReward() {
+  PlayerRequests::Live(PlayerRequest::AdClosed);  // heard by a recorder; a replay shows no ads
   _rewardAdsCallBack = nullptr;
   ResumeAfterRewarded();
 }

@@ -1,5 +1,11 @@
 #include "services/ads_manager.h"
 
+#include <algorithm>
+
+#include "common/config.h"
+#include "common/player_requests.h"
+#include "sound/audio_manager.h"
+
 #include <utility>
 
 #include "platform/core/engine.h"
@@ -55,10 +61,48 @@ void AdsManager::OnDestroy() {
 }
 
 void AdsManager::ShowRewardedAd(Callback callback, Callback loadFailedCb, const std::string& keyEvent, int level) {
+  const int number = PlayerRequests::NextAdNumber();
+  if (PlayerRequests::replaying()) {
+    if (std::find(replayedFailures_.begin(), replayedFailures_.end(), number) != replayedFailures_.end()) {
+      if (loadFailedCb) loadFailedCb();
+      return;
+    }
+    // On screen as it was: the match paused until it pays or closes.
+    Config::ShowingRewardedAd = true;
+    Config::PauseGame = true;
+    if (AudioManager::instance) AudioManager::instance->StopMusic();
+    if (replayedAds_.size() >= 64) replayedAds_.erase(replayedAds_.begin());  // left unanswered
+    replayedAds_.push_back({number, std::move(callback), std::move(loadFailedCb)});
+    return;
+  }
   if (AnalyticsManager::instance) AnalyticsManager::instance->LogCallRewardedAd(keyEvent);
+  // What the advertisement pays for, and its failure, decide a match: a replay makes them.
+  Callback paid = [callback = std::move(callback), number] {
+    if (PlayerRequests::Live(PlayerRequest::AdPaid, static_cast<float>(number)) && callback) callback();
+  };
   for (AdBase* ad : ads)
-    if (ad && ad->ShowRewardedAd(callback, keyEvent, level)) return;
-  if (loadFailedCb) loadFailedCb();
+    if (ad && ad->ShowRewardedAd(paid, keyEvent, level)) return;
+  if (PlayerRequests::Live(PlayerRequest::AdFailed, static_cast<float>(number)) && loadFailedCb) loadFailedCb();
+}
+
+void AdsManager::ReplayRewardedOutcome(int number, bool paid) {
+  auto it = std::find_if(replayedAds_.begin(), replayedAds_.end(), [number](const ReplayedAd& a) { return a.number == number; });
+  if (it == replayedAds_.end()) return;
+  ReplayedAd ad = std::move(*it);
+  replayedAds_.erase(it);
+  Config::PauseGame = false;
+  if (paid && ad.paid) ad.paid();
+  if (!paid && ad.failed) ad.failed();
+  // As the advertisement leaves the screen: the music picks its track again.
+  if (AudioManager::instance) AudioManager::instance->PlayMusicMenu(true, false);
+  Config::ShowingRewardedAd = false;
+}
+
+void AdsManager::ReplayRewardedClosed() {
+  replayedAds_.clear();
+  Config::PauseGame = false;
+  if (AudioManager::instance) AudioManager::instance->PlayMusicMenu(true, false);
+  Config::ShowingRewardedAd = false;
 }
 
 void AdsManager::ShowInterAd(Callback callback, const std::string& keyEvent, int level, bool isWin) {

@@ -32,6 +32,14 @@ class AdsManager final : public Component {
   std::function<bool()> adsRemoved;
 
   void ShowRewardedAd(Callback callback, Callback loadFailedCb, const std::string& keyEvent, int level = 0);
+  // A replay shows no advertisement: what it paid for, or its failure, comes from the
+  // recording, in the order the advertisements were asked for.
+  void ReplayRewardedOutcome(int number, bool paid);
+  // The one on screen closed without paying.
+  void ReplayRewardedClosed();
+  // The advertisements of the replayed match that could not be shown, by number: they fail
+  // at once, as they did; the others stand on screen (the match paused) until their outcome.
+  void SetReplayedFailures(std::vector<int> numbers) { replayedFailures_ = std::move(numbers); }
   void ShowInterAd(Callback callback, const std::string& keyEvent, int level, bool isWin);
   bool IsLoadedInterAd(const std::string& keyEvent, int level, bool log);
   // Whether some network has a rewarded ad ready (screens grey out their ad buttons).
@@ -50,6 +58,13 @@ class AdsManager final : public Component {
 
  private:
   bool AdsRemoved() const;
+ private:
+  struct ReplayedAd {
+    int number = 0;
+    Callback paid, failed;
+  };
+  std::vector<ReplayedAd> replayedAds_;
+  std::vector<int> replayedFailures_;
 };
 
 }  // namespace tb

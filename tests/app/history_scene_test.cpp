@@ -157,11 +157,11 @@ TEST(HistoryScreen, ARunOfLossesStandsLow) {
 TEST(HistoryScreen, WatchOnlyWhileTheReplayIsThereAndTheGameCanPlayIt) {
   test::TempDir folder;
   HistoryRig rig(folder);
-  MatchHistory::Record(Played(MatchResult::Win, 1, 100, "kept.tbr"));
-  MatchHistory::Record(Played(MatchResult::Win, 1, 100, "gone.tbr"));
+  MatchHistory::Record(Played(MatchResult::Win, 1, 100, "kept"));
+  MatchHistory::Record(Played(MatchResult::Win, 1, 100, "gone"));
   MatchHistory::Record(Played(MatchResult::Loss, 1, 50));
   std::filesystem::create_directories(folder / "replays");
-  std::ofstream(folder / "replays" / "kept.tbr") << "replay";
+  std::ofstream(folder / "replays" / "kept.tbreplay") << "replay";
   rig.Open();
   HistoryScreen& h = *rig.history;
   ASSERT_EQ(h.rowCount(), 3);
@@ -173,7 +173,7 @@ TEST(HistoryScreen, WatchOnlyWhileTheReplayIsThereAndTheGameCanPlayIt) {
   h.row(0)->button->Press();
   EXPECT_TRUE(rig.watched.empty());
   h.row(2)->button->Press();
-  EXPECT_EQ(rig.watched, std::vector<std::string>{"kept.tbr"});
+  EXPECT_EQ(rig.watched, std::vector<std::string>{"kept"});
 
   // Without a replay player the game offers none.
   h.onWatch = nullptr;
@@ -201,9 +201,9 @@ TEST(HistoryScreen, KeysWalkDownTheListAndTheListAndChartFollow) {
   test::TempDir folder;
   HistoryRig rig(folder);
   for (int i = 0; i < 20; ++i) MatchHistory::Record(Played(i % 2 ? MatchResult::Win : MatchResult::Loss, 1, 50 + i));
-  MatchHistory::Record(Played(MatchResult::Win, 1, 100, "last.tbr"));
+  MatchHistory::Record(Played(MatchResult::Win, 1, 100, "last"));
   std::filesystem::create_directories(folder / "replays");
-  std::ofstream(folder / "replays" / "last.tbr") << "replay";
+  std::ofstream(folder / "replays" / "last.tbreplay") << "replay";
   rig.Open();
   HistoryScreen& h = *rig.history;
   ASSERT_EQ(h.rowCount(), 21);
@@ -219,7 +219,7 @@ TEST(HistoryScreen, KeysWalkDownTheListAndTheListAndChartFollow) {
   for (int i = 0; i < 12; ++i) rig.Key(KeyCode::UpArrow);
   EXPECT_EQ(h.navigator->focused(), h.row(0)->button);
   rig.Key(KeyCode::Return);
-  EXPECT_EQ(rig.watched, std::vector<std::string>{"last.tbr"});
+  EXPECT_EQ(rig.watched, std::vector<std::string>{"last"});
   rig.Key(KeyCode::Escape);
   EXPECT_FALSE(Shown(&h.gameObject()));
 }

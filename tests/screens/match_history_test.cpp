@@ -41,7 +41,6 @@ class RecorderRig {
     for (int i = 0; i < 3; ++i) bots.push_back(&fx.AddBot({3.0f + 2.0f * static_cast<float>(i), 0.05f}));
   }
   ~RecorderRig() {
-    MatchHistoryRecorder::replayIdOfMatch = nullptr;
     Time::SetTimeScale(1);
   }
 
@@ -93,7 +92,6 @@ TEST(MatchHistoryRecorderTest, EveryDecidedMatchIsRecordedAsItEnded) {
     SCOPED_TRACE(static_cast<int>(c.how));
     RecorderRig rig;
     PlayerData::instance().SetRankPoint(650);  // bot level 4
-    MatchHistoryRecorder::replayIdOfMatch = [] { return std::string("m-7.tbr"); };
     rig.Build();
     rig.Decide(c.how, c.ticks);
 
@@ -103,7 +101,7 @@ TEST(MatchHistoryRecorderTest, EveryDecidedMatchIsRecordedAsItEnded) {
     EXPECT_EQ(kept[0].result, c.result);
     EXPECT_EQ(kept[0].coins, c.coins);
     EXPECT_EQ(kept[0].botLevel, 4);
-    EXPECT_EQ(kept[0].replay, "m-7.tbr");
+    EXPECT_EQ(kept[0].replay, "");  // written once the player leaves the end screen
     EXPECT_NEAR(kept[0].seconds, rig.fx.game->outcome().seconds, 0.051f);
 
     // The end screen pays; a second end changes nothing.
@@ -112,6 +110,13 @@ TEST(MatchHistoryRecorderTest, EveryDecidedMatchIsRecordedAsItEnded) {
     rig.fx.Step();
     kept = MatchHistory::Load();
     ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].coins, c.coins);
+
+    // Leaving it writes the replay; the entry learns its id and keeps the rest.
+    rig.screens.history->ReplayKept("m-7");
+    kept = MatchHistory::Load();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].replay, "m-7");
     EXPECT_EQ(kept[0].coins, c.coins);
   }
 }

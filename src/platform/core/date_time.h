@@ -77,6 +77,7 @@ class DateTime {
   static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view pattern);
 
   int64_t ticks() const { return ticks_; }  // microseconds since the zero date
+  static constexpr DateTime FromTicks(int64_t ticks) { return DateTime(ticks); }
 
  private:
   explicit constexpr DateTime(int64_t ticks) : ticks_(ticks) {}

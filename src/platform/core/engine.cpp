@@ -457,6 +457,13 @@ void Engine::Frame(float realDelta) {
   inFrame_ = false;
 }
 
+void Engine::PresentFrame() {
+  inFrame_ = true;
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnFrameBegin();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnRender();
+  inFrame_ = false;
+}
+
 void Engine::RunFrames(int n, float delta) {
   for (int i = 0; i < n && !quitRequested_; ++i) Frame(delta);
 }

@@ -75,6 +75,14 @@ class Engine {
   void Frame(float realDelta);
   // Runs n frames of the fixed headless delta (1/60 s unless given).
   void RunFrames(int n, float delta = 1.0f / 60.0f);
+  // A frame that moves no time and runs no game code: input and the widgets' presses
+  // (systems' OnFrameBegin), then drawing. A paused replay still answers its bar.
+  void PresentFrame();
+
+  // Game time owed to the next fixed step. A replay starts its match from the same phase of
+  // the step as the recorded one; set only between frames or while a scene is built.
+  double fixedAccumulator() const { return fixedAccumulator_; }
+  void SetFixedAccumulator(double seconds) { fixedAccumulator_ = seconds < 0 ? 0 : seconds; }
 
   // A new active object in the active scene (under `parent` when given). Outside a
   // construction, components added to it awake at once.

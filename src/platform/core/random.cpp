@@ -76,6 +76,18 @@ float RandomStream::Range(float min, float max) {
   return min + (max - min) * Value();
 }
 
+void RandomStream::GetState(uint32_t out[4]) const {
+  for (int i = 0; i < 4; ++i) out[i] = s_[i];
+}
+
+void Random::GetState(uint32_t out[4]) { Gen().stream.GetState(out); }
+
+bool Random::SetState(const uint32_t in[4]) {
+  if ((in[0] | in[1] | in[2] | in[3]) == 0) return false;
+  Gen().stream = RandomStream(in[0], in[1], in[2], in[3]);
+  return true;
+}
+
 void Random::InitState(uint64_t seed) {
   Shared& g = Gen();
   g.stream.Seed(seed);

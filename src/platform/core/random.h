@@ -20,6 +20,8 @@ class RandomStream {
   float Range(float min, float max);
   float Value();
   uint32_t NextUInt();
+  // The exact state words, to carry a stream over (a replay starts where the match did).
+  void GetState(uint32_t out[4]) const;
 
  private:
   uint32_t s_[4];
@@ -40,6 +42,10 @@ class Random {
   static float Value();
   // Raw 32 random bits.
   static uint32_t NextUInt();
+  // The shared source's exact state words, and putting them back (replays); an all-zero
+  // state is refused.
+  static void GetState(uint32_t out[4]);
+  static bool SetState(const uint32_t in[4]);
 };
 
 }  // namespace tb

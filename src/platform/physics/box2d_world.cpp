@@ -154,6 +154,14 @@ PhysicsWorld& PhysicsWorld::Current() {
   return w;
 }
 
+bool PhysicsWorld::StartAfresh() {
+  if (impl_->bodyCount() > 0 || impl_->colliderCount() > 0) return false;
+  const Vector2 g = gravity();
+  impl_ = std::make_unique<physics_detail::WorldImpl>();
+  SetGravity(g);
+  return true;
+}
+
 void PhysicsWorld::OnFixedStep(float fixedDelta) { Step(fixedDelta); }
 
 void PhysicsWorld::Step(float dt) { impl_->Step(dt, velocityIterations, positionIterations); }

@@ -31,6 +31,12 @@ class PhysicsWorld final : public EngineSystem {
   static PhysicsWorld& Current();
   static PhysicsWorld* CurrentOrNull();
 
+  // With no body or collider left in it (between scenes), starts a new Box2D world of the
+  // same gravity, so what happens next does not depend on the bodies of earlier scenes (the
+  // order Box2D meets its pairs in follows their history). False, changing nothing, when
+  // anything is still in it.
+  bool StartAfresh();
+
   void OnFixedStep(float fixedDelta) override;
   // One step of `dt` seconds with callbacks, as the engine does it.
   void Step(float dt);

@@ -121,4 +121,24 @@ void SdlWindow::Restore() {
   }
 }
 
+SDL_Window* FocusedWindow() { return SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetKeyboardFocus() : nullptr; }
+
+WindowLook LookOf(SDL_Window* window) {
+  WindowLook look;
+  if (!window) return look;
+  SDL_GetWindowSize(window, &look.width, &look.height);
+  look.fullScreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  return look;
+}
+
+void HideWindow(SDL_Window* window) {
+  if (window) SDL_HideWindow(window);
+}
+
+void ShowAndRaiseWindow(SDL_Window* window) {
+  if (!window) return;
+  SDL_ShowWindow(window);
+  SDL_RaiseWindow(window);
+}
+
 }  // namespace tb

@@ -48,4 +48,15 @@ class SdlWindow {
   } windowed_;
 };
 
+// The window the player is using (it has the keyboard), for handing the screen to another
+// program and taking it back. Null without one; the calls below do nothing on null.
+SDL_Window* FocusedWindow();
+struct WindowLook {
+  int width = 0, height = 0;
+  bool fullScreen = false;
+};
+WindowLook LookOf(SDL_Window* window);
+void HideWindow(SDL_Window* window);
+void ShowAndRaiseWindow(SDL_Window* window);
+
 }  // namespace tb

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <map>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <set>
@@ -132,6 +134,31 @@ class Store {
     int64_t v = sqlite3_step(version_) == SQLITE_ROW ? sqlite3_column_int64(version_, 0) : 0;
     sqlite3_reset(version_);
     return v;
+  }
+
+  // Every key with an integer or a text, the held values over the stored ones.
+  void Entries(std::map<std::string, Value, std::less<>>& out) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs", -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        if (!k) continue;
+        std::string key(k, static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+        switch (sqlite3_column_type(stmt, 1)) {
+          case SQLITE_INTEGER:
+            out.insert_or_assign(key, Value(sqlite3_column_int64(stmt, 1)));
+            break;
+          case SQLITE_TEXT:
+            out.insert_or_assign(key, Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1)))));
+            break;
+          default:
+            break;
+        }
+      }
+    }
+    sqlite3_finalize(stmt);
+    for (const auto& [key, value] : held_) out.insert_or_assign(key, value);
   }
 
   std::optional<Value> Find(std::string_view key) {
@@ -618,6 +645,21 @@ void PlayerPrefs::Close() {
   s.intsVersion = -1;
   s.reported.clear();
   s.holding = false;
+}
+
+std::vector<PlayerPrefs::Entry> PlayerPrefs::Entries() {
+  std::map<std::string, Value, std::less<>> all;
+  Current().Entries(all);
+  std::vector<Entry> out;
+  for (auto& [key, value] : all) {
+    if (const auto* n = std::get_if<sqlite3_int64>(&value)) {
+      if (*n < std::numeric_limits<int>::min() || *n > std::numeric_limits<int>::max()) continue;
+      out.push_back({key, true, static_cast<int>(*n), {}});
+    } else if (auto* text = std::get_if<std::string>(&value)) {
+      out.push_back({key, false, 0, std::move(*text)});
+    }
+  }
+  return out;
 }
 
 bool PlayerPrefs::isOpen() { return S().store != nullptr; }

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -71,6 +72,16 @@ class PlayerPrefs {
   // are tried again with later writes and Flush).
   static bool SetInt(std::string_view key, int value);
   static bool SetString(std::string_view key, std::string_view value);
+
+  // One stored value: an integer (32 bits) or a text.
+  struct Entry {
+    std::string key;
+    bool isInt = false;
+    int number = 0;
+    std::string text;
+  };
+  // Every key with a value the typed reads accept, in key order (held values included).
+  static std::vector<Entry> Entries();
 
   // What a copy made by KeepAside adds to the key's name.
   static constexpr std::string_view kAsideSuffix = ".damaged";
