@@ -64,6 +64,9 @@ constexpr SceneHelp kScenes[] = {
     {"name-flag", "the menu with the name-and-flag popup up"},
     {"online-reward", "the menu with the play-time gift counting down"},
     {"history", "the menu with the match history up"},
+    {"settings", "the menu with the settings up"},
+    {"settings-controls", "the settings' controls, after a key swapped in its dialog"},
+    {"settings-remap", "the settings' rebinding dialog, waiting for a key"},
     {"practice", "your fighter against training dummies"},
     {"game-hud", "the match HUD over a fight against dummies"},
     {"ui-demo", "every widget of the interface"},
@@ -207,6 +210,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                      std::to_string(kMaxWindowSide) + "x" + std::to_string(kMaxWindowSide));
       cl.width = static_cast<int>(w);
       cl.height = static_cast<int>(h);
+      cl.sizeGiven = true;
     } else if (a == "--scene") {
       if (!value(cl.scene)) return needs("a name");
     } else if (a == "--screenshot") {

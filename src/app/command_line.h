@@ -43,6 +43,7 @@ struct CommandLine {
   std::string replay;            // --replay FILE: play a recorded match
   std::string record;            // --record FILE: write the match played to FILE
   int width = 1280, height = 720;
+  bool sizeGiven = false;        // --size given: it wins over the saved window size for the run
 };
 
 struct ParseResult {

@@ -345,7 +345,10 @@ void BuildGameScene(Engine& engine, const GameSceneOptions& options) {
   // Paused by Esc, Start or a lost focus; from it a player may go back to the menu, which
   // leaves the match undecided, as closing the window does.
   PausePanelOptions pause;
-  pause.onSettings = options.onSettings;
+  if (options.onSettings)
+    pause.onSettings = [settings = options.onSettings](PausePanel&) { settings(); };
+  else
+    pause.onSettings = OpenSettingsOverPause;
   if (engine.scenes().Has(kMenuScene))
     pause.onBackToMenu = [&engine] {
       if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();

@@ -22,6 +22,8 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/button.h"
 #include "platform/ui/focus_navigator.h"
 #include "progression/skin_data.h"
 #include "screens/change_skin_popup.h"
@@ -30,6 +32,7 @@
 #include "screens/menu_screens.h"
 #include "screens/menu_ui.h"
 #include "screens/online_reward_view.h"
+#include "screens/settings_screen.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/string_define.h"
 #include "platform/core/date_time.h"
@@ -173,27 +176,52 @@ class MenuStage final : public Component {
 // Opens a screen of the menu once the scene runs, as a press would.
 class OpenScreen final : public Component {
  public:
-  MenuUI* menu = nullptr;
-  bool nameAndFlag = false;
-  bool history = false;
+  enum class Which { Upgrade, NameAndFlag, History, Settings, SettingsControls, SettingsRemap };
+  MenuScreens screens;
+  Which which = Which::Upgrade;
   void Start() override {
-    if (!menu) return;
-    if (history) {
-      menu->HistoryBtnClicked();
-    } else if (nameAndFlag) {
-      menu->OnEditNameClicked();
-      menu->OnFlagEditClicked();
-    } else {
-      menu->UpgradeBtnClicked();
+    if (!screens.menu) return;
+    switch (which) {
+      case Which::NameAndFlag:
+        screens.menu->OnEditNameClicked();
+        screens.menu->OnFlagEditClicked();
+        break;
+      case Which::Upgrade:
+        screens.menu->UpgradeBtnClicked();
+        break;
+      case Which::History:
+        screens.menu->HistoryBtnClicked();
+        break;
+      default:
+        if (screens.settingsBtn) screens.settingsBtn->Press();
+        break;
     }
   }
+  // The controls page shows a swap made through its dialog (K, Throw's key, pressed for
+  // Attack); the remap picture leaves the dialog up.
+  void Update() override {
+    if (which != Which::SettingsControls && which != Which::SettingsRemap) return;
+    SettingsScreen* settings = engine().FindObjectOfType<SettingsScreen>();
+    InputSystem* input = InputSystem::Current();
+    if (!settings || !input) return;
+    ++frames_;
+    if (frames_ == 2) {
+      settings->ShowPage(SettingsScreen::Page::Controls);
+      settings->StartRebind("Attack", 0);
+    }
+    if (which != Which::SettingsControls) return;
+    if (frames_ == 4) input->InjectKey(KeyCode::K, true);
+    if (frames_ == 5) input->InjectKey(KeyCode::K, false);
+  }
+
+ private:
+  int frames_ = 0;
 };
 
-void OpenOnStart(Engine& engine, const MenuScreens& screens, bool nameAndFlag, bool history = false) {
+void OpenOnStart(Engine& engine, const MenuScreens& screens, OpenScreen::Which which) {
   auto& open = engine.CreateObject("OpenScreen").AddComponent<OpenScreen>();
-  open.menu = screens.menu;
-  open.nameAndFlag = nameAndFlag;
-  open.history = history;
+  open.screens = screens;
+  open.which = which;
 }
 
 }  // namespace
@@ -201,9 +229,14 @@ void OpenOnStart(Engine& engine, const MenuScreens& screens, bool nameAndFlag, b
 void RegisterMenuScene(Engine& engine) {
   engine.scenes().Register(kMenuScene, [](Engine& e) { BuildMenuScene(e); });
   // The menu with one of its screens open, for a look or a picture.
-  engine.scenes().Register("upgrade", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), false); });
-  engine.scenes().Register("name-flag", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), true); });
-  engine.scenes().Register("history", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), false, true); });
+  using Which = OpenScreen::Which;
+  engine.scenes().Register("upgrade", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::Upgrade); });
+  engine.scenes().Register("name-flag", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::NameAndFlag); });
+  engine.scenes().Register("history", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::History); });
+  engine.scenes().Register("settings", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::Settings); });
+  engine.scenes().Register("settings-controls",
+                           [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::SettingsControls); });
+  engine.scenes().Register("settings-remap", [](Engine& e) { OpenOnStart(e, BuildMenuScene(e), Which::SettingsRemap); });
   // The second play-time gift counting down (the first was claimed ten minutes ago), its
   // set showing off its moves.
   engine.scenes().Register("online-reward", [](Engine& e) {

@@ -268,6 +268,7 @@ void BuildPracticeScene(Engine& engine) {
   PausePanelOptions pause;
   pause.offerGiveUp = false;
   pause.pauseButton = false;
+  pause.onSettings = OpenSettingsOverPause;
   if (engine.scenes().Has(kMenuScene))
     pause.onBackToMenu = [&engine] {
       if (ObjectPool::Instance) ObjectPool::Instance->ReleaseAll();

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <string>
 
+#include "app/fps_counter.h"
 #include "match/game_manager.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/canvas.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/core/log.h"
@@ -53,6 +56,14 @@ class HeldPrefsFlushSystem final : public EngineSystem {
   double heldSince_ = -1;
 };
 
+// What the engine itself takes from the player's settings: the bindings, the interface scale
+// and the FPS counter (the sound service and the window follow the settings themselves).
+void ApplySettings(Engine& engine, const PlayerSettings& p) {
+  if (auto* input = engine.GetSystem<InputSystem>()) input->map().ApplyActionsJson(p.bindings);
+  Canvas::SetUserScale(p.uiScale);
+  if (auto* fps = engine.GetSystem<FpsCounter>(); fps && fps->shown() != p.showFps) fps->SetShown(p.showFps);
+}
+
 }  // namespace
 
 double RemoteConfigTimeoutSeconds(const Settings& settings) {
@@ -95,7 +106,13 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const S
   // The player's own locale decides how numbers read; C and POSIX read like the invariant one.
   if (auto format = NumberFormat::FromLocale("")) NumberFormat::SetDevice(*format);
 
-  Settings settings = settingsFolder.empty() ? Settings() : Settings::Load(settingsFolder);
+  // The settings are read where the profile lives, and written only by the copy that holds it.
+  settings_ = std::make_unique<SettingsStore>(settingsFolder, !folder_.empty());
+  SettingsStore::SetCurrent(settings_.get());
+  // Added here, not when first asked for: a change comes in the middle of a frame's systems.
+  if (!engine.GetSystem<FpsCounter>()) engine.AddSystem<FpsCounter>(engine);
+  settingsListener_ = settings_->Listen([&engine](const PlayerSettings& p) { ApplySettings(engine, p); });
+  const Settings& settings = settings_->file();
   EmbeddedRemoteConfigDef def;
   def.dataFolder = folder_;
   // An offline device asks nothing of anyone, the tuning included: it plays on what it has.
@@ -110,6 +127,9 @@ ProfileStartup::ProfileStartup(Engine& engine, std::string_view dataDir, const S
 }
 
 ProfileStartup::~ProfileStartup() {
+  if (settings_) settings_->Unlisten(settingsListener_);
+  if (SettingsStore::Current() == settings_.get()) SettingsStore::SetCurrent(nullptr);
+  Canvas::SetUserScale(1);
   if (RemoteConfigController::service() == remoteConfig_.get()) RemoteConfigController::SetService(nullptr);
   services_.reset();
   remoteConfig_.reset();

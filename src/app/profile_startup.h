@@ -16,6 +16,7 @@ class DataFolderLock;
 class Engine;
 class EmbeddedRemoteConfig;
 class Settings;
+class SettingsStore;
 
 // The "remoteConfigTimeoutSeconds" setting as the transfer will use it: a value outside what
 // a transfer allows (1 to 30 s) is replaced by the nearest bound, with one error line.
@@ -35,10 +36,14 @@ class ProfileStartup {
 
   const std::filesystem::path& dataFolder() const { return folder_; }
   EmbeddedRemoteConfig& remoteConfig() const { return *remoteConfig_; }
+  // The settings file of the folder (the player's choices and the packager's keys).
+  SettingsStore& settings() const { return *settings_; }
 
  private:
   std::filesystem::path folder_;
   std::unique_ptr<DataFolderLock> lock_;
+  std::unique_ptr<SettingsStore> settings_;
+  int settingsListener_ = 0;
   std::unique_ptr<EmbeddedRemoteConfig> remoteConfig_;
   std::unique_ptr<ServiceStartup> services_;
 };

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/text_style.h"
+#include "platform/storage/settings.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -96,6 +98,27 @@ void WaitForNextFrame(const FrameWaitInput& pace) {
     std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
+// The player's window and pacing settings: size or full screen, vsync or a frame cap, each
+// applied when it changed (a window the player resized keeps its size through a change of
+// volume). The command line's --size and --fullscreen hold for the run they start. Returns
+// how long a frame of the loop takes at least: with a working vsync a little under the
+// display's period, as a backstop for drivers that say they wait and do not; else the cap
+// (60 without vsync).
+std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, const PlayerSettings* before,
+                                               SdlWindow& window, SdlRenderBackend* renderer, const CommandLine& cl) {
+  const bool first = before == nullptr;
+  const bool resized = first || p.windowWidth != before->windowWidth || p.windowHeight != before->windowHeight;
+  if (resized && !(first && cl.sizeGiven)) window.SetWindowedSize(p.windowWidth, p.windowHeight);
+  const bool switched = first || p.fullScreen != before->fullScreen;
+  if (switched && !(first && cl.fullscreen) && p.fullScreen != Screen::fullScreen())
+    Screen::SetFullScreen(p.fullScreen);
+  const bool vsync = p.frameCap == 0 && renderer && renderer->SetVSync(true);
+  if (!vsync && renderer && (first || before->frameCap == 0)) renderer->SetVSync(false);
+  const int perSecond = vsync ? window.refreshRate() : p.frameCap > 0 ? p.frameCap : 60;
+  const auto period = std::chrono::microseconds(1000000 / std::max(1, perSecond));
+  return vsync ? period * 9 / 10 : period;
+}
+
 }  // namespace
 
 int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene,
@@ -142,7 +165,13 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     auto sdl = std::make_unique<SdlInputSource>();
     sdl->window = window->sdl();
     sdl->onQuit = [&engine] { engine.RequestQuit(); };
-    sdl->onToggleFullScreen = [] { Screen::SetFullScreen(!Screen::fullScreen()); };
+    sdl->onToggleFullScreen = [] {
+      // Remembered like the settings screen's switch.
+      if (SettingsStore* store = SettingsStore::Current())
+        store->Change([](PlayerSettings& p) { p.fullScreen = !Screen::fullScreen(); });
+      else
+        Screen::SetFullScreen(!Screen::fullScreen());
+    };
     source = std::move(sdl);
     Screen::SetFullScreenHandler([w = window.get()](bool on) { return w->SetFullScreen(on); });
     Screen::SetFullScreen(cl.fullscreen);
@@ -154,9 +183,12 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
                                          : std::make_unique<HeadlessAudioBackend>());
 
   std::unique_ptr<RenderBackend> backend;
+  SdlRenderBackend* windowRenderer = nullptr;
   std::string error;
   if (windowed) {
-    backend = SdlRenderBackend::ForWindow(window->sdl(), false, &error);
+    auto sdl = SdlRenderBackend::ForWindow(window->sdl(), false, &error);
+    windowRenderer = sdl.get();
+    backend = std::move(sdl);
   } else if (offscreen) {
     backend = SdlRenderBackend::Offscreen(cl.width, cl.height, &error);
   } else {
@@ -270,6 +302,20 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   auto last = Clock::now();
   auto lastInput = last;
   const InputSystem* input = engine.GetSystem<InputSystem>();
+  // Without vsync (software drawing) the loop still waits for the next slot of its cap.
+  auto slot = std::chrono::microseconds(16667);
+  // The settings come with the profile, a few frames into the loading screen.
+  SettingsStore* displayStore = nullptr;
+  int displayListener = 0;
+  auto followDisplaySettings = [&] {
+    SettingsStore* store = SettingsStore::Current();
+    if (!store || store == displayStore) return;
+    displayStore = store;
+    displayListener = store->Listen([&, last = std::optional<PlayerSettings>()](const PlayerSettings& p) mutable {
+      slot = ApplyDisplaySettings(p, last ? &*last : nullptr, *window, windowRenderer, cl);
+      last = p;
+    });
+  };
   int shownScene = -1;
   for (int n = 0; !engine.quitRequested() && (cl.frames < 0 || n < cl.frames); ++n) {
     auto now = Clock::now();
@@ -278,6 +324,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     frame(delta);
     if (input && input->polledCount() > 0) lastInput = now;
     startupStep();
+    followDisplaySettings();
     if (const SceneInfo& active = engine.scenes().activeScene(); active.id != shownScene) {
       shownScene = active.id;
       const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - kProcessStart).count();
@@ -285,10 +332,23 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     }
     const auto done = Clock::now();
     FrameWaitInput pace;
+    pace.frameSeconds = std::chrono::duration<double>(slot).count();
     pace.spentSeconds = std::chrono::duration<double>(done - now).count();
     pace.sinceInputSeconds = std::chrono::duration<double>(done - lastInput).count();
     FramePacing::IdlePace(pace);
     WaitForNextFrame(pace);
+  }
+  if (displayStore && displayStore == SettingsStore::Current()) {
+    displayStore->Unlisten(displayListener);
+    // A window the player dragged to a size of their own opens at it next time.
+    if (!cl.sizeGiven && !Screen::fullScreen()) {
+      int w = 0, h = 0;
+      window->GetSize(w, h);
+      displayStore->Change([w, h](PlayerSettings& p) {
+        p.windowWidth = w;
+        p.windowHeight = h;
+      });
+    }
   }
   Screen::SetFullScreenHandler(nullptr);
   return startupStatus;

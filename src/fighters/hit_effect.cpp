@@ -5,6 +5,7 @@
 #include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/render/draw_context.h"
+#include "platform/storage/settings.h"
 
 namespace tb {
 
@@ -17,13 +18,14 @@ void HitEffect::Play() {
 }
 
 void HitEffect::Draw(DrawContext& context) {
+  const float flash = SettingsStore::FlashStrength();  // white glare, toned down on request
   if (!isPlaying()) return;
   float t = elapsed_ / duration;                 // 0 .. 1
   float grow = 1 - (1 - t) * (1 - t);            // fast out
   float alpha = 1 - t * t;
   Vector2 c = transform().position().xy();
   // A bright core that shrinks, and rays that shoot out and thin.
-  context.DrawCircle(c, radius * 0.35f * (1 - t), Color::White().WithAlpha(alpha), color.WithAlpha(0));
+  context.DrawCircle(c, radius * 0.35f * (1 - t), Color::White().WithAlpha(alpha * flash), color.WithAlpha(0));
   constexpr int kRays = 8;
   for (int i = 0; i < kRays; ++i) {
     float a = (angle_ + i * 360.0f / kRays) * Mathf::kDeg2Rad;
@@ -33,7 +35,7 @@ void HitEffect::Draw(DrawContext& context) {
     Vector2 to = c + dir * (len * grow);
     context.DrawThickLine(from, to, 0.09f * (1 - t) + 0.02f, color.WithAlpha(alpha), true);
   }
-  context.DrawRing(c, radius * grow * 0.8f, 0.05f * (1 - t) + 0.01f, Color::White().WithAlpha(alpha * 0.6f));
+  context.DrawRing(c, radius * grow * 0.8f, 0.05f * (1 - t) + 0.01f, Color::White().WithAlpha(alpha * 0.6f * flash));
 }
 
 }  // namespace tb

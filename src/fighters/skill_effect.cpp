@@ -7,6 +7,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/draw_context.h"
+#include "platform/storage/settings.h"
 
 namespace tb {
 namespace {
@@ -89,6 +90,7 @@ void SkillEffect::Draw(DrawContext& context) {
 }
 
 void SkillEffect::DrawBeam(DrawContext& context, Vector2 origin, float t) {
+  const float flash = SettingsStore::FlashStrength();  // white glare, toned down on request
   // Shoots out in the first tenth, holds with a flicker, thins and fades at the end.
   const float reach = kBeamLength * EaseOut(std::min(1.0f, t / 0.12f));
   const float fade = t < 0.7f ? 1.0f : 1 - (t - 0.7f) / 0.3f;
@@ -100,31 +102,32 @@ void SkillEffect::DrawBeam(DrawContext& context, Vector2 origin, float t) {
   context.DrawThickLine(start, end, w * 1.45f, kBeamGlow.WithAlpha(0.22f * fade), true);
   context.DrawThickLine(start, end, w * 1.05f, kBeamGlow.WithAlpha(0.55f * fade), true);
   context.DrawThickLine(start, end, w * 0.75f, kBeamBody.WithAlpha(0.9f * fade), true);
-  context.DrawThickLine(start, end, w * 0.36f, Color::White().WithAlpha(fade), true);
+  context.DrawThickLine(start, end, w * 0.36f, Color::White().WithAlpha(fade * flash), true);
   // The charge in the hands and the head of the beam burn brightest.
-  context.DrawCircle(start, w * 0.55f, Color::White().WithAlpha(fade), kBeamGlow.WithAlpha(0));
-  context.DrawCircle(end, w * 0.75f, Color::White().WithAlpha(0.9f * fade), kBeamBody.WithAlpha(0));
+  context.DrawCircle(start, w * 0.55f, Color::White().WithAlpha(fade * flash), kBeamGlow.WithAlpha(0));
+  context.DrawCircle(end, w * 0.75f, Color::White().WithAlpha(0.9f * fade * flash), kBeamBody.WithAlpha(0));
   for (const Spark& s : sparks_) {
     if (s.life <= 0) continue;
     const Vector2 p = origin + s.position;
     const Vector2 tail = p - s.velocity * 0.03f;
-    context.DrawThickLine(tail, p, s.size, Color::White().WithAlpha(std::min(1.0f, s.life * 4) * fade), true);
+    context.DrawThickLine(tail, p, s.size, Color::White().WithAlpha(std::min(1.0f, s.life * 4) * fade * flash), true);
   }
 }
 
 void SkillEffect::DrawBlast(DrawContext& context, Vector2 origin, float t) {
+  const float flash = SettingsStore::FlashStrength();  // white glare, toned down on request
   const float grow = EaseOut(t);
   const float fade = 1 - t * t;
   // The core flares and shrinks; two rings race out to the blast's edge.
   const float core = 1.9f * (1 - 0.6f * t) * (1 + 0.06f * std::sin(elapsed_ * 60));
   context.DrawCircle(origin, core * 1.5f, kBlastGlow.WithAlpha(0.45f * fade), kBlastGlow.WithAlpha(0));
-  context.DrawCircle(origin, core, Color::White().WithAlpha(fade), kBlastRing.WithAlpha(0));
+  context.DrawCircle(origin, core, Color::White().WithAlpha(fade * flash), kBlastRing.WithAlpha(0));
   const float r = kBlastRadius * grow;
   context.DrawRing(origin, r, 0.55f * (1 - t) + 0.12f, kBlastRing.WithAlpha(0.85f * fade));
   context.DrawRing(origin, r, 1.4f * (1 - t) + 0.2f, kBlastEdge.WithAlpha(0.25f * fade));
   if (t > 0.12f) {
     const float r2 = kBlastRadius * EaseOut((t - 0.12f) / 0.88f) * 0.8f;
-    context.DrawRing(origin, r2, 0.3f * (1 - t) + 0.06f, Color::White().WithAlpha(0.6f * fade));
+    context.DrawRing(origin, r2, 0.3f * (1 - t) + 0.06f, Color::White().WithAlpha(0.6f * fade * flash));
   }
   for (const Spark& s : sparks_) {
     if (s.life <= 0) continue;
@@ -132,7 +135,7 @@ void SkillEffect::DrawBlast(DrawContext& context, Vector2 origin, float t) {
     const Vector2 tail = p - s.velocity * 0.04f;
     const float a = std::min(1.0f, s.life * 3);
     context.DrawThickLine(tail, p, s.size * 1.6f, kBlastRing.WithAlpha(0.5f * a), true);
-    context.DrawThickLine(tail, p, s.size * 0.7f, Color::White().WithAlpha(a), true);
+    context.DrawThickLine(tail, p, s.size * 0.7f, Color::White().WithAlpha(a * flash), true);
   }
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -34,6 +35,11 @@ namespace {
 constexpr float kPressedIconAlpha = 0.7f;
 constexpr float kThrowOffAlpha = 0.55f;
 constexpr float kShadedIconAlpha = 0.5f;
+
+bool ClockInSeconds() {
+  const SettingsStore* store = SettingsStore::Current();
+  return store && store->player().clockInSeconds;
+}
 
 // The live player's fighter, or null: the buttons only reach a fighter that can use them.
 Player* LivePlayer() {
@@ -213,7 +219,11 @@ void GameUI::ShowSkillBar() {
 
 void GameUI::FollowClock() {
   GameManager* gm = SceneContext::Require<GameManager>("GameManager", "GameUI");
-  if (!gm || gm->gameTime == shownTicks_) return;
+  if (!gm) return;
+  if (gm->gameTime == shownTicks_) {
+    if (ClockInSeconds() != shownInSeconds_) ShowClock();  // changed in the settings mid-match
+    return;
+  }
   ShowClock();
   // Once decided the end screen has the floor; the respawn is no longer offered.
   if (gm->PlayerDied() && gm->gameState == GameState::Playing) {
@@ -226,7 +236,13 @@ void GameUI::ShowClock() {
   GameManager* gm = SceneContext::Require<GameManager>("GameManager", "GameUI");
   if (!gm) return;
   shownTicks_ = gm->gameTime;
-  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(std::to_string(shownTicks_));
+  shownInSeconds_ = ClockInSeconds();
+  if (countDownToEndGameTxt) countDownToEndGameTxt->SetText(ClockText(shownTicks_, shownInSeconds_));
+}
+
+std::string GameUI::ClockText(int ticks, bool inSeconds) {
+  if (!inSeconds) return std::to_string(ticks);
+  return std::to_string(ticks <= 0 ? 0 : (ticks + 9) / 10);
 }
 
 void GameUI::MatchDecidedEvent(const MatchOutcome& outcome) {

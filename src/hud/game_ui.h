@@ -12,6 +12,7 @@
 // it opens, null when the scene has none. Everything is assigned before the HUD awakes.
 
 #include <map>
+#include <string>
 
 #include "common/enums.h"
 #include "common/event_dispatcher.h"
@@ -124,6 +125,9 @@ class GameUI final : public Component {
 
   // Keeps the picture's colour, sets its alpha.
   static void SetAlpha(Graphic* picture, float a);
+  // The clock as the player asked for it: the remaining ticks ("450"), or whole seconds
+  // rounded up ("45") so that it reads 0 only when time is up.
+  static std::string ClockText(int ticks, bool inSeconds);
   // The same for the parent's picture and each direct child's.
   static void SetAlphaAll(Transform& parent, float a);
 
@@ -162,6 +166,7 @@ class GameUI final : public Component {
   Tween skillShade_;
   float skillShadeHeight_ = 0;
   int shownTicks_ = -1;
+  bool shownInSeconds_ = false;
 };
 
 }  // namespace tb

@@ -13,6 +13,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
 #include "platform/tilemap/tilemap.h"
 #include "platform/tilemap/tilemap_renderer.h"
 #include "platform/tween/tween.h"
@@ -65,7 +66,9 @@ void CameraController::LateUpdate() {
 }
 
 void CameraController::Shake(float amplitude, float seconds) {
-  if (!shakeEnabled || seconds <= 0) return;
+  const SettingsStore* settings = SettingsStore::Current();
+  amplitude *= settings ? settings->player().screenShake : 1.0f;
+  if (!shakeEnabled || seconds <= 0 || amplitude <= 0) return;
   // A stronger or longer shake takes over; a weaker one during it changes nothing.
   if (shakeLeft_ > 0 && shakeAmplitude_ * shakeLeft_ / shakeSeconds_ >= amplitude) return;
   shakeAmplitude_ = amplitude;

@@ -49,7 +49,8 @@ class CameraController final : public Component {
   bool followPlayer = true;
   bool mPause = false;
 
-  // A short shake of the view (a skill's blow); off when the player turned it off.
+  // A short shake of the view (a skill's blow), scaled by the player's screen-shake setting
+  // (none at 0).
   static inline bool shakeEnabled = true;
   void Shake(float amplitude, float seconds);
   Vector3 shakeOffset() const { return shakeOffset_; }

@@ -25,8 +25,10 @@
 #include "screens/menu_ui.h"
 #include "screens/online_reward_view.h"
 #include "screens/reward_popup_view.h"
+#include "sound/audio_manager.h"
 #include "screens/screen_effects.h"
 #include "screens/screen_kit.h"
+#include "screens/settings_screen.h"
 #include "screens/upgrade_canvas.h"
 
 namespace tb {
@@ -175,6 +177,11 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   kit::Label(history.transform(), "Label", Ui::kCenter, {28, 0}, {160, 60}, "History", 32);
   menu.historyBtn = &history;
 
+  // The settings, beside the coin counter.
+  Button& settings = kit::ActionButton(m, "SettingsBtn", Ui::kTopRight, {-300, -98}, {76, 76},
+                                       Color{0.06f, 0.09f, 0.18f, 0.85f});
+  kit::Icon(settings.transform(), "Cog", {0, 0}, 50, "sprites/menu/settings.png");
+
   // The coin counter, under the banner strip that takes the top right corner.
   Image& pill = Ui::CreateImage(m, "Coins", Ui::kTopRight, {-24, -98}, {260, 76}, Color::White(),
                                 Sprites::Load("sprites/hud/pill.png"));
@@ -205,6 +212,11 @@ void BuildMenu(Transform& root, MenuUI& menu, MenuScreens& made) {
   FocusNavigator& nav = main.gameObject().AddComponent<FocusNavigator>();
   nav.firstSelected = &play;
   made.navigator = &nav;
+  made.settingsBtn = &settings;
+  settings.onClick.AddListener([&root, &nav, &settings] {
+    if (AudioManager::instance) AudioManager::instance->PlaySoundUI(AudioType::NormalClick);
+    OpenSettingsScreen(&root.gameObject(), [&nav, &settings] { nav.Focus(&settings); });
+  });
 }
 
 // ---- the name-and-flag popup --------------------------------------------------------------

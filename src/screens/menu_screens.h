@@ -12,6 +12,7 @@
 
 namespace tb {
 
+class Button;
 class Engine;
 class FocusNavigator;
 class HistoryScreen;
@@ -29,6 +30,7 @@ struct MenuScreens {
   OnlineRewardView* onlineReward = nullptr;
   RewardPopupView* rewardPopup = nullptr;
   FocusNavigator* navigator = nullptr;  // the menu's own buttons
+  Button* settingsBtn = nullptr;        // opens the settings screen over the menu
   Transform* popupRoot = nullptr;       // over the menu, under the reward popup
 };
 

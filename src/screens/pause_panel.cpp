@@ -28,6 +28,7 @@
 #include "screens/popup_widgets.h"
 #include "screens/respawn_ui.h"
 #include "screens/screen_kit.h"
+#include "screens/settings_screen.h"
 #include "sound/audio_manager.h"
 
 namespace tb {
@@ -64,7 +65,7 @@ void PausePanel::Awake() {
   if (resumeBtn) resumeBtn->onClick.AddListener([this] { ScreenKit::ClickSound(), Resume(); });
   if (settingsBtn) settingsBtn->onClick.AddListener([this] {
     ScreenKit::ClickSound();
-    if (options.onSettings) options.onSettings();
+    if (options.onSettings) options.onSettings(*this);
   });
   if (giveUpBtn) giveUpBtn->onClick.AddListener([this] { ScreenKit::ClickSound(), GiveUp(); });
   if (menuBtn) menuBtn->onClick.AddListener([this] { ScreenKit::ClickSound(), BackToMenu(); });
@@ -311,6 +312,14 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     made = &p;
   });
   return *made;
+}
+
+void OpenSettingsOverPause(PausePanel& panel) {
+  // Beside the panel on its canvas, not inside it: the panel sees itself covered and leaves
+  // Esc to the settings.
+  OpenSettingsScreen(&panel.gameObject(), [&panel] {
+    if (panel.navigator && panel.settingsBtn) panel.navigator->Focus(panel.settingsBtn);
+  });
 }
 
 }  // namespace tb

@@ -28,8 +28,10 @@ class GameObject;
 class RectTransform;
 class Text;
 
+class PausePanel;
+
 struct PausePanelOptions {
-  std::function<void()> onSettings;    // opens the settings screen; empty: no Settings button
+  std::function<void(PausePanel&)> onSettings;  // opens the settings screen; empty: no Settings button
   std::function<void()> onBackToMenu;  // leaves the match for the menu; empty: no such button
   std::function<void()> onQuit;        // ends the game; empty: the engine is asked to quit
   bool offerGiveUp = true;             // practice has no match to give up
@@ -101,5 +103,8 @@ class PausePanel final : public Component {
 // The pause panel of a match on a canvas of its own over the match's screens, hidden, and
 // its pause button by the clock.
 PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options);
+
+// The game's settings screen over the panel; the focus comes back to Settings when it closes.
+void OpenSettingsOverPause(PausePanel& panel);
 
 }  // namespace tb

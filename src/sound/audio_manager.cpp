@@ -12,6 +12,7 @@
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
 #include "progression/string_define.h"
 #include "platform/core/run_singleton.h"
 
@@ -92,6 +93,8 @@ std::vector<Sound> AudioManager::LoadSoundTable(std::string_view path) {
 void AudioManager::Awake() {
   if (!KeepFirstForRun(*this, instance)) return;
   transform().SetAsFirstSibling();
+  if (SettingsStore* store = SettingsStore::Current())
+    settingsListener_ = store->Listen([this](const PlayerSettings& s) { SetLevels(s.musicVolume, s.effectsVolume); });
 }
 
 void AudioManager::OnEnable() {
@@ -103,11 +106,21 @@ void AudioManager::OnEnable() {
     src.SetVolume(s.volume);
     src.SetPitch(s.pitch);
     src.SetLoop(s.loop);
+    src.SetMixGain(s.loop ? musicLevel_ : effectsLevel_);
     s.source = &src;
   }
 }
 
+void AudioManager::SetLevels(float music, float effects) {
+  musicLevel_ = music;
+  effectsLevel_ = effects;
+  for (Sound& s : sounds)
+    if (s.source) s.source->SetMixGain(s.loop ? music : effects);
+}
+
 void AudioManager::OnDestroy() {
+  if (settingsListener_ && SettingsStore::Current()) SettingsStore::Current()->Unlisten(settingsListener_);
+  settingsListener_ = 0;
   if (instance == this) instance = nullptr;
 }
 

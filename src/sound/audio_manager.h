@@ -57,6 +57,9 @@ class AudioManager final : public Component {
   bool soundsPaused() const { return soundsPaused_; }
 
   static bool SoundOn();
+  // The player's music and effects levels (the settings), over every channel at once; the
+  // sound switch stays the master.
+  void SetLevels(float music, float effects);
   // The entry for a type, or null.
   Sound* Find(AudioType type);
 
@@ -68,6 +71,8 @@ class AudioManager final : public Component {
   void Play(AudioType type, float volume);
   bool channelsMade_ = false;
   bool soundsPaused_ = false;
+  float musicLevel_ = 1, effectsLevel_ = 1;
+  int settingsListener_ = 0;
 };
 
 }  // namespace tb

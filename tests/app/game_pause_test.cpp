@@ -30,6 +30,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/pause_panel.h"
+#include "screens/settings_screen.h"
 #include "screens/screen_kit.h"
 #include "support/temp_dir.h"
 
@@ -117,7 +118,7 @@ class GamePauseWithSettingsTest : public GamePauseTest, public ::testing::WithPa
 };
 
 TEST_F(GamePauseTest, EscOrStartStopsTheClockAndTheSameKeyLetsItGoOn) {
-  EXPECT_FALSE(pause->settingsBtn->gameObject().activeSelf());  // no settings screen to open
+  EXPECT_TRUE(pause->settingsBtn->gameObject().activeSelf());  // the game's settings screen
   struct Case {
     const char* name;
     bool pad;
@@ -272,6 +273,22 @@ TEST_P(GamePauseWithSettingsTest, EscOverTheSettingsClosesOnlyThem) {
   Tap(KeyCode::Escape);
   EXPECT_FALSE(settings->activeSelf());
   EXPECT_TRUE(pause->paused());  // back on the panel, still paused
+  Tap(KeyCode::Escape);
+  EXPECT_FALSE(pause->paused());
+}
+
+TEST_F(GamePauseTest, TheGamesSettingsOpenOverThePanelAndEscGoesBackToIt) {
+  Tap(KeyCode::Escape);
+  ASSERT_TRUE(pause->paused());
+  pause->settingsBtn->Press();
+  Frames(2);
+  SettingsScreen* screen = engine->FindObjectOfType<SettingsScreen>();
+  ASSERT_NE(screen, nullptr);
+  EXPECT_TRUE(screen->gameObject().activeInHierarchy());
+  Tap(KeyCode::Escape);
+  Frames(2);
+  EXPECT_EQ(engine->FindObjectOfType<SettingsScreen>(), nullptr);  // it takes itself away
+  EXPECT_TRUE(pause->paused());  // back on the panel, the match still still
   Tap(KeyCode::Escape);
   EXPECT_FALSE(pause->paused());
 }

@@ -1,5 +1,9 @@
 #include "app/profile_startup.h"
 
+#include "app/fps_counter.h"
+#include "platform/input/input_system.h"
+#include "platform/ui/canvas.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -135,6 +139,47 @@ TEST(ProfileStartupTest, ASecondRunOnAFolderInUsePlaysInMemoryAndLeavesTheProfil
     EXPECT_TRUE(DataFolderLock(dir.path()).inUse());
     EXPECT_EQ(log.Count(LogLevel::Error), 0);
   }
+  RemoteConfigController::ResetInstance();
+  NumberFormat::SetDevice(NumberFormat::Invariant());
+}
+
+// The player's settings come back with the profile and reach the engine: the bindings, the
+// interface scale, the FPS counter; a second copy on the folder reads them but writes nothing.
+TEST(ProfileStartupTest, ThePlayersSettingsComeBackAtTheNextStart) {
+  test::TempDir dir;
+  RemoteConfigController::ResetInstance();
+  {
+    Engine engine;
+    engine.AddSystem<InputSystem>();
+    ProfileStartup startup(engine, dir.path().string());
+    ASSERT_EQ(SettingsStore::Current(), &startup.settings());
+    InputMap edited = InputMap::Default();
+    edited.BindKey("Attack", 0, KeyCode::L);
+    startup.settings().Change([&](PlayerSettings& p) {
+      p.bindings = edited.ActionsJson();
+      p.uiScale = 1.1f;
+      p.showFps = true;
+    });
+  }
+  EXPECT_EQ(SettingsStore::Current(), nullptr);
+  EXPECT_FLOAT_EQ(Canvas::userScale(), 1);
+  {
+    Engine engine;
+    InputSystem& input = engine.AddSystem<InputSystem>();
+    ProfileStartup startup(engine, dir.path().string());
+    EXPECT_EQ(input.map().KeysOf("Attack"), std::vector<KeyCode>{KeyCode::L});
+    EXPECT_FLOAT_EQ(Canvas::userScale(), 1.1f);
+    ASSERT_NE(engine.GetSystem<FpsCounter>(), nullptr);
+    EXPECT_TRUE(engine.GetSystem<FpsCounter>()->shown());
+
+    // A second copy while this one holds the folder: it reads the settings, writes nothing.
+    Engine second;
+    LogCapture log;
+    ProfileStartup other(second, dir.path().string());
+    EXPECT_FLOAT_EQ(other.settings().player().uiScale, 1.1f);
+    other.settings().Change([](PlayerSettings& p) { p.uiScale = 0.9f; });
+  }
+  EXPECT_FLOAT_EQ(SettingsStore(dir.path()).player().uiScale, 1.1f);
   RemoteConfigController::ResetInstance();
   NumberFormat::SetDevice(NumberFormat::Invariant());
 }

@@ -62,6 +62,35 @@ TEST_F(PlayerControlTest, HorizontalIntentComesFromTheButtonsOrElseTheKeyboard) 
   EXPECT_NEAR(p->rb2D()->velocity().x, 0, 1e-3);
 }
 
+TEST_F(PlayerControlTest, ARemappedKeyMakesTheRequestTheDefaultKeyMade) {
+  struct Case {
+    const char* action;
+    KeyCode before, after;
+    bool (*requested)(const Player&);
+  } cases[] = {
+      {"Attack", KeyCode::J, KeyCode::L, [](const Player& pl) { return pl.attackBtnDown; }},
+      {"MoveRight", KeyCode::D, KeyCode::N, [](const Player& pl) { return pl.axisX == 1; }},
+      {"Jump", KeyCode::Space, KeyCode::B,
+       [](const Player& pl) { return pl.isPressedJump || pl.characterState == CharacterState::StartJump; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    auto pressAndLook = [&](KeyCode key) {
+      EXPECT_TRUE(fx.StepUntil([&] { return p->IsOnGround() && p->CanAction(); }, 300));
+      input.InjectKey(key, true);
+      fx.Step(1);
+      const bool asked = c.requested(*p);
+      input.InjectKey(key, false);
+      fx.Step(2);
+      return asked;
+    };
+    EXPECT_TRUE(pressAndLook(c.before));
+    ASSERT_TRUE(input.map().BindKey(c.action, 0, c.after).changed);
+    EXPECT_TRUE(pressAndLook(c.after));
+    EXPECT_FALSE(pressAndLook(c.before));  // the old key asks for nothing now
+  }
+}
+
 TEST_F(PlayerControlTest, HeldButtonDuringAStunKeepsTheAxisUntilTheFighterMayActAgain) {
   p->MoveBtnClicked(true);
   fx.Step(1);

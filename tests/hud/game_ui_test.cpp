@@ -15,6 +15,7 @@
 #include "fighters/player.h"
 #include "hud/game_hud_builder.h"
 #include "hud/game_ui.h"
+#include "platform/storage/settings.h"
 #include "hud/hud_panels.h"
 #include "hud/move_ui_control.h"
 #include "hud/ui_util.h"
@@ -136,6 +137,35 @@ TEST_F(HudTest, CurtainThenLevelBannerThenStartSignal) {
   EXPECT_EQ(GameUI::instance(), ui);
   EXPECT_EQ(Config::BannerPlace, "Game");
   EXPECT_FALSE(Config::OpenAdFirstShow);
+}
+
+TEST(HudClockTextTest, TicksByDefaultOrWholeSecondsRoundedUp) {
+  struct Case {
+    int ticks;
+    bool seconds;
+    const char* text;
+  } cases[] = {{450, false, "450"}, {449, false, "449"}, {0, false, "0"},   {450, true, "45"},
+               {449, true, "45"},   {441, true, "45"},   {440, true, "44"}, {1, true, "1"},
+               {0, true, "0"},      {-3, true, "0"}};
+  for (const auto& c : cases) EXPECT_EQ(GameUI::ClockText(c.ticks, c.seconds), c.text) << c.ticks;
+}
+
+TEST_F(HudTest, TheClockShowsSecondsWhenThePlayerAsksEvenMidMatch) {
+  SettingsStore store;
+  SettingsStore::SetCurrent(&store);
+  Build();
+  StartMatch();
+  fx.StepSeconds(1);
+  const int ticks = game->GetGameTime();
+  EXPECT_EQ(ui->countDownToEndGameTxt->text, std::to_string(ticks));
+  // Changed while the clock stands still (a paused match): the text follows at once.
+  Config::PauseGame = true;
+  store.Change([](PlayerSettings& p) { p.clockInSeconds = true; });
+  fx.Step(2);
+  EXPECT_EQ(game->GetGameTime(), ticks);
+  EXPECT_EQ(ui->countDownToEndGameTxt->text, std::to_string((ticks + 9) / 10));
+  Config::PauseGame = false;
+  SettingsStore::SetCurrent(nullptr);
 }
 
 TEST_F(HudTest, MatchStartsEvenWhenTheReadyAnimationIsMissing) {

@@ -14,6 +14,7 @@
 #include "platform/physics/rigidbody_2d.h"
 #include "platform/render/camera.h"
 #include "platform/storage/player_prefs.h"
+#include "platform/storage/settings.h"
 #include "progression/string_define.h"
 
 namespace tb::test {
@@ -75,6 +76,28 @@ TEST_F(CameraTest, TutorialLooksCloserAndViewSizeFollowsTheCamera) {
     EXPECT_FLOAT_EQ(rig.controller->height, 2 * c.size);
     EXPECT_FLOAT_EQ(rig.controller->width, 4 * c.size);
   }
+}
+
+TEST_F(CameraTest, AShakeFollowsThePlayersScreenShakeSetting) {
+  // The largest swing of the view over a shake, with nobody to follow (the view holds still).
+  auto swing = [&](float strength) {
+    SettingsStore store;
+    SettingsStore::SetCurrent(&store);
+    store.Change([strength](PlayerSettings& p) { p.screenShake = strength; });
+    Make();
+    const Vector3 still = CamPos();
+    controller->Shake(0.4f, 0.3f);
+    float most = 0;
+    for (int i = 0; i < 20; ++i) {
+      f().Step(1);
+      most = std::max(most, std::abs(CamPos().x - still.x));
+    }
+    return most;
+  };
+  const float full = swing(1), half = swing(0.5f), none = swing(0);
+  EXPECT_GT(full, 0.05f);
+  EXPECT_NEAR(half, full / 2, full * 0.05f);
+  EXPECT_EQ(none, 0);
 }
 
 TEST_F(CameraTest, StaysPutUntilThereIsSomeoneToFollowThenEasesTowardThem) {

@@ -9,6 +9,9 @@
 #include "match/game_manager.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/audio/headless_audio_backend.h"
+#include "platform/storage/settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
@@ -82,6 +85,44 @@ TEST_F(AudioManagerTest, MatchSoundsNeedAPlayingMatchAndBotsAreQuieter) {
       EXPECT_FLOAT_EQ(Source(c.sound).volume(), c.volume) << EnumName(c.sound);
     }
   }
+}
+
+TEST(AudioManagerLevelsTest, ThePlayersMusicAndEffectsLevelsReachTheMixAtOnce) {
+  Resources::SetRoot(test::AssetDir());
+  PlayerPrefs::OpenInMemory();
+  Config::Reset();
+  SettingsStore store;
+  SettingsStore::SetCurrent(&store);
+  store.Change([](PlayerSettings& p) {
+    p.musicVolume = 0.5f;
+    p.effectsVolume = 0.25f;
+  });
+  Engine engine;
+  AudioManager* audio = nullptr;
+  GameManager* game = nullptr;
+  engine.Construct([&] {
+    audio = &engine.CreateObject("AudioManager").AddComponent<AudioManager>();
+    audio->sounds = AudioManager::LoadSoundTable();
+    game = &engine.CreateObject("GameManager").AddComponent<GameManager>();
+  });
+  engine.Frame(0.02f);
+  auto* mix = dynamic_cast<HeadlessAudioBackend*>(&AudioSystem::Of(engine).backend());
+  ASSERT_NE(mix, nullptr);
+  auto heard = [&](AudioType t) { return mix->Volume(audio->Find(t)->source->voice()); };
+
+  game->gameState = GameState::Playing;
+  audio->PlaySoundInGame(AudioType::Slash_1, false);  // a bot's: 0.65 of the effects level
+  audio->PlayMusicMenu(false, true);
+  AudioType track = AudioType::Background_1;
+  for (AudioType t : {AudioType::Background_1, AudioType::Background_2, AudioType::Background_3})
+    if (audio->Find(t)->source->isPlaying()) track = t;
+  EXPECT_FLOAT_EQ(heard(AudioType::Slash_1), 0.65f * 0.25f);
+  EXPECT_FLOAT_EQ(heard(track), 0.5f);
+  // Moved while the track plays: it follows at once.
+  store.Change([](PlayerSettings& p) { p.musicVolume = 0.1f; });
+  EXPECT_FLOAT_EQ(heard(track), 0.1f);
+  EXPECT_FLOAT_EQ(audio->Find(track)->source->volume(), 1.0f);  // the track's own volume is untouched
+  SettingsStore::SetCurrent(nullptr);
 }
 
 TEST_F(AudioManagerTest, PlayingAgainRestartsAndStopMusicLeavesEffects) {

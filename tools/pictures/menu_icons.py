@@ -1,6 +1,7 @@
 """The menu's and the upgrade screen's pictures: the wardrobe shirt, the upgrade arrow, the
-lucky wheel, the sound on and off, the pencil of the name, the close cross, the sword
-and heart beside attack and health, and the match history's chart and play sign. Designs use a 0..100 box, y down; white with a dark
+lucky wheel, the sound on and off, the settings cog, the pencil of the name, the close cross,
+the sword and heart beside attack and health, and the match history's chart and play sign.
+Designs use a 0..100 box, y down; white with a dark
 outline like the HUD's icons, the wheel and the stat signs in colour."""
 
 import math
@@ -59,6 +60,20 @@ def speaker(on, size=128):
         shapes.append(("line", 62, 36, 86, 64, 7))
         shapes.append(("line", 86, 36, 62, 64, 7))
     _outlined(c, shapes)
+    return c
+
+
+def cog(size=128):
+    """The settings: a wheel of eight teeth around a hole."""
+    c = Canvas(size, size, size / 100.0)
+    pts = []
+    for k in range(8):
+        base = math.radians(k * 45)
+        for da, r in ((-13, 30), (-8, 42), (8, 42), (13, 30)):
+            a = base + math.radians(da)
+            pts.append((50 + r * math.cos(a), 50 + r * math.sin(a)))
+    _outlined(c, [("poly", pts)])
+    c.circle(50, 50, 15, INK)
     return c
 
 
@@ -122,6 +137,7 @@ PICTURES = {
     "sprites/menu/sound_on.png": lambda: speaker(True),
     "sprites/menu/sound_off.png": lambda: speaker(False),
     "sprites/menu/pencil.png": pencil,
+    "sprites/menu/settings.png": cog,
     "sprites/menu/close.png": cross,
     "sprites/menu/attack.png": sword_sign,
     "sprites/menu/health.png": heart,

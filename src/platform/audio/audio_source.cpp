@@ -18,7 +18,12 @@ void AudioSource::SetClip(const AudioClip* clip) {
 
 void AudioSource::SetVolume(float volume) {
   volume_ = std::clamp(volume, 0.0f, 1.0f);
-  if (voice_) system().backend().SetVolume(voice_, volume_);
+  if (voice_) system().backend().SetVolume(voice_, volume_ * gain_);
+}
+
+void AudioSource::SetMixGain(float gain) {
+  gain_ = std::clamp(gain, 0.0f, 1.0f);
+  if (voice_) system().backend().SetVolume(voice_, volume_ * gain_);
 }
 
 void AudioSource::SetPitch(float pitch) {
@@ -28,7 +33,7 @@ void AudioSource::SetPitch(float pitch) {
 
 void AudioSource::Play() {
   if (!clip_ || !isActiveAndEnabled()) return;
-  voice_ = system().backend().Play(*clip_, pitch_, volume_, loop_, voice_);
+  voice_ = system().backend().Play(*clip_, pitch_, volume_ * gain_, loop_, voice_);
 }
 
 void AudioSource::Stop() {

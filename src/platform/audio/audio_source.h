@@ -18,6 +18,10 @@ class AudioSource final : public Component {
   void SetClip(const AudioClip* clip);
   float volume() const { return volume_; }
   void SetVolume(float volume);
+  // A gain over the volume (a player's music or effects level), 0..1; the voice plays at
+  // volume × gain, at once for what is playing.
+  float mixGain() const { return gain_; }
+  void SetMixGain(float gain);
   float pitch() const { return pitch_; }
   void SetPitch(float pitch);
   bool loop() const { return loop_; }
@@ -27,6 +31,8 @@ class AudioSource final : public Component {
   void Play();
   void Stop();
   bool isPlaying() const;
+  // The backend's voice of the last play (0: none), to ask the backend about it.
+  VoiceId voice() const { return voice_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -36,6 +42,7 @@ class AudioSource final : public Component {
 
   const AudioClip* clip_ = nullptr;
   float volume_ = 1;
+  float gain_ = 1;
   float pitch_ = 1;
   bool loop_ = false;
   VoiceId voice_ = 0;

@@ -15,4 +15,20 @@ std::string_view KeyName(KeyCode key) {
   return i < names.size() ? names[i] : "?";
 }
 
+std::string_view GamepadButtonName(GamepadButton button) {
+  static constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)> names{
+      "South", "East", "West", "North", "LeftShoulder", "RightShoulder", "Back", "Start",
+      "DpadUp", "DpadDown", "DpadLeft", "DpadRight", "LeftStick", "RightStick"};
+  size_t i = static_cast<size_t>(button);
+  return i < names.size() ? names[i] : "?";
+}
+
+std::string_view GamepadButtonLabel(GamepadButton button) {
+  static constexpr std::array<std::string_view, static_cast<size_t>(GamepadButton::Count)> labels{
+      "A", "B", "X", "Y", "LB", "RB", "Back", "Start", "D-pad up", "D-pad down", "D-pad left", "D-pad right",
+      "L stick", "R stick"};
+  size_t i = static_cast<size_t>(button);
+  return i < labels.size() ? labels[i] : "-";
+}
+
 }  // namespace tb

@@ -29,5 +29,8 @@ enum class GamepadButton : uint8_t {
 enum class GamepadAxis : uint8_t { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };
 
 std::string_view KeyName(KeyCode key);
+// The button's name in files ("South", "LeftShoulder") and on screen ("A", "LB").
+std::string_view GamepadButtonName(GamepadButton button);
+std::string_view GamepadButtonLabel(GamepadButton button);
 
 }  // namespace tb

@@ -623,6 +623,12 @@ void SdlRenderBackend::SetClip(const RectInt* clip) {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+bool SdlRenderBackend::SetVSync(bool on) {
+  if (!renderer_) return false;
+  if (software_) return !on;  // a software renderer presents whenever it is told
+  return SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0;
+}
+
 void SdlRenderBackend::EndFrame() {
   if (direct_) raster_.FinishFrame();
   SDL_RenderPresent(renderer_);

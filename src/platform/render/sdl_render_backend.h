@@ -57,6 +57,9 @@ class SdlRenderBackend final : public RenderBackend {
   bool ReadPixels(Bitmap& out) override;
 
   SDL_Renderer* renderer() const { return renderer_; }
+  // Presents in step with the display when `on` and the driver can; false when it cannot
+  // (a software renderer), and the caller paces the frames itself.
+  bool SetVSync(bool on);
   size_t cachedTexts() const { return texts_.size(); }
   size_t glyphAtlases() const { return atlases_.size(); }
 

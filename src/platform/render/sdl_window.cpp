@@ -82,6 +82,37 @@ bool SdlWindow::SetFullScreen(bool on) {
   return true;
 }
 
+void SdlWindow::SetWindowedSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  // No larger than the desktop leaves room for: a window past the screen's edge hides the game.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 && usable.w > 0 &&
+      usable.h > 0) {
+    width = std::min(width, usable.w);
+    height = std::min(height, usable.h);
+  }
+  if (fullScreen_) {
+    windowed_.w = width;
+    windowed_.h = height;
+    return;
+  }
+  SDL_SetWindowSize(window_, width, height);
+  // Kept whole on the desktop.
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0 &&
+      (x + width > usable.x + usable.w || y + height > usable.y + usable.h))
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+void SdlWindow::GetSize(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
 void SdlWindow::Restore() {
   SDL_SetWindowBordered(window_, SDL_TRUE);
   if (windowed_.w > 0 && windowed_.h > 0) {

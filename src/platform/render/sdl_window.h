@@ -33,6 +33,13 @@ class SdlWindow {
   // Sleeps until an event is waiting (it stays queued for the next poll) or `seconds` have
   // passed; true when an event came.
   static bool WaitForEvent(double seconds);
+  // The window's size when not full screen (kept for later while it is), no larger than the
+  // desktop's usable area.
+  void SetWindowedSize(int width, int height);
+  // The window's size now (screen units, as SetWindowedSize takes it).
+  void GetSize(int& width, int& height) const;
+  // The display's refresh rate in Hz, 60 when it does not say.
+  int refreshRate() const;
 
  private:
   SdlWindow() = default;

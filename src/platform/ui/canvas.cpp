@@ -20,11 +20,18 @@ Canvas::Canvas() {
   hits_.reserve(64);
 }
 
+namespace {
+float gUserScale = 1;
+}
+
+float Canvas::userScale() { return gUserScale; }
+void Canvas::SetUserScale(float scale) { gUserScale = scale > 0 ? scale : 1; }
+
 float Canvas::scaleFactor() const {
   float sw = float(Screen::width()), sh = float(Screen::height());
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || sw <= 0 || sh <= 0) return 1;
   float lw = std::log2(sw / referenceResolution.x), lh = std::log2(sh / referenceResolution.y);
-  return std::exp2(lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight));
+  return std::exp2(lw + (lh - lw) * Mathf::Clamp01(matchWidthOrHeight)) * gUserScale;
 }
 
 Rect Canvas::rootRect() const {
@@ -153,6 +160,7 @@ Canvas::CanvasInputs Canvas::CanvasInputsNow() const {
   in.mode = renderMode;
   in.reference = referenceResolution;
   in.match = matchWidthOrHeight;
+  in.userScale = gUserScale;
   if (renderMode == CanvasRenderMode::WorldSpace)
     if (auto* rt = GetComponent<RectTransform>()) {
       in.ownPivot = rt->pivot;

@@ -40,6 +40,9 @@ class Canvas final : public Drawable {
 
   // Canvas units to screen pixels.
   float scaleFactor() const;
+  // The player's interface scale over every screen-space canvas (1: as laid out).
+  static float userScale();
+  static void SetUserScale(float scale);
   // The canvas's own rectangle, lower-left at (0, 0), in canvas units.
   Rect rootRect() const;
   Vector2 ScreenToCanvas(Vector2 screen) const { return screen / scaleFactor(); }
@@ -112,6 +115,7 @@ class Canvas final : public Drawable {
     CanvasRenderMode mode = CanvasRenderMode::ScreenSpace;
     Vector2 reference, ownPivot, ownSize;
     float match = 0;
+    float userScale = 1;
     bool operator==(const CanvasInputs&) const = default;
   };
   void Rebuild();

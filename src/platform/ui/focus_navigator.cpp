@@ -13,6 +13,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
 namespace tb {
@@ -23,6 +24,8 @@ void Collect(Transform& node, std::vector<Selectable*>& out) {
   if (auto* b = node.gameObject().GetComponent<Button>(); b && b->enabled() && b->IsInteractable()) out.push_back(b);
   if (auto* f = node.gameObject().GetComponent<InputField>(); f && f->enabled() && f->IsInteractable())
     out.push_back(f);
+  if (auto* sl = node.gameObject().GetComponent<Slider>(); sl && sl->enabled() && sl->IsInteractable())
+    out.push_back(sl);
   for (int i = 0; i < node.childCount(); ++i) Collect(*node.GetChild(i), out);
 }
 
@@ -270,8 +273,13 @@ void FocusNavigator::Update() {
     // A focus the screen put shows first; the next push moves it.
     const bool reveal = !shown_ && focused_.Get();
     shown_ = true;
+    auto* slider = dynamic_cast<Slider*>(focused_.Get());
     if (reveal) {
       ShowRing();
+    } else if (slider && dx != 0 && Pressable(slider)) {
+      // Left and right move a focused slider's value; up and down leave it.
+      const float step = slider->wholeNumbers ? 1.0f : (slider->maxValue - slider->minValue) / 20;
+      slider->SetValue(slider->value() + step * static_cast<float>(dx));
     } else {
       moved_ = true;
       Move(dx, dy);

@@ -5,7 +5,8 @@
 // fields under the navigator's object; "Submit" (Return, pad A) presses the focused one as a
 // finger would (a text field starts editing), "Cancel" (Escape, pad B) presses
 // `cancelButton`. An arrow goes to the nearest widget that way; Tab goes in hierarchy order.
-// A move is made per push, not per frame held.
+// A move is made per push, not per frame held. A focused slider takes left and right as
+// steps of its value (one whole number, or a twentieth of its range).
 //
 // The ring shows once keys are used on this navigator, so a touch player never sees it; a
 // focus put by the screen (Focus) is shown by the first arrow, which does not move it yet.
@@ -71,7 +72,7 @@ class FocusNavigator final : public Component {
   void Next(int step);
   void Submit();
 
-  // The interactable buttons and text fields under the navigator's object, in hierarchy order.
+  // The interactable buttons, sliders and text fields under the navigator's object, in hierarchy order.
   void Candidates(std::vector<Selectable*>& out) const;
 
   void Awake() override;
