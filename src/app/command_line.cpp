@@ -43,6 +43,8 @@ constexpr FlagHelp kFlags[] = {
     {"--assets", "DIR", "read assets from DIR", "/tmp/assets"},
     {"--size", "WxH", "window size (default 1280x720, 320x180 to 8192x8192)", "1920x1080"},
     {"--fullscreen", "", "start in full screen", ""},
+    {"--pad-keys", "", "a virtual gamepad played from the number pad, to try the pad's\n"
+                       "controls without one (README, Controls)", ""},
     {"--verbose", "", "also print the game's trace lines (stderr)", ""},
     {"--ads", "none|fill|fail", "ads for this run: no fill, every ad served, or every ad failing", "fill"},
     {"--pilot", "touch|keys|pad", "what the headless player presses: the touch controls\n"
@@ -165,6 +167,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       cl.headless = true;
     } else if (a == "--fullscreen") {
       cl.fullscreen = true;
+    } else if (a == "--pad-keys") {
+      cl.padKeys = true;
     } else if (a == "--verbose") {
       cl.verbose = true;
     } else if (a == "--ads") {

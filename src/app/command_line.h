@@ -35,6 +35,7 @@ struct CommandLine {
   int hat = -1;                  // --scene viewer: -1 none
   std::string skin, weapon, anim;
   bool fullscreen = false;
+  bool padKeys = false;  // --pad-keys: a virtual gamepad played from the number pad
   bool verbose = false;          // the game's trace lines on the console
   std::string ads;               // "none", "fill", "fail"; empty: the settings decide
   std::string showAd;            // put an ad on screen a moment in (screenshots)

@@ -164,6 +164,8 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   if (windowed) {
     auto sdl = std::make_unique<SdlInputSource>();
     sdl->window = window->sdl();
+    if (cl.padKeys && !sdl->AttachKeypadGamepad())
+      Log::Error("tilebrawl: no virtual gamepad for --pad-keys");
     sdl->onQuit = [&engine] { engine.RequestQuit(); };
     sdl->onToggleFullScreen = [] {
       // Remembered like the settings screen's switch.

@@ -18,7 +18,56 @@ SdlInputSource::SdlInputSource() {
 SdlInputSource::~SdlInputSource() {
   for (auto* p : pads_)
     if (p) SDL_GameControllerClose(p);
+  if (virtualPad_) {
+    SDL_JoystickClose(virtualPad_);
+    SDL_JoystickDetachVirtual(virtualPadIndex_);
+  }
   if (started_) SDL_QuitSubSystem(SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInputSource::AttachKeypadGamepad() {
+  if (!started_ || virtualPad_) return virtualPad_ != nullptr;
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                              SDL_CONTROLLER_BUTTON_MAX, 0);
+  if (index < 0) return false;
+  virtualPad_ = SDL_JoystickOpen(index);
+  if (!virtualPad_) {
+    SDL_JoystickDetachVirtual(index);
+    return false;
+  }
+  virtualPadIndex_ = index;
+  return true;
+}
+
+// A number-pad key is the virtual pad's; true when it was one (it is then no key of ours).
+bool SdlInputSource::KeypadToVirtualPad(int scancode, bool down) {
+  if (!virtualPad_) return false;
+  // Queued: SDL reads the virtual pad once per pump, and a tap's press and release often
+  // arrive in the same one.
+  auto button = [&](SDL_GameControllerButton b) {
+    virtualPending_.push_back({false, static_cast<int>(b), static_cast<int16_t>(down ? 1 : 0)});
+    return true;
+  };
+  auto stick = [&](Sint16 value) {
+    virtualPending_.push_back({true, SDL_CONTROLLER_AXIS_LEFTX, static_cast<int16_t>(down ? value : 0)});
+    return true;
+  };
+  switch (scancode) {
+    case SDL_SCANCODE_KP_8: return button(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    case SDL_SCANCODE_KP_2: return button(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    case SDL_SCANCODE_KP_4: return button(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    case SDL_SCANCODE_KP_6: return button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    case SDL_SCANCODE_KP_0: return button(SDL_CONTROLLER_BUTTON_A);
+    case SDL_SCANCODE_KP_PERIOD: return button(SDL_CONTROLLER_BUTTON_B);
+    case SDL_SCANCODE_KP_5: return button(SDL_CONTROLLER_BUTTON_X);
+    case SDL_SCANCODE_KP_PLUS: return button(SDL_CONTROLLER_BUTTON_Y);
+    case SDL_SCANCODE_KP_7: return button(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    case SDL_SCANCODE_KP_9: return button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    case SDL_SCANCODE_KP_ENTER: return button(SDL_CONTROLLER_BUTTON_START);
+    case SDL_SCANCODE_KP_1: return stick(-32767);
+    case SDL_SCANCODE_KP_3: return stick(32767);
+    default: return false;
+  }
 }
 
 void SdlInputSource::SetTextInput(bool on) {
@@ -109,6 +158,7 @@ bool SdlInputSource::Translate(const SDL_Event& ev, const PointerScale& scale, I
         return false;
       }
       if (alt && sc == SDL_SCANCODE_RETURN) return false;
+      if (KeypadToVirtualPad(sc, down)) return false;
       out.type = down ? T::KeyDown : T::KeyUp;
       out.key = KeyFromScancode(sc);
       out.repeat = ev.key.repeat != 0;
@@ -227,6 +277,24 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
     else
       ow = ww, oh = wh;
     scale = {float(ww), float(wh), float(ow), float(oh)};
+  }
+  // The virtual pad's changes, one per button or axis a pump, so every tap is seen.
+  if (virtualPad_ && !virtualPending_.empty()) {
+    std::vector<VirtualChange> later;
+    std::vector<std::pair<bool, int>> touched;
+    for (const VirtualChange& c : virtualPending_) {
+      const std::pair<bool, int> what{c.axis, c.index};
+      if (std::find(touched.begin(), touched.end(), what) != touched.end()) {
+        later.push_back(c);
+        continue;
+      }
+      touched.push_back(what);
+      if (c.axis)
+        SDL_JoystickSetVirtualAxis(virtualPad_, c.index, c.value);
+      else
+        SDL_JoystickSetVirtualButton(virtualPad_, c.index, c.value ? SDL_PRESSED : SDL_RELEASED);
+    }
+    virtualPending_.swap(later);
   }
   SDL_Event ev;
   InputEvent e;

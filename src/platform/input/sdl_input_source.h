@@ -5,6 +5,7 @@
 // screen switch on F11 and Alt+Enter (which the game does not also see as key presses).
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -14,6 +15,9 @@ union SDL_Event;
 struct SDL_Window;
 struct _SDL_GameController;
 typedef struct _SDL_GameController SDL_GameController;
+
+struct _SDL_Joystick;
+typedef struct _SDL_Joystick SDL_Joystick;
 
 namespace tb {
 
@@ -36,6 +40,13 @@ class SdlInputSource final : public InputSource {
   std::function<void()> onQuit;
   std::function<void()> onToggleFullScreen;
 
+  // A gamepad for trying the pad's controls without one: SDL's virtual controller, played
+  // from the number pad (8 4 2 6 the d-pad, 1 and 3 the stick left and right, 0 A, . B,
+  // 5 X, + Y, 7 and 9 the shoulders, Enter Start). Its presses go through SDL's controller
+  // layer like a real pad's, so the game sees a pad. False when SDL cannot make one.
+  bool AttachKeypadGamepad();
+  bool keypadGamepad() const { return virtualPad_ != nullptr; }
+
   // One SDL event to ours (none, or one); public so the mapping can be tested.
   bool Translate(const SDL_Event& event, const PointerScale& scale, InputEvent& out);
   static KeyCode KeyFromScancode(int scancode);
@@ -45,6 +56,15 @@ class SdlInputSource final : public InputSource {
   std::array<SDL_GameController*, InputSystem::kMaxGamepads> pads_{};
   std::array<int, InputSystem::kMaxGamepads> padIds_{};
   bool started_ = false;
+  SDL_Joystick* virtualPad_ = nullptr;
+  int virtualPadIndex_ = -1;
+  struct VirtualChange {
+    bool axis;
+    int index;
+    int16_t value;
+  };
+  std::vector<VirtualChange> virtualPending_;
+  bool KeypadToVirtualPad(int scancode, bool down);
 };
 
 }  // namespace tb
