@@ -16,6 +16,7 @@
 #include "common/object_pool.h"
 #include "sound/audio_manager.h"
 #include "match/game_manager.h"
+#include "match/map.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/date_time.h"
 #include "platform/core/engine.h"
@@ -208,6 +209,20 @@ TEST(MenuScene, PlayLogsTheStartAndLoadsTheGameScene) {
     EXPECT_TRUE(GameManager::instance()->fullCharacter);  // the match controller of the game scene
   }
   AnalyticsManager::analytics = nullptr;
+}
+
+TEST(MenuScene, AFreshProfilesFirstMatchFromPlayIsTheTutorial) {
+  MenuRig rig;
+  rig.StepSeconds(4);  // the menu a while, as a player looks at it first
+  rig.screens.menu->playBtn->Press();
+  rig.Step(3);
+  ASSERT_NE(GameManager::instance(), nullptr);
+  std::vector<Map*> maps;
+  rig.engine->FindObjectsOfType<Map>(maps);
+  bool tutorial = false;
+  for (Map* m : maps)
+    if (m->gameObject().activeInHierarchy() && m->gameObject().name() == "Map/MapTut") tutorial = true;
+  EXPECT_TRUE(tutorial);
 }
 
 TEST(MenuScene, TheOutfitEventsRedressThePreview) {
