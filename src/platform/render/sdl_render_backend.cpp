@@ -326,10 +326,11 @@ void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad
   if (direct_) {
     // Big opaque pictures (skies) are stretched smoothly, as the GPU would, once.
     const Vector2 u = quad.corners[1] - quad.corners[0], v = quad.corners[3] - quad.corners[0];
+    const uint64_t content = uint64_t{texture.id()} << 32 | texture.version();
     if (quad.tint.a == 255 && std::fabs(u.x * v.y - u.y * v.x) >= kSmoothArea && IsOpaque(texture))
-      raster_.DrawSmoothPicture(texture.pixels(), uint64_t{texture.id()} << 32 | texture.version(), quad);
+      raster_.DrawSmoothPicture(texture.pixels(), content, quad);
     else
-      raster_.DrawQuad(texture.pixels(), quad);
+      raster_.DrawQuad(texture.pixels(), quad, content);
     if (IsRectangle(quad)) {
       ++stats_.quads;
     } else {
