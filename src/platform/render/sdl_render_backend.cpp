@@ -24,6 +24,8 @@ namespace {
 
 // How many frames a text block stays cached after its last use, and the most kept.
 constexpr int64_t kTextKeepFrames = 240;
+// Text prepared ahead waits this long for its first drawing (five minutes at 60 a second).
+constexpr int64_t kTextHoldFrames = 60 * 60 * 5;
 constexpr size_t kTextMaxEntries = 1024;
 // Pictures covering at least this many pixels are stretched smoothly by the raster.
 constexpr float kSmoothArea = 256.0f * 256.0f;
@@ -409,6 +411,8 @@ bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
     SDL_UpdateTexture(a.texture, nullptr, a.pixels.data(), a.pixels.width() * 4);
     SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
   }
+  // Every glyph now, so no later value of the text rasterises (or allocates) anything.
+  for (int i = 0; i < kGlyphs; ++i) MakeGlyph(a, i);
   return true;
 }
 
@@ -480,7 +484,7 @@ TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
   GlyphAtlas& plainAtlas = *atlases_[static_cast<size_t>(plainIndex)];  // the second lookup may grow the list
   GlyphAtlas& cellAtlas = *atlases_[static_cast<size_t>(index)];
   plain = &plainAtlas, cells = &cellAtlas;
-  // Glyphs are made on their first use: a counter's digits once, then never again.
+  // Every glyph was made with its atlas; a line with one that could not be is set whole.
   for (char c : r.text)
     if (!MakeGlyph(plainAtlas, c - kFirstGlyph) || !MakeGlyph(cellAtlas, c - kFirstGlyph)) return {};
   const uint32_t generation = ++nextRun_;
@@ -553,6 +557,7 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
     it->second.lastUsed = frame_;
     return {key, it->second.width, it->second.height};
   }
+  if (getenv("TB_TT")) fprintf(stderr, "MISS %lld '%.*s' %d %d w%d\n", (long long)frame_, (int)r.text.size(), r.text.data(), r.pixelSize, r.outline, r.wrapWidth);
   TTF_Font* font = Font(r.font, r.pixelSize, r.outline);
   if (!font && r.font != Fonts::kBold) font = Font(Fonts::kBold, r.pixelSize, r.outline);
   if (!font) return {};
@@ -590,6 +595,24 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
     it = texts_.emplace(key, std::move(entry)).first;
   }
   return {key, it->second.width, it->second.height};
+}
+
+TextHandle SdlRenderBackend::PrepareTextAhead(const TextRequest& r) {
+  if (getenv("TB_TT")) fprintf(stderr, "AHEAD %lld '%.*s' %d %d w%d\n", (long long)frame_, (int)r.text.size(), r.text.data(), r.pixelSize, r.outline, r.wrapWidth);
+  const TextHandle h = PrepareText(r);
+  if (h && !(h.key & kRunKey)) {
+    auto it = texts_.find(h.key);
+    if (it != texts_.end()) it->second.lastUsed = std::max(it->second.lastUsed, frame_ + kTextHoldFrames);
+  }
+  return h;
+}
+
+void SdlRenderBackend::PrepareTexture(const Texture& texture) {
+  if (software_) {
+    IsOpaque(texture);  // the raster asks it of big pictures
+    return;
+  }
+  Upload(texture);
 }
 
 void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad) {

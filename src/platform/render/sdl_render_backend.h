@@ -9,8 +9,9 @@
 // per frame and turns sprites quickly, where SDL's software path makes scratch surfaces.
 //
 // Text marked as changing (a clock, counters) is set, when it is one line of printable
-// ASCII, from a glyph atlas made on the first use of its font, size and outline: a new value
-// is a row of glyph quads, with no rasterising and no allocation.
+// ASCII, from a glyph atlas made whole on the first use of its font, size and outline: a new
+// value is a row of glyph quads, with no rasterising and no allocation. Text prepared ahead
+// (PrepareTextAhead) is kept until it is drawn, for some minutes at most.
 
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ class SdlRenderBackend final : public RenderBackend {
                     int indexCount) override;
   void DrawQuad(const Texture& texture, const TexturedQuad& quad) override;
   TextHandle PrepareText(const TextRequest& request) override;
+  TextHandle PrepareTextAhead(const TextRequest& request) override;
+  void PrepareTexture(const Texture& texture) override;
   void DrawText(const TextHandle& text, const TexturedQuad& quad) override;
   void SetClip(const RectInt* clip) override;
   void EndFrame() override;
@@ -92,7 +95,7 @@ class SdlRenderBackend final : public RenderBackend {
   };
 
   // The printable ASCII glyphs of one font, size and outline, each as SDL_ttf renders it
-  // alone (made on first use): a cell as high as the font's line, the pen at `origin`
+  // alone (all made with the atlas): a cell as high as the font's line, the pen at `origin`
   // pixels from its left.
   static constexpr int kFirstGlyph = 32, kLastGlyph = 126, kGlyphs = kLastGlyph - kFirstGlyph + 1;
   struct Glyph {

@@ -11,4 +11,8 @@ void SpriteRenderer::Draw(DrawContext& context) {
   context.DrawSprite(*sprite, color, flipX, flipY);
 }
 
+void SpriteRenderer::Prepare(DrawContext& context) {
+  if (sprite) context.PrepareTexture(sprite->texture());
+}
+
 }  // namespace tb
