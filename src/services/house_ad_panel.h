@@ -39,7 +39,8 @@ class HouseAdPanel final : public Component, public HouseAdPresenter {
   void ShowBannerStrip(bool top, const HouseCreative& creative) override;
   void HideBannerStrip() override;
   // Every promotion's words and art, and every status line, made ready for drawing (after
-  // each scene load), so an ad's first frame rasterises and decodes nothing.
+  // each scene load; made once, they are found again), so an ad's first frame rasterises
+  // and decodes nothing.
   void PrepareAhead();
 
   GameObject* adRoot = nullptr;

@@ -387,22 +387,41 @@ SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int
 }
 
 bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
-  // Cells big enough for any printable ASCII glyph of the size (the widest, 'W' or '@', are
-  // about one em); a glyph that still does not fit is set with its line the old way.
-  constexpr int kColumns = 16;
   a.ttf = font;
-  a.cellW = static_cast<int>(std::ceil(a.size * 1.6f)) + 2 * a.outline + 2;
-  a.cellH = std::max(TTF_FontHeight(font), static_cast<int>(std::ceil(a.size * 1.5f))) + 2 * a.outline + 2;
   a.height = TTF_FontHeight(font) + 2 * a.outline;  // as high as a grown line
-  // Kerning is looked up per pair on first use: asking loads both glyphs into SDL_ttf's cache.
+  // Kerning is looked up per pair on first use (the glyphs are in SDL_ttf's cache by then).
   for (auto& row : a.kerning) std::fill(std::begin(row), std::end(row), kUnknownKerning);
-  const int rows = (kGlyphs + kColumns - 1) / kColumns;
-  a.pixels = Bitmap(a.cellW * kColumns, a.cellH * rows);
+  // Every glyph now, so no later value of the text rasterises (or allocates) anything; then
+  // laid out in cells as big as the largest with a pixel to spare.
+  SDL_Surface* made[kGlyphs] = {};
+  int widest = 1, tallest = 1;
+  for (int i = 0; i < kGlyphs; ++i) {
+    made[i] = MakeGlyph(a, i);
+    if (!made[i]) continue;
+    widest = std::max(widest, made[i]->w + 1);
+    tallest = std::max(tallest, made[i]->h + 1);
+  }
+  // Sixteen cells a row, each as big as the largest glyph: cell edges are then sixteenths
+  // of the atlas, which keeps a glyph's texture coordinates exact in floating point.
+  constexpr int kColumns = 16, kRows = (kGlyphs + kColumns - 1) / kColumns;
+  for (int i = 0; i < kGlyphs; ++i) {
+    Glyph& g = a.glyphs[i];
+    if (made[i]) g.w = made[i]->w, g.h = made[i]->h;
+    g.x = (i % kColumns) * widest;
+    g.y = (i / kColumns) * tallest;
+  }
+  a.pixels = Bitmap(widest * kColumns, tallest * kRows);
   std::fill(a.pixels.data(), a.pixels.data() + static_cast<size_t>(a.pixels.width()) * a.pixels.height(),
             Color32{0, 0, 0, 0});
   for (int i = 0; i < kGlyphs; ++i) {
-    a.glyphs[i].x = (i % kColumns) * a.cellW;
-    a.glyphs[i].y = (i / kColumns) * a.cellH;
+    if (!made[i]) continue;
+    Glyph& g = a.glyphs[i];
+    SDL_Surface* c = made[i];
+    Color32* dst = a.pixels.data() + static_cast<size_t>(g.y) * a.pixels.width() + g.x;
+    const bool ok = SDL_ConvertPixels(c->w, c->h, c->format->format, c->pixels, c->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      dst, a.pixels.width() * 4) == 0;
+    g.state = ok ? 1 : -1;
+    SDL_FreeSurface(c);
   }
   if (!software_) {
     a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, a.pixels.width(),
@@ -411,8 +430,6 @@ bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
     SDL_UpdateTexture(a.texture, nullptr, a.pixels.data(), a.pixels.width() * 4);
     SDL_SetTextureBlendMode(a.texture, SDL_BLENDMODE_BLEND);
   }
-  // Every glyph now, so no later value of the text rasterises (or allocates) anything.
-  for (int i = 0; i < kGlyphs; ++i) MakeGlyph(a, i);
   return true;
 }
 
@@ -425,13 +442,12 @@ int SdlRenderBackend::Kerning(GlyphAtlas& a, int left, int right) {
   return k;
 }
 
-bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
+SDL_Surface* SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
   Glyph& g = a.glyphs[index];
-  if (g.state != 0) return g.state > 0;
   g.state = -1;
   const Uint32 ch = static_cast<Uint32>(kFirstGlyph + index);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(a.ttf, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+  if (TTF_GlyphMetrics32(a.ttf, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
   // Like the whole line, a glyph whose ink starts left of its pen is moved right.
   g.origin = std::max(0, -minx);
   g.advance = advance * 64;
@@ -448,25 +464,9 @@ bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
     if (TTF_SizeUTF8(a.ttf, row, &w8, &h) == 0 && (c || TTF_SizeUTF8(a.ttf, row + 7, &w1, &h) == 0) && w8 > w1)
       g.advance = static_cast<int>(std::lround((w8 - w1 - 7 * Kerning(a, index, index)) * 64.0 / 7));
   }
-  if (!c) {
-    // Nothing to draw (a space): only the advance.
-    g.state = 1;
-    return true;
-  }
-  bool ok = c->w <= a.cellW && c->h <= a.cellH;
-  if (ok) {
-    g.w = c->w, g.h = c->h;
-    Color32* dst = a.pixels.data() + static_cast<size_t>(g.y) * a.pixels.width() + g.x;
-    ok = SDL_ConvertPixels(c->w, c->h, c->format->format, c->pixels, c->pitch, SDL_PIXELFORMAT_RGBA32, dst,
-                           a.pixels.width() * 4) == 0;
-    if (ok && a.texture) {
-      SDL_Rect cell{g.x, g.y, g.w, g.h};
-      SDL_UpdateTexture(a.texture, &cell, dst, a.pixels.width() * 4);
-    }
-  }
-  SDL_FreeSurface(c);
-  g.state = ok ? 1 : -1;
-  return ok;
+  // Nothing to draw (a space): only the advance.
+  if (!c) g.state = 1;
+  return c;
 }
 
 TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
@@ -486,7 +486,7 @@ TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
   plain = &plainAtlas, cells = &cellAtlas;
   // Every glyph was made with its atlas; a line with one that could not be is set whole.
   for (char c : r.text)
-    if (!MakeGlyph(plainAtlas, c - kFirstGlyph) || !MakeGlyph(cellAtlas, c - kFirstGlyph)) return {};
+    if (plainAtlas.glyphs[c - kFirstGlyph].state <= 0 || cellAtlas.glyphs[c - kFirstGlyph].state <= 0) return {};
   const uint32_t generation = ++nextRun_;
   GlyphRun& run = runs_[generation % kRunSlots];
   run.generation = generation;

@@ -95,21 +95,21 @@ class SdlRenderBackend final : public RenderBackend {
   };
 
   // The printable ASCII glyphs of one font, size and outline, each as SDL_ttf renders it
-  // alone (all made with the atlas): a cell as high as the font's line, the pen at `origin`
-  // pixels from its left.
+  // alone (all made with the atlas): a cell as high as the font's line,
+  // the pen at `origin` pixels from its left.
   static constexpr int kFirstGlyph = 32, kLastGlyph = 126, kGlyphs = kLastGlyph - kFirstGlyph + 1;
   struct Glyph {
-    int x = 0, y = 0, w = 0, h = 0;  // cell in the atlas
+    int x = 0, y = 0, w = 0, h = 0;  // its picture in the atlas
     int origin = 0;                  // pen position within the cell
     int advance = 0;                 // 1/64 pixel
-    int state = 0;                   // 0 not made yet, 1 made, -1 cannot be made
+    int state = 0;                   // 0 not made, 1 made, -1 cannot be made
   };
   struct GlyphAtlas {
     std::string font;
     int size = 0, outline = 0;
     bool ok = false;
     TTF_Font* ttf = nullptr;
-    int height = 0, cellW = 0, cellH = 0;
+    int height = 0;
     Glyph glyphs[kGlyphs];
     int kerning[kGlyphs][kGlyphs];
     SDL_Texture* texture = nullptr;
@@ -128,7 +128,8 @@ class SdlRenderBackend final : public RenderBackend {
   };
   GlyphAtlas* Atlas(std::string_view font, int pixelSize, int outline, int* index);
   bool BuildAtlas(GlyphAtlas& atlas, TTF_Font* font);
-  bool MakeGlyph(GlyphAtlas& atlas, int index);
+  // A glyph's metrics, and its picture (null when it has no ink or cannot be made).
+  SDL_Surface* MakeGlyph(GlyphAtlas& atlas, int index);
   static constexpr int kUnknownKerning = -(1 << 30);
   static int Kerning(GlyphAtlas& atlas, int left, int right);
   TextHandle PrepareRun(const TextRequest& request);
