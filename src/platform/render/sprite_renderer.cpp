@@ -2,6 +2,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/render/draw_context.h"
+#include "platform/render/sprite.h"
 
 namespace tb {
 
