@@ -24,6 +24,7 @@ namespace {
 
 // How many frames a text block stays cached after its last use, and the most kept.
 constexpr int64_t kTextKeepFrames = 240;
+constexpr int64_t kEvictEveryFrames = 30;
 // Text prepared ahead waits this long for its first drawing (five minutes at 60 a second).
 constexpr int64_t kTextHoldFrames = 60 * 60 * 5;
 constexpr size_t kTextMaxEntries = 1024;
@@ -34,6 +35,9 @@ constexpr size_t kMaxAtlases = 32;
 
 // Handles of glyph runs carry this bit (block keys never do), the generation and the slot.
 constexpr uint64_t kRunKey = uint64_t{1} << 63;
+// Pixels the backend makes itself (text blocks, glyph atlases) are named to the raster
+// apart from textures, whose names are their id and version.
+constexpr uint64_t kPixelsKey = uint64_t{1} << 63;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
   auto* p = static_cast<const unsigned char*>(data);
@@ -380,6 +384,7 @@ SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int
   TTF_Font* font = Font(path, pixelSize, outline);
   if (!font && path != Fonts::kBold) font = Font(Fonts::kBold, pixelSize, outline);
   atlas->ok = font && BuildAtlas(*atlas, font);
+  atlas->serial = kPixelsKey | ++nextSerial_;
   if (!atlas->ok) Log::Notice("Text: no glyph atlas for " + std::string(path) + ", changing text set whole");
   *index = static_cast<int>(atlases_.size());
   atlases_.push_back(std::move(atlas));
@@ -539,7 +544,7 @@ void SdlRenderBackend::DrawRun(const GlyphRun& run, const TexturedQuad& quad) {
     q.v1 = static_cast<float>(g.y + g.h) / atlasH;
     q.tint = quad.tint;
     if (direct_ && !a.pixels.empty())
-      raster_.DrawQuad(a.pixels, q);
+      raster_.DrawQuad(a.pixels, q, a.serial);
     else if (a.texture)
       Copy(a.texture, tw, th, q);
   }
@@ -574,7 +579,7 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
   }
   if (!s) return {};
   TextEntry entry{scratch_, std::string(r.font), r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align),
-                  nullptr, {}, s->w, s->h, frame_};
+                  nullptr, {}, s->w, s->h, frame_, kPixelsKey | ++nextSerial_};
   if (software_) {
     // The raster draws text from our own copy of the pixels.
     entry.pixels = Bitmap(s->w, s->h);
@@ -627,7 +632,7 @@ void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad
   if (it == texts_.end()) return;
   TextEntry& entry = it->second;
   if (direct_ && !entry.pixels.empty()) {
-    raster_.DrawQuad(entry.pixels, quad);
+    raster_.DrawQuad(entry.pixels, quad, entry.serial);
   } else if (entry.texture) {
     Copy(entry.texture, entry.width, entry.height, quad);
   } else {
@@ -651,8 +656,11 @@ void SdlRenderBackend::EndFrame() {
   if (direct_) raster_.FinishFrame();
   SDL_RenderPresent(renderer_);
   ++frame_;
-  evict_.clear();
+  // Old text is looked for twice a second, not every frame: the cache holds every label of
+  // the scene (prepared ahead too), and a walk over it each frame costs more than it frees.
   const bool full = texts_.size() > kTextMaxEntries;
+  if (frame_ % kEvictEveryFrames != 0 && !full) return;
+  evict_.clear();
   for (auto& [key, t] : texts_)
     if (frame_ - t.lastUsed > kTextKeepFrames || (full && t.lastUsed < frame_ - 1)) evict_.push_back(key);
   for (uint64_t key : evict_) {

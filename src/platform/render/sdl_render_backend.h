@@ -92,6 +92,7 @@ class SdlRenderBackend final : public RenderBackend {
     Bitmap pixels;  // instead of the texture when the raster draws
     int width = 0, height = 0;
     int64_t lastUsed = 0;
+    uint64_t serial = 0;  // names its pixels to the raster
   };
 
   // The printable ASCII glyphs of one font, size and outline, each as SDL_ttf renders it
@@ -114,6 +115,7 @@ class SdlRenderBackend final : public RenderBackend {
     int kerning[kGlyphs][kGlyphs];
     SDL_Texture* texture = nullptr;
     Bitmap pixels;
+    uint64_t serial = 0;  // names its pixels to the raster (they never change once made)
   };
   // A line set from an atlas, kept in a ring of slots for the frames between its
   // preparation and its drawing; the handle names slot and generation.
@@ -156,6 +158,7 @@ class SdlRenderBackend final : public RenderBackend {
   SoftwareRaster raster_;
   mutable Vector2Int size_{};
   int64_t frame_ = 0;
+  uint64_t nextSerial_ = 0;  // for text blocks and atlases: their pixels' names, apart from textures'
 };
 
 }  // namespace tb

@@ -117,7 +117,7 @@ class SoftwareRaster {
     bool made = false;  // false: asked for once, no pixels yet
     int64_t lastUsed = 0;
   };
-  static constexpr int kPackedSlots = 96;
+  static constexpr int kPackedSlots = 192;
   static constexpr size_t kPackedPixels = size_t{1} << 20;
   PackedPicture packed_[kPackedSlots];
   std::vector<uint32_t> packedPixels_;
