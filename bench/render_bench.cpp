@@ -1,6 +1,9 @@
 // A frame of 300 textured 32x32 sprites, 60 thick lines and 20 text labels at 1280x720 with
 // the software renderer, on an offscreen window and on a surface in memory. Reports the
 // time per frame (target: under 4 ms) and checks that a steady frame allocates nothing.
+// Then the match HUD's pictures (ten tinted buttons scaled from 256 pixels, forty tiles
+// scaled from 32) filled by our raster, kept between frames and drawn afresh, beside SDL's
+// own software renderer copying the same pictures, in the same run.
 
 #include <benchmark/benchmark.h>
 
@@ -8,6 +11,9 @@
 #include <cstdlib>
 #include <string>
 #include <memory>
+#include <vector>
+
+#include <SDL.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
@@ -18,6 +24,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sdl_window.h"
+#include "platform/render/software_raster.h"
 #include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "support/alloc_counter.h"
@@ -109,6 +116,105 @@ void BM_SoftwareSurface(benchmark::State& state) { Run(state, SdlRenderBackend::
 // The same with a third of the sprites turned (the software renderer rotates slowly).
 void BM_SoftwareSurfaceRotated(benchmark::State& state) { Run(state, SdlRenderBackend::Offscreen(1280, 720), true); }
 
+// The HUD's pictures: a round button with soft edges and a tile, as the game's files are.
+Bitmap HudButton() {
+  Bitmap b(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float d = std::hypot(x - 127.5f, y - 127.5f);
+      const uint8_t a = d < 124 ? 255 : d < 128 ? static_cast<uint8_t>((128 - d) * 63) : 0;
+      b.Set(x, y, {static_cast<uint8_t>(200 + y / 8), static_cast<uint8_t>(220 - y / 4), 230, a});
+    }
+  return b;
+}
+Bitmap Tile() {
+  Bitmap b(32, 32);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x) b.Set(x, y, {static_cast<uint8_t>(120 + x), static_cast<uint8_t>(80 + y), 40, 255});
+  return b;
+}
+struct HudQuad {
+  TexturedQuad quad;
+  bool button;
+};
+std::vector<HudQuad> HudLayout() {
+  std::vector<HudQuad> out;
+  const Color32 tints[5] = {{255, 180, 168, 255}, {255, 255, 255, 255}, {179, 229, 252, 255}, {153, 134, 78, 128},
+                            {196, 181, 253, 255}};
+  for (int i = 0; i < 10; ++i) {
+    HudQuad h{{}, true};
+    const float x = 40.0f + (i % 5) * 240, y = i < 5 ? 520.0f : 360.0f, s = 120.0f + (i % 3) * 26;
+    h.quad.corners[0] = {x, y}, h.quad.corners[1] = {x + s, y}, h.quad.corners[2] = {x + s, y + s};
+    h.quad.corners[3] = {x, y + s};
+    h.quad.tint = tints[i % 5];
+    out.push_back(h);
+  }
+  for (int i = 0; i < 40; ++i) {
+    HudQuad h{{}, false};
+    const float x = (i % 20) * 66.0f, y = 588.0f + (i / 20) * 66.0f;
+    h.quad.corners[0] = {x, y}, h.quad.corners[1] = {x + 66, y}, h.quad.corners[2] = {x + 66, y + 66};
+    h.quad.corners[3] = {x, y + 66};
+    h.quad.tint = {255, 255, 255, 255};
+    out.push_back(h);
+  }
+  return out;
+}
+
+void RasterHud(benchmark::State& state, bool kept) {
+  std::vector<uint32_t> pixels(1280 * 720, 0xFF3366AAu);
+  RasterTarget target;
+  target.pixels = pixels.data(), target.width = 1280, target.height = 720, target.pitch = 1280;
+  SoftwareRaster raster;
+  raster.SetTarget(target);
+  const Bitmap button = HudButton(), tile = Tile();
+  const std::vector<HudQuad> hud = HudLayout();
+  for (auto _ : state) {
+    for (const HudQuad& h : hud)
+      raster.DrawQuad(h.button ? button : tile, h.quad, kept ? (h.button ? 1 : 2) : 0);
+    raster.FinishFrame();
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["kept_quads"] = raster.keptQuads();
+}
+void BM_HudPicturesKept(benchmark::State& state) { RasterHud(state, true); }
+void BM_HudPicturesAfresh(benchmark::State& state) { RasterHud(state, false); }
+
+// SDL's software renderer copying the same pictures (colour and alpha modulated).
+void BM_HudPicturesRawSdl(benchmark::State& state) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* r = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  if (!r) {
+    state.SkipWithError("no software renderer");
+    if (surface) SDL_FreeSurface(surface);
+    return;
+  }
+  auto upload = [r](const Bitmap& b) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, b.width(), b.height());
+    SDL_UpdateTexture(t, nullptr, b.data(), b.width() * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return t;
+  };
+  SDL_Texture* button = upload(HudButton());
+  SDL_Texture* tile = upload(Tile());
+  const std::vector<HudQuad> hud = HudLayout();
+  for (auto _ : state) {
+    for (const HudQuad& h : hud) {
+      SDL_Texture* t = h.button ? button : tile;
+      SDL_SetTextureColorMod(t, h.quad.tint.r, h.quad.tint.g, h.quad.tint.b);
+      SDL_SetTextureAlphaMod(t, h.quad.tint.a);
+      const SDL_FRect dst{h.quad.corners[0].x, h.quad.corners[0].y, h.quad.corners[1].x - h.quad.corners[0].x,
+                          h.quad.corners[3].y - h.quad.corners[0].y};
+      SDL_RenderCopyF(r, t, nullptr, &dst);
+    }
+    SDL_RenderFlush(r);
+    benchmark::DoNotOptimize(surface->pixels);
+  }
+  SDL_DestroyTexture(button);
+  SDL_DestroyTexture(tile);
+  SDL_DestroyRenderer(r);
+  SDL_FreeSurface(surface);
+}
+
 }  // namespace
 }  // namespace tb
 
@@ -119,6 +225,9 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("RenderFrame/SoftwareSurface", tb::BM_SoftwareSurface)->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("RenderFrame/SoftwareSurface100Rotated", tb::BM_SoftwareSurfaceRotated)
       ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("HudPictures/Kept", tb::BM_HudPicturesKept)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("HudPictures/Afresh", tb::BM_HudPicturesAfresh)->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("HudPictures/RawSdl", tb::BM_HudPicturesRawSdl)->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

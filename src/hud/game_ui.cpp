@@ -127,6 +127,9 @@ void GameUI::Start() {
   ShowClock();
   if (AdsManager::instance) AdsManager::instance->RequestBanner();
 
+  // The banner's words are known now: set before its first frame, they are made with the
+  // scene instead of when the banner drops in.
+  SetLevelBanner();
   SetActiveIf(countDownPanel, false);
   if (faderRect) {
     faderRect->gameObject().SetActive(true);
@@ -172,9 +175,13 @@ void GameUI::LateUpdate() {
 
 // ---- start of the match ----------------------------------------------------------------------
 
-void GameUI::StartCountDownToStart() {
+void GameUI::SetLevelBanner() {
   if (countDownToStartGameTxt)
     countDownToStartGameTxt->SetText("Level " + std::to_string(PlayerData::instance().Level()));
+}
+
+void GameUI::StartCountDownToStart() {
+  SetLevelBanner();
   if (!countDownPanel) {
     StartRoutine(AfterReady());
     return;

@@ -151,6 +151,7 @@ class GameUI final : public Component {
 
  private:
   void StartCountDownToStart();
+  void SetLevelBanner();
   Routine AfterReady();
   // Follows the controller's clock: the number, and at each tick while the player is dead
   // the respawn offer.

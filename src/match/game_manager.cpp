@@ -18,6 +18,8 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/sprite.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
@@ -58,6 +60,14 @@ Routine AdoptLater(GameManager& gm) {
 }  // namespace
 
 void GameManager::Start() {
+  // The pictures the match shows later (pickups, skill icons) are decoded with the scene,
+  // not in the frame the first one appears.
+  if (RenderSystem* render = RenderSystem::Current(); render && GameData::instance) {
+    for (const ItemSprite& item : GameData::instance->itemInfoes)
+      if (item.sp) render->PrepareTexture(item.sp->texture());
+    for (CharacterSkill skill : {CharacterSkill::Kame, CharacterSkill::Rasengan})
+      if (const Sprite* icon = GameData::instance->GetSkillSprite(skill)) render->PrepareTexture(icon->texture());
+  }
   if (!practice) {
     // Every game scene start counts, whether or not its match is finished.
     const int turn = ProfileValues::Add(StringDefine::LAST_PLAY_TURN, 1);

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -237,7 +238,45 @@ void HouseAdPanel::HideBannerStrip() {
   if (bannerRoot) bannerRoot->SetActive(false);
 }
 
+void HouseAdPanel::PrepareAhead() {
+  RenderSystem* render = RenderSystem::Current();
+  Canvas* canvas = gameObject().GetComponent<Canvas>();
+  if (!render || !canvas || !service_ || !adRoot || !bannerRoot) return;
+  preparedPass_ = render->preparations();
+  if (!render->backend().drawsPixels()) return;
+  // Each promotion in turn on the hidden panel and strip, then back to what they said.
+  const std::string was[] = {kind->text, title->text, line->text, status->text, bannerTitle->text, bannerLine->text};
+  const Sprite* wasArt[] = {art->sprite, bannerArt->sprite};
+  for (const HouseCreative& c : service_->creatives()) {
+    art->sprite = bannerArt->sprite = c.art.empty() ? nullptr : Sprites::Load(c.art);
+    kind->SetText(c.kind);
+    title->SetText(c.title);
+    line->SetText(c.line);
+    bannerTitle->SetText(c.title);
+    bannerLine->SetText(c.kind);
+    render->Prepare(*canvas);
+  }
+  // The status lines the countdown can write (see LateUpdate).
+  const HouseAdConfig& config = service_->config;
+  const float longest = std::max({config.rewardedSeconds, config.interstitialSeconds, config.appOpenSeconds});
+  char buffer[48];
+  for (int seconds = 0; seconds <= static_cast<int>(std::ceil(longest)) && seconds < 600; ++seconds) {
+    std::snprintf(buffer, sizeof buffer, "Back to the game in %ds", seconds);
+    status->SetText(buffer);
+    render->Prepare(*canvas);
+  }
+  for (const char* words : {"Reward earned!", "Watch to the end for your reward", "Thanks for watching!"}) {
+    status->SetText(words);
+    render->Prepare(*canvas);
+  }
+  Text* labels[] = {kind, title, line, status, bannerTitle, bannerLine};
+  for (int i = 0; i < 6; ++i) labels[i]->SetText(was[i]);
+  art->sprite = wasArt[0];
+  bannerArt->sprite = wasArt[1];
+}
+
 void HouseAdPanel::LateUpdate() {
+  if (RenderSystem* render = RenderSystem::Current(); render && render->preparations() != preparedPass_) PrepareAhead();
   const HouseAdShowing* s = service_ ? service_->showing() : nullptr;
   if (!s || !adRoot || !adRoot->activeSelf()) return;
   const int seconds = static_cast<int>(std::ceil(s->remaining));

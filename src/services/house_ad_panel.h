@@ -38,6 +38,10 @@ class HouseAdPanel final : public Component, public HouseAdPresenter {
   void DismissAd() override;
   void ShowBannerStrip(bool top, const HouseCreative& creative) override;
   void HideBannerStrip() override;
+  // Every promotion's words and art, and every status line, made ready for drawing (after
+  // each scene load; made once, they are found again), so an ad's first frame rasterises
+  // and decodes nothing.
+  void PrepareAhead();
 
   GameObject* adRoot = nullptr;
   GameObject* bannerRoot = nullptr;
@@ -62,6 +66,7 @@ class HouseAdPanel final : public Component, public HouseAdPresenter {
  private:
   HouseAdService* service_ = nullptr;
   std::string bannerItem_;
+  uint64_t preparedPass_ = ~uint64_t{0};  // RenderSystem::preparations() when last prepared
 };
 
 }  // namespace tb

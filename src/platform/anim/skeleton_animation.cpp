@@ -22,4 +22,6 @@ bool SkeletonAnimation::TryGetBoneWorldPosition(std::string_view name, Vector3& 
 
 void SkeletonAnimation::Draw(DrawContext& context) { HostDraw(context, SkeletonToWorld(), color); }
 
+void SkeletonAnimation::Prepare(DrawContext& context) { HostPrepare(context, SkeletonToWorld()); }
+
 }  // namespace tb

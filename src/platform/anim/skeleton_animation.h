@@ -34,6 +34,7 @@ class SkeletonAnimation final : public Drawable, public SkeletonHost {
   void OnEnable() override { HostEnable(*this); }
   void OnDisable() override { HostDisable(*this); }
   void Draw(DrawContext& context) override;
+  void Prepare(DrawContext& context) override;
 };
 
 }  // namespace tb

@@ -18,6 +18,8 @@ void SkeletonGraphic::SetUnscaledTime(bool unscaled) {
   if (player()) player()->unscaledTime = unscaled;
 }
 
+void SkeletonGraphic::PrepareGraphic(DrawContext& context, const Rect&) { HostPrepare(context, SkeletonToLocal()); }
+
 void SkeletonGraphic::DrawGraphic(DrawContext& context, const Rect& /*rect*/, float alpha) {
   HostDraw(context, SkeletonToLocal(), Effective(alpha));
 }

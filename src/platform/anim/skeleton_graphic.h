@@ -40,6 +40,7 @@ class SkeletonGraphic final : public Graphic, public SkeletonHost {
   void OnEnable() override { HostEnable(*this); }
   void OnDisable() override { HostDisable(*this); }
   void DrawGraphic(DrawContext& context, const Rect& rect, float alpha) override;
+  void PrepareGraphic(DrawContext& context, const Rect& rect) override;
 
  protected:
   bool UsesUnscaledTime() const override { return unscaledTime_; }

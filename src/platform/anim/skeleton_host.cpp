@@ -93,6 +93,12 @@ void SkeletonHost::SetTimeScale(float scale) {
 
 int SkeletonHost::FindBone(std::string_view name) const { return player_ ? player_->skeleton.FindBone(name) : -1; }
 
+void SkeletonHost::HostPrepare(DrawContext& context, const Matrix2D& toSpace) {
+  if (!player_) return;
+  mesh_.Build(player_->skeleton, toSpace, Color::White(), context.pixelsPerUnit());
+  mesh_.ReserveRoom();
+}
+
 void SkeletonHost::HostDraw(DrawContext& context, const Matrix2D& toSpace, Color tint) {
   if (!player_ || tint.a <= 0) return;
   SkeletonMesh& mesh = mesh_;

@@ -66,6 +66,8 @@ class SkeletonHost {
   void HostDisable(Component& self);
   // Draws the posed skeleton; `toSpace` maps skeleton space into the context's current space.
   void HostDraw(DrawContext& context, const Matrix2D& toSpace, Color tint);
+  // Builds the mesh of the pose now and makes room for larger ones (see Drawable::Prepare).
+  void HostPrepare(DrawContext& context, const Matrix2D& toSpace);
   virtual bool UsesUnscaledTime() const { return false; }
 
  private:

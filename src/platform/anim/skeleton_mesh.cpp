@@ -88,6 +88,13 @@ void SkeletonMesh::Build(const Skeleton& skeleton, const Matrix2D& toTarget, Col
   }
 }
 
+void SkeletonMesh::ReserveRoom() {
+  vertices_.reserve(3 * vertices_.size());
+  indices_.reserve(3 * indices_.size());
+  regions_.reserve(3 * regions_.size() + 4);
+  runs_.reserve(3 * runs_.size() + 4);
+}
+
 void SkeletonMesh::StartShape(Color32 c) {
   const bool opaque = c.a == 255;
   if (newRun_ || runs_.empty() || runs_.back().opaque != opaque) runs_.push_back({vertices_.size(), indices_.size(), opaque});

@@ -44,6 +44,9 @@ class SkeletonMesh {
   const std::vector<RegionDraw>& regions() const { return regions_; }
   const std::vector<Run>& runs() const { return runs_; }
   size_t triangleCount() const { return indices_.size() / 3; }
+  // Room for three times the mesh just built, so the poses of play (a swing reaching out, a
+  // fall) grow no list mid-frame.
+  void ReserveRoom();
   // Bounds of every vertex in target space (w = h = 0 when empty).
   Rect bounds() const;
 

@@ -330,6 +330,28 @@ void DrawContext::TextBlock(const TextHandle& handle, Vector2 topLeft, float sca
   backend_->DrawText(handle, q);
 }
 
+void DrawContext::PrepareText(std::string_view text, const Rect& box, const TextStyle& style) {
+  if (!backend_->drawsPixels()) return;
+  // Changing text is set from its atlas whatever it will say.
+  if (text.empty() && style.changing) text = "0";
+  const float scale = pixelsPerUnit();
+  const int px = static_cast<int>(std::lround(style.size * scale));
+  if (text.empty() || px < 2) return;
+  TextRequest req{style.font, px, 0, text, style.wrap ? static_cast<int>(box.w * scale) : 0, HAlign(style.anchor),
+                  style.changing};
+  backend_->PrepareTextAhead(req);
+  if (style.outlineWidth > 0) {
+    req.outline = std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)));
+    backend_->PrepareTextAhead(req);
+  }
+}
+
+void DrawContext::PrepareTexture(const Texture& texture) {
+  if (!backend_->drawsPixels()) return;
+  texture.pixels();  // decoded on first use
+  backend_->PrepareTexture(texture);
+}
+
 void DrawContext::DrawText(std::string_view text, const Rect& box, const TextStyle& style) {
   if (text.empty() || style.color.a <= 0) return;
   float scale = pixelsPerUnit();

@@ -68,6 +68,11 @@ class DrawContext {
   // Size of the text block in current-space units.
   Vector2 MeasureText(std::string_view text, const TextStyle& style);
 
+  // What drawing would need later, made now (a panel or banner not shown yet): the text's
+  // blocks (for changing text its glyph atlas, also while it is empty), a picture's pixels.
+  void PrepareText(std::string_view text, const Rect& box, const TextStyle& style);
+  void PrepareTexture(const Texture& texture);
+
   // Clips to a rectangle of the current space (its pixel bounds), nested in the clip before.
   void PushClip(const Rect& rect);
   void PopClip();

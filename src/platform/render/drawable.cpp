@@ -44,6 +44,8 @@ void SortingLayers::Define(std::vector<std::string> backToFront) {
 
 const std::vector<std::string>& SortingLayers::names() { return LayerNames(); }
 
+uint64_t Drawable::nextCreationSerial() { return nextSerial; }
+
 Drawable::Drawable() : sortingLayerIndex_(SortingLayers::IndexOf("Default")), serial_(nextSerial++) {
   Registry().push_back(this);
 }

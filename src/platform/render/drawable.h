@@ -43,10 +43,16 @@ class Drawable : public Component {
   // Called once per rendered frame while live. World drawables get a context whose current
   // transform maps world units to pixels.
   virtual void Draw(DrawContext& context) = 0;
+  // Makes ready what drawing will need, also while switched off (the renderer calls it for
+  // every drawable when drawables appear, so a pooled or hidden one's first frame on screen
+  // decodes and rasterises nothing). The context is set up as for Draw.
+  virtual void Prepare(DrawContext&) {}
 
   // Every constructed drawable (live or not), for the renderer.
   static const std::vector<Drawable*>& All();
   uint64_t creationSerial() const { return serial_; }
+  // The serial the next drawable made will get.
+  static uint64_t nextCreationSerial();
 
  protected:
   Drawable();

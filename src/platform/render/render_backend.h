@@ -75,6 +75,13 @@ class RenderBackend {
   // Rasterises (or finds in the cache) a text block; a handle with the block's size in pixels.
   virtual TextHandle PrepareText(const TextRequest& request) = 0;
   virtual void DrawText(const TextHandle& text, const TexturedQuad& quad) = 0;
+  // Text of something not shown yet (a panel, a banner): made now and kept until it is
+  // drawn, so its first frame on screen rasterises and allocates nothing. Changing text gets
+  // its whole glyph atlas.
+  virtual TextHandle PrepareTextAhead(const TextRequest& request) { return PrepareText(request); }
+  // A picture to be drawn later, its pixels already decoded: copied wherever the backend
+  // draws from (a GPU texture).
+  virtual void PrepareTexture(const Texture&) {}
   // Clips what follows to a rectangle of pixels; null clears the clip.
   virtual void SetClip(const RectInt* clip) = 0;
   // Finishes the frame (shows it in a window).

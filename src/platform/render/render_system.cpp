@@ -40,6 +40,29 @@ void RenderSystem::Collect(Engine& engine) {
   std::sort(screen_.begin(), screen_.end(), less);
 }
 
+void RenderSystem::Prepare() {
+  preparedUpTo_ = Drawable::nextCreationSerial();
+  ++preparations_;
+  if (!backend_->drawsPixels()) return;
+  Engine* engine = Engine::CurrentOrNull();
+  if (!engine) return;
+  const std::vector<Drawable*>& all = Drawable::All();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (&all[i]->engine() == engine) Prepare(*all[i]);
+}
+
+void RenderSystem::Prepare(Drawable& d) {
+  if (!backend_->drawsPixels() || d.isDestroying()) return;
+  if (d.drawSpace() == DrawSpace::World) {
+    Camera* camera = Camera::main();
+    if (!camera) return;
+    context_.SetView(camera->WorldToPixelMatrix());
+  } else {
+    context_.SetView({});
+  }
+  d.Prepare(context_);
+}
+
 void RenderSystem::OnRender() {
   Engine& engine = Engine::Current();
   Vector2Int size = backend_->outputSize();
@@ -54,6 +77,8 @@ void RenderSystem::OnRender() {
     return;
   }
   Collect(engine);
+  // Drawables made since the last preparation: a scene or a pool was made.
+  if (Drawable::nextCreationSerial() != preparedUpTo_) Prepare();
 
   Camera* camera = Camera::main();
   backend_->BeginFrame(camera ? camera->backgroundColor : clearColor);

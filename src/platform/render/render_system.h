@@ -38,6 +38,17 @@ class RenderSystem final : public EngineSystem {
   void CaptureNextFrame(Bitmap* out) { capture_ = out; }
   bool lastCaptureOk() const { return captureOk_; }
 
+  // Every drawable of the engine, shown or not, makes ready what it will need to draw (see
+  // Drawable::Prepare). Done by itself in the first frame drawn after drawables appear (a
+  // scene loaded, a pool filled); call it after giving hidden text its words.
+  void Prepare();
+  // One drawable only: what a panel about to get other words (the next promotion) needs.
+  void Prepare(Drawable& drawable);
+  // A picture something will draw later (one of a pool's, a skill's icon): decoded now.
+  void PrepareTexture(const Texture& texture) { context_.PrepareTexture(texture); }
+  // How many whole preparations were made (one per scene loaded, about).
+  uint64_t preparations() const { return preparations_; }
+
   // The render system of the current engine, or null.
   static RenderSystem* Current();
 
@@ -57,6 +68,8 @@ class RenderSystem final : public EngineSystem {
   Bitmap* capture_ = nullptr;
   bool captureOk_ = false;
   bool drawing_ = true;
+  uint64_t preparations_ = 0;
+  uint64_t preparedUpTo_ = ~uint64_t{0};  // Drawable::nextCreationSerial() at the last preparation
 };
 
 }  // namespace tb

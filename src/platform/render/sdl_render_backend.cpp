@@ -24,6 +24,9 @@ namespace {
 
 // How many frames a text block stays cached after its last use, and the most kept.
 constexpr int64_t kTextKeepFrames = 240;
+constexpr int64_t kEvictEveryFrames = 30;
+// Text prepared ahead waits this long for its first drawing (five minutes at 60 a second).
+constexpr int64_t kTextHoldFrames = 60 * 60 * 5;
 constexpr size_t kTextMaxEntries = 1024;
 // Pictures covering at least this many pixels are stretched smoothly by the raster.
 constexpr float kSmoothArea = 256.0f * 256.0f;
@@ -32,6 +35,9 @@ constexpr size_t kMaxAtlases = 32;
 
 // Handles of glyph runs carry this bit (block keys never do), the generation and the slot.
 constexpr uint64_t kRunKey = uint64_t{1} << 63;
+// Pixels the backend makes itself (text blocks, glyph atlases) are named to the raster
+// apart from textures, whose names are their id and version.
+constexpr uint64_t kPixelsKey = uint64_t{1} << 63;
 
 uint64_t Fnv(uint64_t h, const void* data, size_t n) {
   auto* p = static_cast<const unsigned char*>(data);
@@ -326,10 +332,11 @@ void SdlRenderBackend::DrawQuad(const Texture& texture, const TexturedQuad& quad
   if (direct_) {
     // Big opaque pictures (skies) are stretched smoothly, as the GPU would, once.
     const Vector2 u = quad.corners[1] - quad.corners[0], v = quad.corners[3] - quad.corners[0];
+    const uint64_t content = uint64_t{texture.id()} << 32 | texture.version();
     if (quad.tint.a == 255 && std::fabs(u.x * v.y - u.y * v.x) >= kSmoothArea && IsOpaque(texture))
-      raster_.DrawSmoothPicture(texture.pixels(), uint64_t{texture.id()} << 32 | texture.version(), quad);
+      raster_.DrawSmoothPicture(texture.pixels(), content, quad);
     else
-      raster_.DrawQuad(texture.pixels(), quad);
+      raster_.DrawQuad(texture.pixels(), quad, content);
     if (IsRectangle(quad)) {
       ++stats_.quads;
     } else {
@@ -377,6 +384,7 @@ SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int
   TTF_Font* font = Font(path, pixelSize, outline);
   if (!font && path != Fonts::kBold) font = Font(Fonts::kBold, pixelSize, outline);
   atlas->ok = font && BuildAtlas(*atlas, font);
+  atlas->serial = kPixelsKey | ++nextSerial_;
   if (!atlas->ok) Log::Notice("Text: no glyph atlas for " + std::string(path) + ", changing text set whole");
   *index = static_cast<int>(atlases_.size());
   atlases_.push_back(std::move(atlas));
@@ -384,22 +392,41 @@ SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int
 }
 
 bool SdlRenderBackend::BuildAtlas(GlyphAtlas& a, TTF_Font* font) {
-  // Cells big enough for any printable ASCII glyph of the size (the widest, 'W' or '@', are
-  // about one em); a glyph that still does not fit is set with its line the old way.
-  constexpr int kColumns = 16;
   a.ttf = font;
-  a.cellW = static_cast<int>(std::ceil(a.size * 1.6f)) + 2 * a.outline + 2;
-  a.cellH = std::max(TTF_FontHeight(font), static_cast<int>(std::ceil(a.size * 1.5f))) + 2 * a.outline + 2;
   a.height = TTF_FontHeight(font) + 2 * a.outline;  // as high as a grown line
-  // Kerning is looked up per pair on first use: asking loads both glyphs into SDL_ttf's cache.
+  // Kerning is looked up per pair on first use (the glyphs are in SDL_ttf's cache by then).
   for (auto& row : a.kerning) std::fill(std::begin(row), std::end(row), kUnknownKerning);
-  const int rows = (kGlyphs + kColumns - 1) / kColumns;
-  a.pixels = Bitmap(a.cellW * kColumns, a.cellH * rows);
+  // Every glyph now, so no later value of the text rasterises (or allocates) anything; then
+  // laid out in cells as big as the largest with a pixel to spare.
+  SDL_Surface* made[kGlyphs] = {};
+  int widest = 1, tallest = 1;
+  for (int i = 0; i < kGlyphs; ++i) {
+    made[i] = MakeGlyph(a, i);
+    if (!made[i]) continue;
+    widest = std::max(widest, made[i]->w + 1);
+    tallest = std::max(tallest, made[i]->h + 1);
+  }
+  // Sixteen cells a row, each as big as the largest glyph: cell edges are then sixteenths
+  // of the atlas, which keeps a glyph's texture coordinates exact in floating point.
+  constexpr int kColumns = 16, kRows = (kGlyphs + kColumns - 1) / kColumns;
+  for (int i = 0; i < kGlyphs; ++i) {
+    Glyph& g = a.glyphs[i];
+    if (made[i]) g.w = made[i]->w, g.h = made[i]->h;
+    g.x = (i % kColumns) * widest;
+    g.y = (i / kColumns) * tallest;
+  }
+  a.pixels = Bitmap(widest * kColumns, tallest * kRows);
   std::fill(a.pixels.data(), a.pixels.data() + static_cast<size_t>(a.pixels.width()) * a.pixels.height(),
             Color32{0, 0, 0, 0});
   for (int i = 0; i < kGlyphs; ++i) {
-    a.glyphs[i].x = (i % kColumns) * a.cellW;
-    a.glyphs[i].y = (i / kColumns) * a.cellH;
+    if (!made[i]) continue;
+    Glyph& g = a.glyphs[i];
+    SDL_Surface* c = made[i];
+    Color32* dst = a.pixels.data() + static_cast<size_t>(g.y) * a.pixels.width() + g.x;
+    const bool ok = SDL_ConvertPixels(c->w, c->h, c->format->format, c->pixels, c->pitch, SDL_PIXELFORMAT_RGBA32,
+                                      dst, a.pixels.width() * 4) == 0;
+    g.state = ok ? 1 : -1;
+    SDL_FreeSurface(c);
   }
   if (!software_) {
     a.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, a.pixels.width(),
@@ -420,13 +447,12 @@ int SdlRenderBackend::Kerning(GlyphAtlas& a, int left, int right) {
   return k;
 }
 
-bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
+SDL_Surface* SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
   Glyph& g = a.glyphs[index];
-  if (g.state != 0) return g.state > 0;
   g.state = -1;
   const Uint32 ch = static_cast<Uint32>(kFirstGlyph + index);
   int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-  if (TTF_GlyphMetrics32(a.ttf, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return false;
+  if (TTF_GlyphMetrics32(a.ttf, ch, &minx, &maxx, &miny, &maxy, &advance) != 0) return nullptr;
   // Like the whole line, a glyph whose ink starts left of its pen is moved right.
   g.origin = std::max(0, -minx);
   g.advance = advance * 64;
@@ -443,25 +469,9 @@ bool SdlRenderBackend::MakeGlyph(GlyphAtlas& a, int index) {
     if (TTF_SizeUTF8(a.ttf, row, &w8, &h) == 0 && (c || TTF_SizeUTF8(a.ttf, row + 7, &w1, &h) == 0) && w8 > w1)
       g.advance = static_cast<int>(std::lround((w8 - w1 - 7 * Kerning(a, index, index)) * 64.0 / 7));
   }
-  if (!c) {
-    // Nothing to draw (a space): only the advance.
-    g.state = 1;
-    return true;
-  }
-  bool ok = c->w <= a.cellW && c->h <= a.cellH;
-  if (ok) {
-    g.w = c->w, g.h = c->h;
-    Color32* dst = a.pixels.data() + static_cast<size_t>(g.y) * a.pixels.width() + g.x;
-    ok = SDL_ConvertPixels(c->w, c->h, c->format->format, c->pixels, c->pitch, SDL_PIXELFORMAT_RGBA32, dst,
-                           a.pixels.width() * 4) == 0;
-    if (ok && a.texture) {
-      SDL_Rect cell{g.x, g.y, g.w, g.h};
-      SDL_UpdateTexture(a.texture, &cell, dst, a.pixels.width() * 4);
-    }
-  }
-  SDL_FreeSurface(c);
-  g.state = ok ? 1 : -1;
-  return ok;
+  // Nothing to draw (a space): only the advance.
+  if (!c) g.state = 1;
+  return c;
 }
 
 TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
@@ -479,9 +489,9 @@ TextHandle SdlRenderBackend::PrepareRun(const TextRequest& r) {
   GlyphAtlas& plainAtlas = *atlases_[static_cast<size_t>(plainIndex)];  // the second lookup may grow the list
   GlyphAtlas& cellAtlas = *atlases_[static_cast<size_t>(index)];
   plain = &plainAtlas, cells = &cellAtlas;
-  // Glyphs are made on their first use: a counter's digits once, then never again.
+  // Every glyph was made with its atlas; a line with one that could not be is set whole.
   for (char c : r.text)
-    if (!MakeGlyph(plainAtlas, c - kFirstGlyph) || !MakeGlyph(cellAtlas, c - kFirstGlyph)) return {};
+    if (plainAtlas.glyphs[c - kFirstGlyph].state <= 0 || cellAtlas.glyphs[c - kFirstGlyph].state <= 0) return {};
   const uint32_t generation = ++nextRun_;
   GlyphRun& run = runs_[generation % kRunSlots];
   run.generation = generation;
@@ -534,7 +544,7 @@ void SdlRenderBackend::DrawRun(const GlyphRun& run, const TexturedQuad& quad) {
     q.v1 = static_cast<float>(g.y + g.h) / atlasH;
     q.tint = quad.tint;
     if (direct_ && !a.pixels.empty())
-      raster_.DrawQuad(a.pixels, q);
+      raster_.DrawQuad(a.pixels, q, a.serial);
     else if (a.texture)
       Copy(a.texture, tw, th, q);
   }
@@ -552,6 +562,7 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
     it->second.lastUsed = frame_;
     return {key, it->second.width, it->second.height};
   }
+  if (getenv("TB_TT")) fprintf(stderr, "MISS %lld '%.*s' %d %d w%d\n", (long long)frame_, (int)r.text.size(), r.text.data(), r.pixelSize, r.outline, r.wrapWidth);
   TTF_Font* font = Font(r.font, r.pixelSize, r.outline);
   if (!font && r.font != Fonts::kBold) font = Font(Fonts::kBold, r.pixelSize, r.outline);
   if (!font) return {};
@@ -568,7 +579,7 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
   }
   if (!s) return {};
   TextEntry entry{scratch_, std::string(r.font), r.pixelSize, r.outline, r.wrapWidth, static_cast<int>(r.align),
-                  nullptr, {}, s->w, s->h, frame_};
+                  nullptr, {}, s->w, s->h, frame_, kPixelsKey | ++nextSerial_};
   if (software_) {
     // The raster draws text from our own copy of the pixels.
     entry.pixels = Bitmap(s->w, s->h);
@@ -591,6 +602,24 @@ TextHandle SdlRenderBackend::PrepareText(const TextRequest& r) {
   return {key, it->second.width, it->second.height};
 }
 
+TextHandle SdlRenderBackend::PrepareTextAhead(const TextRequest& r) {
+  if (getenv("TB_TT")) fprintf(stderr, "AHEAD %lld '%.*s' %d %d w%d\n", (long long)frame_, (int)r.text.size(), r.text.data(), r.pixelSize, r.outline, r.wrapWidth);
+  const TextHandle h = PrepareText(r);
+  if (h && !(h.key & kRunKey)) {
+    auto it = texts_.find(h.key);
+    if (it != texts_.end()) it->second.lastUsed = std::max(it->second.lastUsed, frame_ + kTextHoldFrames);
+  }
+  return h;
+}
+
+void SdlRenderBackend::PrepareTexture(const Texture& texture) {
+  if (software_) {
+    IsOpaque(texture);  // the raster asks it of big pictures
+    return;
+  }
+  Upload(texture);
+}
+
 void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad) {
   if (text.key & kRunKey) {
     const GlyphRun& run = runs_[(text.key & 0xffff) % kRunSlots];
@@ -603,7 +632,7 @@ void SdlRenderBackend::DrawText(const TextHandle& text, const TexturedQuad& quad
   if (it == texts_.end()) return;
   TextEntry& entry = it->second;
   if (direct_ && !entry.pixels.empty()) {
-    raster_.DrawQuad(entry.pixels, quad);
+    raster_.DrawQuad(entry.pixels, quad, entry.serial);
   } else if (entry.texture) {
     Copy(entry.texture, entry.width, entry.height, quad);
   } else {
@@ -633,8 +662,11 @@ void SdlRenderBackend::EndFrame() {
   if (direct_) raster_.FinishFrame();
   SDL_RenderPresent(renderer_);
   ++frame_;
-  evict_.clear();
+  // Old text is looked for twice a second, not every frame: the cache holds every label of
+  // the scene (prepared ahead too), and a walk over it each frame costs more than it frees.
   const bool full = texts_.size() > kTextMaxEntries;
+  if (frame_ % kEvictEveryFrames != 0 && !full) return;
+  evict_.clear();
   for (auto& [key, t] : texts_)
     if (frame_ - t.lastUsed > kTextKeepFrames || (full && t.lastUsed < frame_ - 1)) evict_.push_back(key);
   for (uint64_t key : evict_) {

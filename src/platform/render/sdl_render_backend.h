@@ -9,8 +9,9 @@
 // per frame and turns sprites quickly, where SDL's software path makes scratch surfaces.
 //
 // Text marked as changing (a clock, counters) is set, when it is one line of printable
-// ASCII, from a glyph atlas made on the first use of its font, size and outline: a new value
-// is a row of glyph quads, with no rasterising and no allocation.
+// ASCII, from a glyph atlas made whole on the first use of its font, size and outline: a new
+// value is a row of glyph quads, with no rasterising and no allocation. Text prepared ahead
+// (PrepareTextAhead) is kept until it is drawn, for some minutes at most.
 
 #include <memory>
 #include <string>
@@ -51,6 +52,8 @@ class SdlRenderBackend final : public RenderBackend {
                     int indexCount) override;
   void DrawQuad(const Texture& texture, const TexturedQuad& quad) override;
   TextHandle PrepareText(const TextRequest& request) override;
+  TextHandle PrepareTextAhead(const TextRequest& request) override;
+  void PrepareTexture(const Texture& texture) override;
   void DrawText(const TextHandle& text, const TexturedQuad& quad) override;
   void SetClip(const RectInt* clip) override;
   void EndFrame() override;
@@ -92,28 +95,30 @@ class SdlRenderBackend final : public RenderBackend {
     Bitmap pixels;  // instead of the texture when the raster draws
     int width = 0, height = 0;
     int64_t lastUsed = 0;
+    uint64_t serial = 0;  // names its pixels to the raster
   };
 
   // The printable ASCII glyphs of one font, size and outline, each as SDL_ttf renders it
-  // alone (made on first use): a cell as high as the font's line, the pen at `origin`
-  // pixels from its left.
+  // alone (all made with the atlas): a cell as high as the font's line,
+  // the pen at `origin` pixels from its left.
   static constexpr int kFirstGlyph = 32, kLastGlyph = 126, kGlyphs = kLastGlyph - kFirstGlyph + 1;
   struct Glyph {
-    int x = 0, y = 0, w = 0, h = 0;  // cell in the atlas
+    int x = 0, y = 0, w = 0, h = 0;  // its picture in the atlas
     int origin = 0;                  // pen position within the cell
     int advance = 0;                 // 1/64 pixel
-    int state = 0;                   // 0 not made yet, 1 made, -1 cannot be made
+    int state = 0;                   // 0 not made, 1 made, -1 cannot be made
   };
   struct GlyphAtlas {
     std::string font;
     int size = 0, outline = 0;
     bool ok = false;
     TTF_Font* ttf = nullptr;
-    int height = 0, cellW = 0, cellH = 0;
+    int height = 0;
     Glyph glyphs[kGlyphs];
     int kerning[kGlyphs][kGlyphs];
     SDL_Texture* texture = nullptr;
     Bitmap pixels;
+    uint64_t serial = 0;  // names its pixels to the raster (they never change once made)
   };
   // A line set from an atlas, kept in a ring of slots for the frames between its
   // preparation and its drawing; the handle names slot and generation.
@@ -128,7 +133,8 @@ class SdlRenderBackend final : public RenderBackend {
   };
   GlyphAtlas* Atlas(std::string_view font, int pixelSize, int outline, int* index);
   bool BuildAtlas(GlyphAtlas& atlas, TTF_Font* font);
-  bool MakeGlyph(GlyphAtlas& atlas, int index);
+  // A glyph's metrics, and its picture (null when it has no ink or cannot be made).
+  SDL_Surface* MakeGlyph(GlyphAtlas& atlas, int index);
   static constexpr int kUnknownKerning = -(1 << 30);
   static int Kerning(GlyphAtlas& atlas, int left, int right);
   TextHandle PrepareRun(const TextRequest& request);
@@ -155,6 +161,7 @@ class SdlRenderBackend final : public RenderBackend {
   SoftwareRaster raster_;
   mutable Vector2Int size_{};
   int64_t frame_ = 0;
+  uint64_t nextSerial_ = 0;  // for text blocks and atlases: their pixels' names, apart from textures'
 };
 
 }  // namespace tb

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace tb {
 namespace {
@@ -28,6 +31,37 @@ inline uint32_t Mul255(uint32_t x, uint32_t y) {
   *p = rb | ag;
 }
 
+// A row of packed texels (alpha in the top byte) over the target, as BlendPacked does it
+// pixel by pixel: at alpha 255 its formula gives the source and at 0 the target, so four
+// pixels go at once with no branch, in 16-bit lanes (no product passes 255 * 256).
+inline void BlendRow(uint32_t* p, const uint32_t* src, int n, uint32_t keep, uint32_t opaque) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i lanes = _mm_set1_epi32(0x00FF00FF), high = _mm_set1_epi32(static_cast<int>(0xFF00FF00u));
+  const __m128i k256 = _mm_set1_epi16(256);
+  const __m128i keepV = _mm_set1_epi32(static_cast<int>(keep)), opaqueV = _mm_set1_epi32(static_cast<int>(opaque));
+  for (; i + 4 <= n; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i* at = reinterpret_cast<__m128i*>(p + i);
+    const __m128i d = _mm_loadu_si128(at);
+    __m128i a = _mm_srli_epi32(s, 24);
+    a = _mm_add_epi32(a, _mm_srli_epi32(a, 7));                  // 0..256
+    const __m128i aa = _mm_or_si128(a, _mm_slli_epi32(a, 16));   // in both lanes
+    const __m128i ia = _mm_sub_epi16(k256, aa);
+    const __m128i c = _mm_or_si128(_mm_and_si128(s, keepV), opaqueV);
+    const __m128i rb = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(c, lanes), aa),
+                                                    _mm_mullo_epi16(_mm_and_si128(d, lanes), ia)), 8);
+    const __m128i ag = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(c, 8), aa),
+                                                   _mm_mullo_epi16(_mm_srli_epi16(d, 8), ia)), high);
+    _mm_storeu_si128(at, _mm_or_si128(rb, ag));
+  }
+#endif
+  for (; i < n; ++i) {
+    const uint32_t s = src[i];
+    if (const uint32_t a = s >> 24) BlendPacked(p + i, (s & keep) | opaque, a);
+  }
+}
+
 // First pixel whose centre is at or past `edge`.
 inline int FirstCentre(float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); }
 
@@ -51,6 +85,20 @@ void SoftwareRaster::SetTarget(const RasterTarget& target) {
   // A quad's columns are clipped to the target: this never grows in a frame.
   if (columns_.size() < static_cast<size_t>(std::max(0, target.width))) columns_.resize(static_cast<size_t>(target.width));
   opaque_ = target.aShift >= 0 ? 255u << target.aShift : 0u;
+  // A packed texel carries its alpha in the byte the colour leaves free, which is the
+  // target's own alpha byte when it has one.
+  int used = 0;
+  for (int sh : {target.rShift, target.gShift, target.bShift})
+    if (sh >= 0 && sh <= 24 && sh % 8 == 0) used |= 1 << (sh / 8);
+  int free = 0;
+  while (free < 4 && (used & (1 << free))) ++free;
+  packable_ = __builtin_popcount(static_cast<unsigned>(used)) == 3 && (target.aShift < 0 || target.aShift == free * 8);
+  free *= 8;
+  if (packable_) {
+    packedAlphaShift_ = static_cast<uint32_t>(free);
+    packedKeep_ = ~(255u << free);
+    if (packedPixels_.size() < kPackedPixels) packedPixels_.resize(kPackedPixels);
+  }
   SetClip(nullptr);
 }
 
@@ -184,14 +232,14 @@ void SoftwareRaster::Triangle(const Vertex& v0, const Vertex& v1, const Vertex& 
   }
 }
 
-void SoftwareRaster::DrawQuad(const Bitmap& texture, const TexturedQuad& q) {
+void SoftwareRaster::DrawQuad(const Bitmap& texture, const TexturedQuad& q, uint64_t content) {
   FlushClear();
   if (!hasTarget() || texture.empty() || clipX0_ >= clipX1_ || clipY0_ >= clipY1_) return;
   const Vector2* c = q.corners;
   constexpr float kEps = 1e-3f;
   if (std::fabs(c[0].y - c[1].y) < kEps && std::fabs(c[2].y - c[3].y) < kEps && std::fabs(c[1].x - c[2].x) < kEps &&
       std::fabs(c[0].x - c[3].x) < kEps)
-    return AxisAlignedQuad(texture, q);
+    return AxisAlignedQuad(texture, q, content);
   Vertex v[4] = {{c[0], q.tint, {q.u0, q.v0}},
                  {c[1], q.tint, {q.u1, q.v0}},
                  {c[2], q.tint, {q.u1, q.v1}},
@@ -200,7 +248,77 @@ void SoftwareRaster::DrawQuad(const Bitmap& texture, const TexturedQuad& q) {
   Triangle(v[0], v[2], v[3], &texture);
 }
 
-void SoftwareRaster::AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& q) {
+bool SoftwareRaster::MakeRoom(size_t pixels) {
+  if (packedPixels_.size() - packedEnd_ >= pixels) return true;
+  // Drop what was not drawn in the last few frames and close the gaps, lowest first.
+  constexpr int64_t kKeepFrames = 3;
+  PackedPicture* order[kPackedSlots];
+  int n = 0;
+  for (PackedPicture& e : packed_) {
+    if (e.made && frame_ - e.lastUsed > kKeepFrames) e = PackedPicture{};
+    if (e.made) order[n++] = &e;
+  }
+  std::sort(order, order + n, [](const PackedPicture* a, const PackedPicture* b) { return a->offset < b->offset; });
+  size_t end = 0;
+  for (int i = 0; i < n; ++i) {
+    const PackedKey& k = order[i]->key;
+    const size_t size = static_cast<size_t>(k.x1 - k.x0) * static_cast<size_t>(k.y1 - k.y0);
+    if (order[i]->offset != end)
+      std::memmove(packedPixels_.data() + end, packedPixels_.data() + order[i]->offset, size * sizeof(uint32_t));
+    order[i]->offset = end;
+    end += size;
+  }
+  packedEnd_ = end;
+  return packedPixels_.size() - packedEnd_ >= pixels;
+}
+
+const uint32_t* SoftwareRaster::Packed(const Bitmap& texture, const PackedKey& key, const int* columns) {
+  if (!key.content || !packable_) return nullptr;
+  const int span = key.x1 - key.x0;
+  const size_t size = static_cast<size_t>(span) * static_cast<size_t>(key.y1 - key.y0);
+  if (size > kPackedPixels / 4) return nullptr;
+  PackedPicture* slot = nullptr;
+  PackedPicture* oldest = &packed_[0];
+  for (PackedPicture& e : packed_) {
+    if (e.key == key) {
+      slot = &e;
+      break;
+    }
+    if (e.lastUsed < oldest->lastUsed || (e.key.content == 0 && oldest->key.content != 0)) oldest = &e;
+  }
+  if (!slot) {
+    // First request: only remembered.
+    *oldest = PackedPicture{key, 0, false, frame_};
+    return nullptr;
+  }
+  slot->lastUsed = frame_;
+  if (slot->made) return packedPixels_.data() + slot->offset;
+  if (!MakeRoom(size)) return nullptr;
+  slot->offset = packedEnd_;
+  packedEnd_ += size;
+  slot->made = true;
+  uint32_t* out = packedPixels_.data() + slot->offset;
+  const int tw = texture.width(), th = texture.height();
+  const Color32 tint = key.tint;
+  const bool white = tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255;
+  for (int y = key.y0; y < key.y1; ++y) {
+    const float v = key.v0 + (y + 0.5f - key.top) / key.height0 * (key.v1 - key.v0);
+    const Color32* row = texture.data() + std::clamp(static_cast<int>(v * th), 0, th - 1) * tw;
+    for (int i = 0; i < span; ++i, ++out) {
+      const Color32 k = row[columns[i]];
+      if (white) {
+        *out = (uint32_t{k.r} << target_.rShift) | (uint32_t{k.g} << target_.gShift) |
+               (uint32_t{k.b} << target_.bShift) | (uint32_t{k.a} << packedAlphaShift_);
+      } else {
+        *out = (Mul255(k.r, tint.r) << target_.rShift) | (Mul255(k.g, tint.g) << target_.gShift) |
+               (Mul255(k.b, tint.b) << target_.bShift) | (Mul255(k.a, tint.a) << packedAlphaShift_);
+      }
+    }
+  }
+  return packedPixels_.data() + slot->offset;
+}
+
+void SoftwareRaster::AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& q, uint64_t content) {
   const Vector2* c = q.corners;
   const float w = c[1].x - c[0].x, h = c[3].y - c[0].y;  // negative when mirrored
   if (std::fabs(w) < 1e-4f || std::fabs(h) < 1e-4f) return;
@@ -225,6 +343,24 @@ void SoftwareRaster::AxisAlignedQuad(const Bitmap& texture, const TexturedQuad& 
   int* cols = columns_.data();
   int64_t fu = ustart;
   for (int i = 0; i < span; ++i, fu += ustep) cols[i] = std::clamp(static_cast<int>(fu >> 16), 0, tw - 1);
+  const uint32_t layout = static_cast<uint32_t>(t.rShift | t.gShift << 8 | t.bShift << 16);
+  const PackedKey key{content, tint, layout, tw, th, x0, y0, x1, y1, ustart, ustep, c[0].y, h, q.v0, q.v1};
+  if (const uint32_t* packed = Packed(texture, key, cols)) {
+    const uint32_t keep = packedKeep_, opaque = opaque_;
+    for (int y = y0; y < y1; ++y, packed += span) {
+      uint32_t* p = t.pixels + y * t.pitch + x0;
+      if (packedAlphaShift_ == 24) {
+        BlendRow(p, packed, span, keep, opaque);
+        continue;
+      }
+      for (int i = 0; i < span; ++i) {
+        const uint32_t s = packed[i];
+        const uint32_t a = (s >> packedAlphaShift_) & 255u;
+        if (a) BlendPacked(p + i, (s & keep) | opaque, a);
+      }
+    }
+    return;
+  }
   for (int y = y0; y < y1; ++y) {
     const float v = q.v0 + (y + 0.5f - c[0].y) / h * (q.v1 - q.v0);
     const int ty = std::clamp(static_cast<int>(v * th), 0, th - 1);

@@ -2,6 +2,7 @@
 
 #include "platform/core/transform.h"
 #include "platform/render/draw_context.h"
+#include "platform/render/sprite.h"
 
 namespace tb {
 
@@ -9,6 +10,10 @@ void SpriteRenderer::Draw(DrawContext& context) {
   if (!sprite || color.a <= 0) return;
   context.SetModel(transform().LocalToWorld());
   context.DrawSprite(*sprite, color, flipX, flipY);
+}
+
+void SpriteRenderer::Prepare(DrawContext& context) {
+  if (sprite) context.PrepareTexture(sprite->texture());
 }
 
 }  // namespace tb

@@ -17,6 +17,7 @@ class SpriteRenderer final : public Drawable {
   bool flipY = false;
 
   void Draw(DrawContext& context) override;
+  void Prepare(DrawContext& context) override;
 };
 
 }  // namespace tb

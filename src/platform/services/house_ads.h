@@ -115,6 +115,7 @@ class HouseAdService {
 
   std::shared_ptr<HouseAd> CreateAd(HouseAdFormat format, std::string unit);
   void SetCreatives(std::vector<HouseCreative> creatives) { creatives_ = std::move(creatives); }
+  const std::vector<HouseCreative>& creatives() const { return creatives_; }
   void SetPresenter(HouseAdPresenter* presenter);
   HouseAdPresenter* presenter() const { return presenter_; }
 

@@ -39,6 +39,15 @@ const Sprite* TilemapRenderer::SpriteOf(const Tilemap& map, int index) {
   return picture;
 }
 
+void TilemapRenderer::Prepare(DrawContext& context) {
+  // Every tile of the palette, also those the camera has not reached yet.
+  const Tilemap* map = GetComponent<Tilemap>();
+  const TilePalette* palette = map ? map->palette() : nullptr;
+  if (!palette) return;
+  for (int i = 0; i < static_cast<int>(palette->size()); ++i)
+    if (const Sprite* sprite = SpriteOf(*map, i)) context.PrepareTexture(sprite->texture());
+}
+
 void TilemapRenderer::Draw(DrawContext& context) {
   const Tilemap* map = GetComponent<Tilemap>();
   Camera* camera = Camera::main();

@@ -17,6 +17,7 @@ class TilemapRenderer final : public Drawable {
  public:
   TilemapRenderer();
   void Draw(DrawContext& context) override;
+  void Prepare(DrawContext& context) override;
 
  private:
   const Sprite* SpriteOf(const Tilemap& map, int index);

@@ -18,6 +18,7 @@ constexpr size_t kChildrenReserved = 8;
 
 TweenSystem::TweenSystem() {
   slots_.reserve(128);
+  free_.reserve(128);
   active_.reserve(128);
   scratch_.reserve(128);
 }
@@ -38,6 +39,8 @@ Tween TweenSystem::Create(Property property, float duration) {
     // Any slot may come back as a sequence: room for a few children now, so a reused slot
     // never grows its list in the middle of play.
     slots_.back().children.reserve(kChildrenReserved);
+    // Every slot can be free at once: freeing one never grows the list.
+    if (free_.capacity() < slots_.size()) free_.reserve(slots_.capacity());
   }
   Data& d = slots_[index];
   uint32_t gen = d.generation;

@@ -290,6 +290,51 @@ void Canvas::Draw(DrawContext& dc) {
   }
 }
 
+void Canvas::Prepare(DrawContext& dc) {
+  if (parentCanvas()) return;  // prepared with the canvas above
+  Matrix2D toPixels;
+  if (renderMode == CanvasRenderMode::WorldSpace) {
+    toPixels = dc.view() * transform().LocalToWorld();
+  } else {
+    const float s = scaleFactor();
+    toPixels = {s, 0, 0, -s, 0, float(dc.outputSize().y)};
+  }
+  size_t nodes = 0, graphics = 0;
+  for (int i = 0; i < transform().childCount(); ++i)
+    if (Transform* child = transform().GetChild(i)) PrepareNode(dc, *child, toPixels, {1, 1}, nodes, graphics);
+  // Room for the whole tree, so a panel that shows later grows no list.
+  nodes_.reserve(nodes);
+  placed_.reserve(nodes);
+  inputs_.reserve(nodes);
+  graphics_.reserve(graphics);
+  graphicInputs_.reserve(graphics);
+  hits_.reserve(graphics);
+  // The root's own graphics (a canvas can carry one).
+  for (const auto& c : gameObject().components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      dc.SetView(toPixels);
+      g->PrepareGraphic(dc, g->rectTransform().rect());
+    }
+}
+
+void Canvas::PrepareNode(DrawContext& dc, Transform& node, const Matrix2D& toPixels, Vector2 scale, size_t& nodes,
+                         size_t& graphics) {
+  ++nodes;
+  // Only the size the text will have matters here. A node scaled to nothing is one that
+  // pops in: it is drawn at its full size.
+  const Vector3 own = node.localScale();
+  if (std::fabs(own.x) > 1e-3f && std::fabs(own.y) > 1e-3f) scale = {scale.x * own.x, scale.y * own.y};
+  for (const auto& c : node.gameObject().components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+      ++graphics;
+      dc.SetView(toPixels);
+      dc.SetModel(Matrix2D::TRS({}, 0, scale));
+      g->PrepareGraphic(dc, g->rectTransform().rect());
+    }
+  for (int i = 0; i < node.childCount(); ++i)
+    if (Transform* child = node.GetChild(i)) PrepareNode(dc, *child, toPixels, scale, nodes, graphics);
+}
+
 Graphic* Canvas::Raycast(Vector2 p) const {
   for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
     Graphic* g = it->graphic.Get();

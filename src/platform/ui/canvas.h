@@ -52,6 +52,8 @@ class Canvas final : public Drawable {
 
   DrawSpace drawSpace() const override;
   void Draw(DrawContext& context) override;
+  // Every graphic of the tree, shown or not, at the scale it will be drawn at.
+  void Prepare(DrawContext& context) override;
 
   struct HitTarget {
     Ref<Graphic> graphic;
@@ -120,6 +122,9 @@ class Canvas final : public Drawable {
   };
   void Rebuild();
   void AddNode(Transform& node, int parent);
+  // Prepares a subtree; counts its nodes and graphics, shown or not.
+  void PrepareNode(DrawContext& context, Transform& node, const Matrix2D& toPixels, Vector2 scale, size_t& nodes,
+                   size_t& graphics);
   NodeInputs InputsOf(const Node& node) const;
   CanvasInputs CanvasInputsNow() const;
   // True when something the layout reads moved since the last layout.

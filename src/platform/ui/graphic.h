@@ -28,6 +28,9 @@ class Graphic : public Component {
   // Draws into `rect` (own space); the context's transform maps own space to pixels.
   // `alpha` is the canvas groups' alpha above this graphic.
   virtual void DrawGraphic(DrawContext& context, const Rect& rect, float alpha) = 0;
+  // Makes ready now what drawing will need (its text, its picture), also while hidden, so
+  // its first frame on screen costs no more than the next.
+  virtual void PrepareGraphic(DrawContext&, const Rect&) {}
   // Whether a point of own space hits this graphic (the whole rectangle by default).
   virtual bool Hit(const Rect& rect, Vector2 localPoint) const { return rect.Contains(localPoint); }
 

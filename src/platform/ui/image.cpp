@@ -35,6 +35,17 @@ Vector2 Edge(const Rect& r, float angle) {
   float ty = std::fabs(d.y) > 1e-6f ? hh / std::fabs(d.y) : 1e30f;
   return c + d * std::min(tx, ty);
 }
+// The mesh of a partly filled image: at most seven corners (centre, start, four corners,
+// end), so the room made when one is prepared lasts.
+struct FillMesh {
+  std::vector<Vertex> verts;
+  std::vector<int> idx;
+};
+FillMesh& Scratch() {
+  static thread_local FillMesh mesh;
+  return mesh;
+}
+constexpr size_t kFillCorners = 8;
 }  // namespace
 
 void Image::FillPolygon(const Rect& r, std::vector<Vector2>& out) const {
@@ -84,8 +95,8 @@ void Image::DrawGraphic(DrawContext& dc, const Rect& rect, float alpha) {
     if (poly_.size() < 3) return;
     const Sprite& s = sprite ? *sprite : Sprites::White();
     Color32 k = Color32::From(c);
-    static thread_local std::vector<Vertex> verts;
-    static thread_local std::vector<int> idx;
+    std::vector<Vertex>& verts = Scratch().verts;
+    std::vector<int>& idx = Scratch().idx;
     verts.clear();
     idx.clear();
     for (const Vector2& p : poly_) {
@@ -113,6 +124,15 @@ void Image::DrawGraphic(DrawContext& dc, const Rect& rect, float alpha) {
     dc.DrawSpriteSliced(*sprite, r, c, 1);
   else
     dc.DrawSpriteRect(*sprite, r, c);
+}
+
+void Image::PrepareGraphic(DrawContext& dc, const Rect&) {
+  if (sprite) dc.PrepareTexture(sprite->texture());
+  if (type == ImageType::Filled) {
+    poly_.reserve(kFillCorners);
+    Scratch().verts.reserve(kFillCorners);
+    Scratch().idx.reserve(3 * kFillCorners);
+  }
 }
 
 bool Image::Hit(const Rect& rect, Vector2 p) const { return rect.Contains(p); }

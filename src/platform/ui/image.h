@@ -32,6 +32,7 @@ class Image : public Graphic {
   // Sizes the widget to the sprite's pixels.
   void SetNativeSize();
   void DrawGraphic(DrawContext& context, const Rect& rect, float alpha) override;
+  void PrepareGraphic(DrawContext& context, const Rect& rect) override;
   bool Hit(const Rect& rect, Vector2 localPoint) const override;
 
   // The visible outline of a filled image in own space (empty when nothing shows).

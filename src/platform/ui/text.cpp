@@ -19,6 +19,8 @@ TextStyle Text::Style(float alpha) const {
   return s;
 }
 
+void Text::PrepareGraphic(DrawContext& dc, const Rect& rect) { dc.PrepareText(text, rect, Style()); }
+
 void Text::DrawGraphic(DrawContext& dc, const Rect& rect, float alpha) {
   if (text.empty()) return;
   dc.DrawText(text, rect, Style(alpha));

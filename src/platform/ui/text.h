@@ -29,6 +29,7 @@ class Text : public Graphic {
   void SetText(std::string_view value) { text.assign(value.data(), value.size()); }
   TextStyle Style(float alpha = 1) const;
   void DrawGraphic(DrawContext& context, const Rect& rect, float alpha) override;
+  void PrepareGraphic(DrawContext& context, const Rect& rect) override;
 };
 
 }  // namespace tb

@@ -196,5 +196,111 @@ TEST(SoftwareRaster, ChannelsGoWhereTheTargetKeepsThem) {
   EXPECT_EQ(px[0], 0x000A141Eu);
 }
 
+// A picture with every kind of alpha (clear, see-through, opaque) and colour.
+Bitmap Varied(int w, int h, int seed) {
+  Bitmap pic(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const int k = (x * 7 + y * 13 + seed * 31) % 9;
+      const uint8_t a = k < 3 ? 0 : k < 6 ? static_cast<uint8_t>(40 * k) : 255;
+      pic.Set(x, y, {static_cast<uint8_t>(x * 37 + seed), static_cast<uint8_t>(y * 53), static_cast<uint8_t>((x ^ y) * 29), a});
+    }
+  return pic;
+}
+
+// Two rasters over the same background: one told the picture's name (it keeps the quad's
+// pixels from its second drawing on), one not.
+struct KeptAndPlain {
+  KeptAndPlain(int w, int h, RasterTarget layout) : kept(w, h), plain(w, h) {
+    for (RasterFixture* f : {&kept, &plain}) {
+      layout.pixels = f->pixels.data(), layout.width = w, layout.height = h, layout.pitch = f->pitch;
+      f->raster.SetTarget(layout);
+    }
+  }
+  void Background() {
+    for (RasterFixture* f : {&kept, &plain})
+      for (size_t i = 0; i < f->pixels.size(); ++i) f->pixels[i] = 0x80402010u + static_cast<uint32_t>(i * 2654435761u);
+  }
+  void Draw(const Bitmap& pic, const TexturedQuad& q, uint64_t content) {
+    kept.raster.DrawQuad(pic, q, content);
+    plain.raster.DrawQuad(pic, q);
+  }
+  void EndFrame() {
+    kept.raster.FinishFrame();
+    plain.raster.FinishFrame();
+  }
+  RasterFixture kept, plain;
+};
+
+TEST(SoftwareRaster, KeptQuadsDrawExactlyThePixelsOfAPlainDrawing) {
+  RasterTarget argb, abgr, rgbNoAlpha, alphaLow;
+  abgr.rShift = 0, abgr.gShift = 8, abgr.bShift = 16;
+  rgbNoAlpha.aShift = -1;
+  alphaLow.rShift = 24, alphaLow.gShift = 16, alphaLow.bShift = 8, alphaLow.aShift = 0;
+  const Bitmap pic = Varied(13, 9, 1);
+  struct Case {
+    const char* what;
+    RasterTarget layout;
+    Vector2 topLeft, bottomRight;
+    float u0, u1;
+    Color32 tint;
+    const RectInt* clip;
+  };
+  const RectInt clip{5, 3, 9, 11};
+  const Case cases[] = {
+      {"scaled up, white", argb, {1.3f, 2.6f}, {27.9f, 19.2f}, 0, 1, {255, 255, 255, 255}, nullptr},
+      {"scaled down, tinted and faded", argb, {0.5f, 0.5f}, {8.2f, 6.1f}, 0, 1, {200, 90, 30, 140}, nullptr},
+      {"mirrored by its uv, clipped", argb, {-3.0f, -2.0f}, {25.0f, 22.0f}, 1, 0, {255, 255, 255, 255}, &clip},
+      {"mirrored by its corners", argb, {29.0f, 1.0f}, {2.0f, 15.0f}, 0, 1, {120, 255, 200, 255}, nullptr},
+      {"another channel order", abgr, {2.0f, 3.0f}, {20.0f, 17.0f}, 0, 1, {255, 180, 255, 200}, nullptr},
+      {"no alpha channel", rgbNoAlpha, {2.0f, 3.0f}, {20.0f, 17.0f}, 0, 1, {90, 255, 255, 255}, nullptr},
+      {"alpha in the low byte", alphaLow, {2.0f, 3.0f}, {20.0f, 17.0f}, 0, 1, {255, 255, 255, 99}, nullptr},
+  };
+  for (const Case& c : cases) {
+    KeptAndPlain t(30, 24, c.layout);
+    TexturedQuad q;
+    q.corners[0] = c.topLeft, q.corners[1] = {c.bottomRight.x, c.topLeft.y};
+    q.corners[2] = c.bottomRight, q.corners[3] = {c.topLeft.x, c.bottomRight.y};
+    q.u0 = c.u0, q.u1 = c.u1, q.tint = c.tint;
+    for (int frame = 0; frame < 4; ++frame) {
+      t.Background();
+      t.kept.raster.SetClip(c.clip);
+      t.plain.raster.SetClip(c.clip);
+      t.Draw(pic, q, 7);
+      EXPECT_EQ(t.kept.pixels, t.plain.pixels) << c.what << ", frame " << frame;
+      EXPECT_EQ(t.kept.raster.keptQuads(), frame > 0 ? 1 : 0) << c.what << ", frame " << frame;
+      t.EndFrame();
+    }
+  }
+}
+
+TEST(SoftwareRaster, KeptQuadsFollowANewVersionAndOutgrowTheirRoom) {
+  // Quads of a quarter of the kept room each: five of them do not fit, so the ones no longer
+  // drawn make way, and every frame still matches a plain drawing.
+  KeptAndPlain t(512, 512, RasterTarget{});
+  Bitmap pics[5] = {Varied(16, 16, 0), Varied(16, 16, 1), Varied(16, 16, 2), Varied(16, 16, 3), Varied(16, 16, 4)};
+  TexturedQuad q;
+  q.corners[0] = {0, 0}, q.corners[1] = {511, 0}, q.corners[2] = {511, 511}, q.corners[3] = {0, 511};
+  q.tint = {255, 255, 255, 230};
+  for (int frame = 0; frame < 12; ++frame) {
+    t.Background();
+    // Four first; from frame 4 on only the third and a fifth; from frame 8 the third changes.
+    for (int i = 0; i < 5; ++i) {
+      const bool drawn = frame < 4 ? i < 4 : (i == 2 || i == 4);
+      if (!drawn) continue;
+      if (i == 2 && frame == 8) pics[2] = Varied(16, 16, 9);
+      t.Draw(pics[i], q, uint64_t{100 + static_cast<uint64_t>(i)} << 32 | (i == 2 && frame >= 8 ? 2 : 1));
+    }
+    EXPECT_EQ(t.kept.pixels, t.plain.pixels) << "frame " << frame;
+    if (frame == 2) {
+      EXPECT_EQ(t.kept.raster.keptQuads(), 4) << "all four fit";
+    }
+    if (frame == 7) {
+      EXPECT_EQ(t.kept.raster.keptQuads(), 2) << "the three not drawn made way for the fifth";
+    }
+    t.EndFrame();
+  }
+}
+
 }  // namespace
 }  // namespace tb
