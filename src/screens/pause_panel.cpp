@@ -246,8 +246,9 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
     Canvas& canvas = Ui::CreateCanvas(engine, "Pause", kPauseSorting);
     Transform& root = canvas.transform();
 
-    // Beside the clock, for the mouse and touches: two bars on a dark round face.
-    Button& pause = ActionButton(root, "PauseBtn", Ui::kTop, {134, -18}, {58, 58}, Color{0.06f, 0.08f, 0.16f, 0.78f});
+    // For the mouse and touches: two bars on a dark round face, at the end of the row of round
+    // buttons under the avatars (beside the clock a narrow window's ad strip covered it).
+    Button& pause = ActionButton(root, "PauseBtn", Ui::kTopLeft, {202, -106}, {58, 58}, Color{0.06f, 0.08f, 0.16f, 0.78f});
     for (float x : {-8.0f, 8.0f}) {
       Image& bar = Ui::CreateImage(pause.transform(), "Bar", Ui::kCenter, {x, 0}, {9, 26}, Color::White());
       bar.cornerRadius = 3;
