@@ -71,7 +71,8 @@ void HpEffectView::Show(int dt, HpNumberKind kind, Transform* follow) {
   const float scale = dt <= 0 && kind == HpNumberKind::Other ? 0.8f : 1.0f;
   hpText->transform().SetLocalScale({scale, scale, 1});
 
-  // The first place that no other showing number near the same spot holds.
+  // The first place that no other showing number holds: one near the same spot, or one of
+  // another fighter standing close (fighters in a heap each get their numbers).
   origin_ = transform().position();
   unsigned taken = 0;
   for (const HpEffectView* other : LiveNumbers()) {
@@ -79,10 +80,24 @@ void HpEffectView::Show(int dt, HpNumberKind kind, Transform* follow) {
     if (std::abs(other->origin_.x - origin_.x) < kNear && std::abs(other->origin_.y - origin_.y) < kNear)
       taken |= 1u << other->place_;
   }
+  auto overlapsAnother = [this](Vector2 at) {
+    for (const HpEffectView* other : LiveNumbers()) {
+      if (other == this || other->place_ < 0) continue;
+      const Vector3 there = other->transform().position();
+      if (std::abs(there.x - at.x) < kNumberWidth && std::abs(there.y - at.y) < kNumberHeight) return true;
+    }
+    return false;
+  };
+  auto placeAt = [&](int place) {
+    const Vector2 offset = kNumberPlaces[static_cast<size_t>(place)];
+    return Vector2{origin_.x + offset.x, origin_.y + kAbovePlate + offset.y};
+  };
   place_ = 0;
-  while (place_ + 1 < static_cast<int>(kNumberPlaces.size()) && (taken & (1u << place_))) ++place_;
-  const Vector2 at = kNumberPlaces[static_cast<size_t>(place_)];
-  transform().SetPosition({origin_.x + at.x, origin_.y + kAbovePlate + at.y, origin_.z});
+  while (place_ + 1 < static_cast<int>(kNumberPlaces.size()) &&
+         ((taken & (1u << place_)) || overlapsAnother(placeAt(place_))))
+    ++place_;
+  const Vector2 at = placeAt(place_);
+  transform().SetPosition({at.x, at.y, origin_.z});
   follow_ = follow ? Ref<GameObject>(&follow->gameObject()) : Ref<GameObject>();
   if (follow) {
     fromFollow_ = transform().position() - follow->position();

@@ -24,6 +24,9 @@ class HpEffectView final : public Component {
   static constexpr float kAbovePlate = 0.95f;
   // Neighbouring numbers within this distance take another place.
   static constexpr float kNear = 1.2f;
+  // The room a shown number takes (a three-digit one), in world units.
+  static constexpr float kNumberWidth = 0.8f;
+  static constexpr float kNumberHeight = 0.4f;
 
   Text* hpText = nullptr;
 

@@ -281,6 +281,29 @@ TEST_F(CombatTest, NumbersShowingTogetherSpreadInsteadOfStacking) {
   EXPECT_EQ(showing()[0]->place(), 0);
 }
 
+// Fighters in a heap: the numbers of two fighters standing a little apart do not land on
+// each other either (each fighter's own spread alone put them there).
+TEST_F(CombatTest, NumbersOfFightersStandingCloseDoNotCoverEachOther) {
+  Duel(1.5f);  // farther apart than one fighter's own spread looks
+  f.Step(2);
+  for (int i = 0; i < 3; ++i) {
+    p->AddHp(false, -(10 + i), false);
+    bot->AddHp(false, -(20 + i), false);
+    f.Step(2);
+  }
+  std::vector<HpEffectView*> views, shown;
+  f.engine.FindObjectsOfType<HpEffectView>(views);
+  for (auto* v : views)
+    if (v->place() >= 0) shown.push_back(v);
+  ASSERT_EQ(shown.size(), 6u);
+  for (size_t i = 0; i < shown.size(); ++i)
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      Vector3 a = shown[i]->transform().position(), b = shown[j]->transform().position();
+      EXPECT_TRUE(std::abs(a.x - b.x) >= 0.8f || std::abs(a.y - b.y) >= 0.4f)
+          << shown[i]->hpText->text << " and " << shown[j]->hpText->text;
+    }
+}
+
 // Whose number it is shows in its colour: the player's losses, the player's blows, and what
 // the bots do to each other (or hazards to them) each read differently; a gain is a gain.
 TEST_F(CombatTest, ANumbersColourSaysWhoseChangeItIs) {
