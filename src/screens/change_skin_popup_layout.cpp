@@ -69,7 +69,14 @@ void BuildEntry(GameObject& root, float pictureSize) {
 }
 
 const Template& ColorEntryPf() {
-  static const Template t("Wardrobe/ColorEntry", [](GameObject& root) { BuildEntry<ColorItemView>(root, 78); });
+  static const Template t("Wardrobe/ColorEntry", [](GameObject& root) {
+    BuildEntry<ColorItemView>(root, 78);
+    // A colour also shows its mark, so the choice does not rest on the colour alone.
+    ColorItemView* view = root.GetComponent<ColorItemView>();
+    Image& mark = Icon(root.transform(), "Mark", {34, -34}, 26, nullptr);
+    mark.raycastTarget = false;
+    view->mark = &mark;
+  });
   return t;
 }
 const Template& HatEntryPf() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fighters/fighter_look.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -36,6 +37,12 @@ void WardrobeItemView::ShowState(bool owned, bool inUse, int atk, int hp) {
 void ColorItemView::Setup(ColorData& color) {
   mColorData = &color;
   if (picture) picture->sprite = color.sprite;
+  if (mark) {
+    const Sprite* shape = FighterLook::MarksShown() ? FighterLook::Mark(color.skinColor) : nullptr;
+    mark->sprite = shape;
+    mark->color = FighterLook::Tint(color.skinColor);
+    PopupWidgets::SetShown(&mark->gameObject(), shape != nullptr);
+  }
   const bool selected = color.Selected();
   ShowState(true, selected, 0, 0);
   PopupWidgets::SetShown(statGroup, false);  // a colour's bonus is part of the base stats

@@ -36,6 +36,7 @@ class WardrobeItemView : public Component {
 class ColorItemView final : public WardrobeItemView {
  public:
   ColorData* mColorData = nullptr;
+  Image* mark = nullptr;  // the colour's own mark, as on the plates and avatars
   void Setup(ColorData& color);
 };
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/event_dispatcher.h"
+#include "fighters/fighter_look.h"
 #include "fighters/fight_fixture.h"
 #include "fighters/fighter_template.h"
 #include "fighters/player.h"
@@ -27,8 +28,10 @@
 #include "platform/input/input_system.h"
 #include "platform/storage/player_prefs.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
+#include "progression/color_data.h"
 #include "progression/game_data.h"
 #include "progression/hat_data.h"
 #include "progression/player_data.h"
@@ -163,6 +166,12 @@ TEST_F(WardrobeTest, TheHudButtonsOpenTheWardrobeOnItsFirstTabAndTheSpin) {
   ASSERT_FALSE(wardrobe->colorItemViews.empty());
   EXPECT_EQ(wardrobe->currentColorItemView, wardrobe->colorItemViews.front());
   EXPECT_TRUE(Shown(wardrobe->selectedBtn));
+  // Each colour carries its own mark, as its fighter does on the plates.
+  for (ColorItemView* v : wardrobe->colorItemViews) {
+    ASSERT_TRUE(v->mColorData && v->mark);
+    EXPECT_EQ(v->mark->sprite, FighterLook::Mark(v->mColorData->skinColor));
+    EXPECT_NE(v->mark->sprite, nullptr);
+  }
   wardrobe->CloseClicked();
   EXPECT_FALSE(Shown(wardrobe));
   OpenSpin();
