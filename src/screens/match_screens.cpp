@@ -7,6 +7,7 @@
 #include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_pacing.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/sprite.h"
@@ -278,6 +279,9 @@ EndGameScreen& BuildEndGame(Transform& root, GameUI& hud) {
   nav.firstSelected = &next;
   nav.overlays = {end.ratePopup, end.hideWhenClickChestBtn};
   end.navigator = &nav;
+  // The match is over: an end screen left alone is drawn a few times a second, once its
+  // count-up and buttons have come in.
+  panel.gameObject().AddComponent<IdlePacing>().afterSeconds = 5;
   return end;
 }
 
