@@ -62,8 +62,9 @@ void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 cen
     const float length = std::sqrt(to.x * to.x + to.y * to.y);
     out.push_back({c, at, length > 1e-4f ? to * (1 / length) : Vector2{1, 0}});
   }
-  // Two fighters out the same way: their badges side by side, not one over the other.
-  const float apart = kBadgeRadius * 2.4f;
+  // Two fighters out the same way: their badges side by side, not one over the other, with
+  // room for a pointer's head between them (it leans toward its fighter).
+  const float apart = kBadgeRadius * 3.0f;
   for (int pass = 0; pass < 8; ++pass) {
     bool moved = false;
     for (size_t i = 0; i < out.size(); ++i)
