@@ -133,8 +133,8 @@ class GameManager final : public Component {
   Vector3 DropPosition() const;
   // The weapon kinds the weapon drops choose from: those stronger than every weapon held,
   // else the usual falling weapons. Advertisement weapons are never among them: they are
-  // offered only at the arena's reward point.
-  std::vector<ItemType> WeaponDropCandidates() const;
+  // offered only at the arena's reward point. Filled into a list reserved at scene start.
+  const std::vector<ItemType>& WeaponDropCandidates();
 
   void CharacterDieEvent(MatchFighter* dead);
   void CharacterOutScreenEvent(MatchFighter* gone);
@@ -154,6 +154,7 @@ class GameManager final : public Component {
   void AdoptPlacedFighters();
 
  private:
+  std::vector<ItemType> dropCandidates_;
   // Takes a spawn column off the arena: a random one with |x| <= 4 when `nearMiddle` and
   // there is one, else any. With none left it reuses the taken column farthest from every
   // fighter alive, so a crowded arena still places everyone.
