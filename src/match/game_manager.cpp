@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
+#include "platform/tween/tween_system.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
@@ -63,6 +64,9 @@ void GameManager::Start() {
   size_t kinds = ItemUtil::canFallingWeapons.size();
   if (GameData::instance) kinds = std::max(kinds, GameData::instance->weaponStats.data.size());
   dropCandidates_.reserve(kinds);
+  // Damage numbers, pickups and the HUD's pulses are tweened all match long: room for the
+  // most of them at once, made now.
+  if (TweenSystem* tweens = engine().GetSystem<TweenSystem>()) tweens->Prepare(kTweensAtOnce);
   // The pictures the match shows later (pickups, skill icons) are decoded with the scene,
   // not in the frame the first one appears.
   if (RenderSystem* render = RenderSystem::Current(); render && GameData::instance) {

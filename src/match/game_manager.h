@@ -128,6 +128,7 @@ class GameManager final : public Component {
   static constexpr float kItemDropEvery = 3;
   static constexpr int kMaxItemsLying = 9;  // a drop is skipped while more lie about
   static constexpr float kDropGravity = 0.1f;
+  static constexpr size_t kTweensAtOnce = 128;
   // Where a scheduled drop appears: a random x over the view, kept between the outermost
   // spawn columns left, two units above the view's top edge.
   Vector3 DropPosition() const;

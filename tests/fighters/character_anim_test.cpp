@@ -66,6 +66,7 @@ TEST_F(AnimTest, EveryNameOfEveryWeaponIsStoredBeforeTheFirstAsk) {
     bot->air_kick_1_anim(), bot->air_kick_2_anim(), bot->air_kick_3_anim();
     bot->power_1_anim(), bot->power_2_anim(), bot->power_3_anim(), bot->power_4_anim(), bot->power_5_anim();
     bot->high_kick_1_anim(), bot->high_kick_2_anim(), bot->high_kick_3_anim();
+    bot->fall_1_anim(), bot->fall_2_anim(), bot->fall_3_anim(), bot->fall_5_anim(), bot->die_anim();
     EXPECT_EQ(Character::weaponTypeAnimDict().size(), stored) << EnumName(weapon.itemType);
   }
 }
