@@ -34,14 +34,15 @@ class SceneContext {
   template <class T>
   static void Clear(const T* object) {
     auto it = Slots().find(typeid(T));
-    if (it != Slots().end() && it->second.object == object) Slots().erase(it);
+    // Emptied, not erased: the kind's next Set (a panel shown again) finds its slot made.
+    if (it != Slots().end() && it->second.object == object) it->second = {};
   }
   template <class T>
   static T* Find() {
     auto it = Slots().find(typeid(T));
     if (it == Slots().end()) return nullptr;
     if (!it->second.owner) {
-      Slots().erase(it);
+      it->second = {};
       return nullptr;
     }
     return static_cast<T*>(it->second.object);

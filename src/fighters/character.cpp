@@ -30,6 +30,7 @@ std::map<Character::AnimKey, std::string, Character::AnimKeyLess>& Character::we
 }
 
 void Character::Awake() {
+  PrepareAnimNames();
   rb2D_ = GetComponent<Rigidbody2D>();
   particleSystems.clear();
   particleSystems.reserve(16);

@@ -131,6 +131,8 @@ class Character : public MatchFighter {
     }
   };
   static std::map<AnimKey, std::string, AnimKeyLess>& weaponTypeAnimDict();
+  // Fills the cache for every weapon of the catalogue (a look-up once it is full).
+  static void PrepareAnimNames();
 
   Rigidbody2D* rb2D() const override { return rb2D_; }
   EntityType entityType() const override { return entityType_; }

@@ -38,6 +38,25 @@ const std::string& Plain(std::string_view name) { return Stored(name, ItemType::
 
 // ---- names -------------------------------------------------------------------------------
 
+void Character::PrepareAnimNames() {
+  // Every name a fighter asks for (the accessors in character.h), with every weapon of the catalogue, so the first strike
+  // or jump of a match finds its name instead of storing it mid-fight.
+  static constexpr std::string_view kNames[] = {
+      "idle",       "run",        "jump_1",     "jump_2",      "jump_3",      "jump_4",      "attack_1",
+      "attack_2",   "attack_3",   "attack_4",   "air_kick_1",  "air_kick_2",  "air_kick_3",  "power_1",
+      "power_2",    "power_3",    "power_4",    "power_5",     "high_kick_1", "high_kick_2", "high_kick_3",
+      "get_hit_1",  "get_hit_2",  "get_hit_3",   "fall_1",      "fall_2",      "fall_3",      "fall_5",
+      "die"};
+  for (std::string_view name : kNames) Plain(name);
+  if (!GameData::instance) return;
+  for (const auto& [key, entry] : GameData::instance->weaponStats.data) {
+    // The weapon Compose would find for the kind, should two entries share it.
+    const WeaponStat* weapon = GameData::instance->GetWeapon(entry.itemType);
+    if (entry.itemType == ItemType::None || !weapon) continue;
+    for (std::string_view name : kNames) Stored(name, entry.itemType, weapon->prevAnimName());
+  }
+}
+
 void Character::RefreshDress() {
   if (hasItemType == prevItem && lastSkinName == skinName) return;
   WeaponStat* weapon = GameData::instance ? GameData::instance->GetWeapon(hasItemType) : nullptr;

@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_system.h"
 #include "platform/render/sprite.h"
+#include "platform/tween/tween_system.h"
 #include "platform/storage/player_prefs.h"
 #include "progression/equipment_util.h"
 #include "progression/game_data.h"
@@ -60,6 +61,12 @@ Routine AdoptLater(GameManager& gm) {
 }  // namespace
 
 void GameManager::Start() {
+  size_t kinds = ItemUtil::canFallingWeapons.size();
+  if (GameData::instance) kinds = std::max(kinds, GameData::instance->weaponStats.data.size());
+  dropCandidates_.reserve(kinds);
+  // Damage numbers, pickups and the HUD's pulses are tweened all match long: room for the
+  // most of them at once, made now.
+  if (TweenSystem* tweens = engine().GetSystem<TweenSystem>()) tweens->Prepare(kTweensAtOnce);
   // The pictures the match shows later (pickups, skill icons) are decoded with the scene,
   // not in the frame the first one appears.
   if (RenderSystem* render = RenderSystem::Current(); render && GameData::instance) {
@@ -432,18 +439,21 @@ Vector3 GameManager::DropPosition() const {
   return {Random::Range(lo, hi), c.y + h + 2, 0};
 }
 
-std::vector<ItemType> GameManager::WeaponDropCandidates() const {
+const std::vector<ItemType>& GameManager::WeaponDropCandidates() {
   int strongest = std::numeric_limits<int>::min();
   for (MatchFighter* f : characters) {
     ItemType held = f->HeldItem();
     if (held == ItemType::None || !GameData::instance) continue;
     if (const WeaponStat* stat = GameData::instance->GetWeapon(held)) strongest = std::max(strongest, stat->atk);
   }
-  std::vector<ItemType> candidates;
+  // The catalogue walked in place (as GetAtkBetterWeapon does), not copied out.
+  std::vector<ItemType>& candidates = dropCandidates_;
+  candidates.clear();
   if (GameData::instance)
-    for (ItemType t : GameData::instance->GetAtkBetterWeapon(strongest))
-      if (!ItemUtil::IsWeaponAd(t)) candidates.push_back(t);
-  if (candidates.empty()) candidates = ItemUtil::canFallingWeapons;
+    for (const auto& [key, weapon] : GameData::instance->weaponStats.data)
+      if (weapon.itemType != ItemType::None && weapon.atk > strongest && !ItemUtil::IsWeaponAd(weapon.itemType))
+        candidates.push_back(weapon.itemType);
+  if (candidates.empty()) candidates.assign(ItemUtil::canFallingWeapons.begin(), ItemUtil::canFallingWeapons.end());
   return candidates;
 }
 
@@ -459,7 +469,7 @@ Routine GameManager::AdWeaponDrop() {
 Routine GameManager::WeaponDrops() {
   ItemType previous = ItemType::None;
   ReadDropRange();
-  const std::vector<ItemType> candidates = WeaponDropCandidates();
+  const std::vector<ItemType>& candidates = WeaponDropCandidates();
   for (int i = 0; i < kWeaponDrops; ++i) {
     co_await WaitSeconds(kWeaponDropEvery);
     ItemType type = candidates[size_t(Random::Range(0, int(candidates.size())))];

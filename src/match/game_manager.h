@@ -128,13 +128,14 @@ class GameManager final : public Component {
   static constexpr float kItemDropEvery = 3;
   static constexpr int kMaxItemsLying = 9;  // a drop is skipped while more lie about
   static constexpr float kDropGravity = 0.1f;
+  static constexpr size_t kTweensAtOnce = 128;
   // Where a scheduled drop appears: a random x over the view, kept between the outermost
   // spawn columns left, two units above the view's top edge.
   Vector3 DropPosition() const;
   // The weapon kinds the weapon drops choose from: those stronger than every weapon held,
   // else the usual falling weapons. Advertisement weapons are never among them: they are
-  // offered only at the arena's reward point.
-  std::vector<ItemType> WeaponDropCandidates() const;
+  // offered only at the arena's reward point. Filled into a list reserved at scene start.
+  const std::vector<ItemType>& WeaponDropCandidates();
 
   void CharacterDieEvent(MatchFighter* dead);
   void CharacterOutScreenEvent(MatchFighter* gone);
@@ -154,6 +155,7 @@ class GameManager final : public Component {
   void AdoptPlacedFighters();
 
  private:
+  std::vector<ItemType> dropCandidates_;
   // Takes a spawn column off the arena: a random one with |x| <= 4 when `nearMiddle` and
   // there is one, else any. With none left it reuses the taken column farthest from every
   // fighter alive, so a crowded arena still places everyone.

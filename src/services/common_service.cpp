@@ -13,10 +13,11 @@ void CommonService::Awake() {
   if (!KeepFirstForRun(*this, instance)) return;
   // Lines are forwarded as they are logged, from whichever thread logs them; the report
   // service guards its file.
-  sinkId_ = Log::AddSink([](LogLevel level, std::string_view line) {
-    if (level != LogLevel::Error && level != LogLevel::Exception) return;
-    if (CrashReportService* report = crashReport) report->Log(line, CurrentStackTrace(2));
-  });
+  sinkId_ = Log::AddSink(
+      [](LogLevel, std::string_view line) {
+        if (CrashReportService* report = crashReport) report->Log(line, CurrentStackTrace(2));
+      },
+      LogLevel::Error);
 }
 
 void CommonService::OnDestroy() {

@@ -7,6 +7,7 @@
 #include "platform/anim/skeleton.h"
 #include "platform/anim/skeleton_animation.h"
 #include "platform/physics/rigidbody_2d.h"
+#include "progression/game_data.h"
 
 namespace tb::test {
 namespace {
@@ -48,6 +49,25 @@ TEST_F(AnimTest, NamesFollowTheWeaponHeld) {
   for (const auto& c : cases) {
     bot->hasItemType = c.weapon;
     EXPECT_EQ(c.name(*bot), c.expect) << EnumName(c.weapon);
+  }
+}
+
+// Fighters wake with every name of every catalogue weapon stored: the first strike of a
+// match stores nothing mid-fight.
+TEST_F(AnimTest, EveryNameOfEveryWeaponIsStoredBeforeTheFirstAsk) {
+  ASSERT_NE(GameData::instance, nullptr);
+  const size_t stored = Character::weaponTypeAnimDict().size();
+  ASSERT_GT(stored, 24u);
+  for (const auto& [key, weapon] : GameData::instance->weaponStats.data) {
+    bot->hasItemType = weapon.itemType;
+    for (int level = 1; level <= 3; ++level) bot->get_hit_anim(level);
+    bot->idle_anim(), bot->run_anim(), bot->jump_1_anim(), bot->jump_2_anim(), bot->jump_3_anim(), bot->jump_4_anim();
+    bot->attack_1_anim(), bot->attack_2_anim(), bot->attack_3_anim(), bot->attack_4_anim();
+    bot->air_kick_1_anim(), bot->air_kick_2_anim(), bot->air_kick_3_anim();
+    bot->power_1_anim(), bot->power_2_anim(), bot->power_3_anim(), bot->power_4_anim(), bot->power_5_anim();
+    bot->high_kick_1_anim(), bot->high_kick_2_anim(), bot->high_kick_3_anim();
+    bot->fall_1_anim(), bot->fall_2_anim(), bot->fall_3_anim(), bot->fall_5_anim(), bot->die_anim();
+    EXPECT_EQ(Character::weaponTypeAnimDict().size(), stored) << EnumName(weapon.itemType);
   }
 }
 

@@ -9,6 +9,7 @@ namespace {
 
 struct SinkEntry {
   int id;
+  LogLevel least;
   Log::Sink sink;
 };
 
@@ -55,16 +56,17 @@ void Log::Write(LogLevel level, std::string_view line) {
   s.writing = true;
   // Index loop: a sink may add or remove sinks.
   for (size_t i = 0; i < s.sinks.size(); ++i) {
+    if (level < s.sinks[i].least) continue;
     auto sink = s.sinks[i].sink;
     sink(level, line);
   }
   s.writing = false;
 }
 
-int Log::AddSink(Sink sink) {
+int Log::AddSink(Sink sink, LogLevel least) {
   auto& s = State();
   int id = s.nextId++;
-  s.sinks.push_back({id, std::move(sink)});
+  s.sinks.push_back({id, least, std::move(sink)});
   return id;
 }
 
@@ -79,7 +81,10 @@ void Log::SetVerbose(bool verbose) { State().verbose = verbose; }
 bool Log::Verbose() { return State().verbose; }
 bool Log::Wants(LogLevel level) {
   const auto& s = State();
-  return !s.sinks.empty() || (s.console && (level != LogLevel::Debug || s.verbose));
+  if (s.console && (level != LogLevel::Debug || s.verbose)) return true;
+  for (const SinkEntry& e : s.sinks)
+    if (level >= e.least) return true;
+  return false;
 }
 
 LogCapture::LogCapture(bool silenceConsole) : consoleWas_(Log::ConsoleEnabled()) {

@@ -27,8 +27,9 @@ class Log {
   static void Exception(std::string_view line);
   static void Write(LogLevel level, std::string_view line);
 
-  // Returns an id for RemoveSink. Sinks are called in the order they were added.
-  static int AddSink(Sink sink);
+  // Returns an id for RemoveSink. Sinks are called in the order they were added, with the
+  // lines from `least` up: a sink that reads only faults keeps trace lines from being built.
+  static int AddSink(Sink sink, LogLevel least = LogLevel::Debug);
   static void RemoveSink(int id);
   // The console sink writes info lines to stdout and the rest to stderr; debug lines only
   // while verbose (off by default).

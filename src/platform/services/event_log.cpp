@@ -79,6 +79,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 EventLog::EventLog(std::filesystem::path folder, bool optOut, uintmax_t maxBytes) : maxBytes_(maxBytes) {
   if (folder.empty() || optOut) return;
   path_ = folder / kFileName;
+  spare_.reserve(kSpareLines);
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -93,8 +94,12 @@ EventLog::~EventLog() {
   ReportFailure();
 }
 
-std::string EventLog::Line(std::string_view time, std::string_view service, std::string_view name,
-                           const EventParams& params) {
+namespace {
+
+// The library's own form of a line: the reference, and the way for what the short form
+// leaves to it (text that is not UTF-8, numbers, a key given twice).
+std::string LibraryLine(std::string_view time, std::string_view service, std::string_view name,
+                        const EventParams& params) {
   nlohmann::ordered_json p = nlohmann::ordered_json::object();
   for (const auto& [key, value] : params) {
     if (const auto* text = std::get_if<std::string>(&value))
@@ -107,10 +112,113 @@ std::string EventLog::Line(std::string_view time, std::string_view service, std:
   return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool ValidUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t n = 0;
+    uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) n = 1, cp = c & 0x1F;
+    else if ((c & 0xF0) == 0xE0) n = 2, cp = c & 0x0F;
+    else if ((c & 0xF8) == 0xF0) n = 3, cp = c & 0x07;
+    else return false;
+    if (i + n >= text.size()) return false;
+    for (size_t k = 1; k <= n; ++k) {
+      const auto d = static_cast<unsigned char>(text[i + k]);
+      if ((d & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (d & 0x3F);
+    }
+    // Overlong forms, surrogates and code points past the last are not UTF-8.
+    static constexpr uint32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += n + 1;
+  }
+  return true;
+}
+
+// Appends `text` as a JSON string, escaped as the library escapes it (UTF-8 kept as it is).
+void AppendQuoted(std::string& out, std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\b': out += "\\b"; break;
+      case '\f': out += "\\f"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          out += "\\u00";
+          out += kHex[c >> 4];
+          out += kHex[c & 0xF];
+        } else {
+          out += ch;
+        }
+    }
+  }
+  out += '"';
+}
+
+}  // namespace
+
+std::string EventLog::Line(std::string_view time, std::string_view service, std::string_view name,
+                           const EventParams& params) {
+  std::string line;
+  AppendLine(line, time, service, name, params);
+  return line;
+}
+
+void EventLog::AppendLine(std::string& out, std::string_view time, std::string_view service, std::string_view name,
+                          const EventParams& params) {
+  // The usual event (text parameters, each key once) is written straight into `out`, which
+  // keeps its room from line to line; anything else is left to the library.
+  bool plain = ValidUtf8(time) && ValidUtf8(service) && ValidUtf8(name);
+  for (size_t i = 0; plain && i < params.size(); ++i) {
+    const auto* text = std::get_if<std::string>(&params[i].second);
+    plain = text && ValidUtf8(*text) && ValidUtf8(params[i].first);
+    for (size_t j = 0; plain && j < i; ++j) plain = params[j].first != params[i].first;
+  }
+  if (!plain) {
+    out = LibraryLine(time, service, name, params);
+    return;
+  }
+  out.clear();
+  out += "{\"time\":";
+  AppendQuoted(out, time);
+  out += ",\"service\":";
+  AppendQuoted(out, service);
+  out += ",\"name\":";
+  AppendQuoted(out, name);
+  out += ",\"params\":{";
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (i) out += ',';
+    AppendQuoted(out, params[i].first);
+    out += ':';
+    AppendQuoted(out, std::get<std::string>(params[i].second));
+  }
+  out += "}}";
+}
+
 void EventLog::Append(std::string_view time, std::string_view service, std::string_view name,
                       const EventParams& params) {
   if (!writing()) return;
-  std::string line = Line(time, service, name, params);
+  // A line the worker has written comes back with its room: an event costs no new text.
+  std::string line;
+  {
+    std::lock_guard lock(mutex_);
+    if (!spare_.empty()) {
+      line = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  AppendLine(line, time, service, name, params);
   {
     std::lock_guard lock(mutex_);
     queued_.push_back(std::move(line));
@@ -158,6 +266,8 @@ void EventLog::Run() {
     {
       std::lock_guard lock(mutex_);
       written_ += batch.size();
+      for (std::string& line : batch)
+        if (spare_.size() < kSpareLines) spare_.push_back(std::move(line));
       if (!ok) {
         dropped_ += batch.size();
         // Once a run: a full disk would otherwise say so on every batch.
@@ -194,7 +304,8 @@ bool EventLog::WriteBatch(const std::vector<std::string>& lines, std::string& wh
       return false;
     }
   }
-  std::string text;
+  std::string& text = text_;  // the worker's own, kept from batch to batch
+  text.clear();
   // A run that died mid-line left no newline: end that line, or it swallows the first event.
   if (size > 0) {
     char last = '\n';

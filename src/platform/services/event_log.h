@@ -52,6 +52,9 @@ class EventLog {
   // One event's line, without the newline.
   static std::string Line(std::string_view time, std::string_view service, std::string_view name,
                           const EventParams& params);
+  // The same into `out`, replacing what it held.
+  static void AppendLine(std::string& out, std::string_view time, std::string_view service, std::string_view name,
+                         const EventParams& params);
 
  private:
   void Run();
@@ -65,6 +68,9 @@ class EventLog {
   mutable std::mutex mutex_;
   std::condition_variable wake_, drained_;
   std::vector<std::string> queued_;
+  static constexpr size_t kSpareLines = 16;
+  std::vector<std::string> spare_;  // written lines, kept for their room
+  std::string text_;                // the worker's batch
   uint64_t appended_ = 0, written_ = 0, dropped_ = 0;
   std::string failure_;      // the first failure, until reported
   bool failed_ = false;      // a failure was seen this run (reported at most once)

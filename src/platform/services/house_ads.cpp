@@ -74,12 +74,21 @@ std::shared_ptr<HouseAd> HouseAdService::Find(HouseAd& ad) {
 void HouseAdService::SetPresenter(HouseAdPresenter* presenter) {
   presenter_ = presenter;
   if (presenter_ && current_) presenter_->PresentAd(showing_);
-  if (presenter_ && bannerVisible_) presenter_->ShowBannerStrip(bannerTop_, NextCreative());
+  if (presenter_ && bannerVisible_) presenter_->ShowBannerStrip(bannerTop_, *NextCreative());
 }
 
-HouseCreative HouseAdService::NextCreative() {
-  if (creatives_.empty()) return HouseCreative{"", "Tilebrawl", "", "", 0x2F80ED, ""};
-  return creatives_[nextCreative_++ % creatives_.size()];
+void HouseAdService::SetCreatives(std::vector<HouseCreative> creatives) {
+  creatives_ = std::move(creatives);
+  shared_.clear();
+  shared_.reserve(creatives_.size());
+  for (const HouseCreative& c : creatives_) shared_.push_back(std::make_shared<const HouseCreative>(c));
+}
+
+const std::shared_ptr<const HouseCreative>& HouseAdService::NextCreative() {
+  static const std::shared_ptr<const HouseCreative> kPlain =
+      std::make_shared<const HouseCreative>(HouseCreative{"", "Tilebrawl", "", "", 0x2F80ED, ""});
+  if (shared_.empty()) return kPlain;
+  return shared_[nextCreative_++ % shared_.size()];
 }
 
 float HouseAdService::DurationOf(HouseAdFormat format) const {
@@ -102,7 +111,12 @@ bool HouseAdService::StartShow(HouseAd& ad) {
   current_ = Find(ad);
   if (!current_) return false;
   ad.state_ = HouseAd::State::Shown;
-  showing_ = HouseAdShowing{ad.format_, ad.creative_, DurationOf(ad.format_), DurationOf(ad.format_), false};
+  // Field by field: the creative's strings reuse what the last showing held.
+  showing_.format = ad.format_;
+  if (ad.creative_) showing_.creative = *ad.creative_;
+  else showing_.creative = HouseCreative{};
+  showing_.duration = showing_.remaining = DurationOf(ad.format_);
+  showing_.finished = false;
   opened_ = false;
   linger_ = 0;
   failing_ = config.showFails;
@@ -139,7 +153,7 @@ void HouseAdService::Tick(float seconds) {
 
   if (bannerVisible_ && (bannerAge_ += seconds) >= config.bannerRefreshSeconds) {
     bannerAge_ = 0;
-    if (presenter_) presenter_->ShowBannerStrip(bannerTop_, NextCreative());
+    if (presenter_) presenter_->ShowBannerStrip(bannerTop_, *NextCreative());
   }
 
   if (!current_) return;
@@ -182,7 +196,7 @@ void HouseAdService::Finish() {
 bool HouseAdService::ShowBanner(bool top) {
   if (config.removed || !config.fill || !Reachable()) return false;
   bannerTop_ = top;
-  if (!bannerVisible_ && presenter_) presenter_->ShowBannerStrip(top, NextCreative());
+  if (!bannerVisible_ && presenter_) presenter_->ShowBannerStrip(top, *NextCreative());
   if (!bannerVisible_) bannerAge_ = 0;
   bannerVisible_ = true;
   return true;

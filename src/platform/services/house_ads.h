@@ -99,7 +99,8 @@ class HouseAd {
   HouseAdFormat format_;
   std::string unit_;
   State state_ = State::Empty;
-  HouseCreative creative_;
+  // Shared with the service's list: loading an ad copies no strings.
+  std::shared_ptr<const HouseCreative> creative_;
 };
 
 class HouseAdService {
@@ -114,7 +115,7 @@ class HouseAdService {
   HouseAdConfig config;
 
   std::shared_ptr<HouseAd> CreateAd(HouseAdFormat format, std::string unit);
-  void SetCreatives(std::vector<HouseCreative> creatives) { creatives_ = std::move(creatives); }
+  void SetCreatives(std::vector<HouseCreative> creatives);
   const std::vector<HouseCreative>& creatives() const { return creatives_; }
   void SetPresenter(HouseAdPresenter* presenter);
   HouseAdPresenter* presenter() const { return presenter_; }
@@ -152,13 +153,15 @@ class HouseAdService {
   bool StartShow(HouseAd& ad);
   void Finish();
   float DurationOf(HouseAdFormat format) const;
-  HouseCreative NextCreative();
+  // The next promotion in turn, shared: a load or a banner refresh builds no copy of it.
+  const std::shared_ptr<const HouseCreative>& NextCreative();
   std::shared_ptr<HouseAd> Find(HouseAd& ad);
 
   static inline HouseAdService* instance_ = nullptr;
   std::vector<std::weak_ptr<HouseAd>> ads_;
   std::vector<Pending> pending_;
   std::vector<HouseCreative> creatives_;
+  std::vector<std::shared_ptr<const HouseCreative>> shared_;  // the same, as loaded ads hold them
   size_t nextCreative_ = 0;
   HouseAdPresenter* presenter_ = nullptr;
   std::shared_ptr<HouseAd> current_;

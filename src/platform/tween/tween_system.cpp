@@ -23,6 +23,20 @@ TweenSystem::TweenSystem() {
   scratch_.reserve(128);
 }
 
+void TweenSystem::Prepare(size_t slots) {
+  if (slots <= slots_.size()) return;
+  const size_t from = slots_.size();
+  slots_.reserve(slots);
+  free_.reserve(slots_.capacity());
+  while (slots_.size() < slots) {
+    slots_.emplace_back();
+    slots_.back().children.reserve(kChildrenReserved);
+  }
+  // Slots freed before go first, then the new ones from the lowest, as Create would make them.
+  free_.insert(free_.begin(), slots - from, 0);
+  for (size_t i = 0; i < slots - from; ++i) free_[i] = static_cast<uint32_t>(slots - 1 - i);
+}
+
 TweenSystem& TweenSystem::Of(Engine& engine) {
   if (auto* s = engine.GetSystem<TweenSystem>()) return *s;
   return engine.AddSystem<TweenSystem>();

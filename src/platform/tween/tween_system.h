@@ -22,6 +22,8 @@ class TweenSystem final : public EngineSystem {
   int order() const override { return 100; }
 
   static TweenSystem& Of(Engine& engine);
+  // Makes room for `slots` tweens alive at once, so a busy moment later makes none.
+  void Prepare(size_t slots);
 
   enum class Property : uint8_t {
     Position, LocalPosition, LocalScale, Punch, Alpha, GroupAlpha, Color, Fill, Height, Float, Sequence, Callback,

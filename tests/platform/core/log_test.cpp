@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/log.h"
 
@@ -41,6 +43,31 @@ TEST(Log, EachLevelGoesToItsStreamAndTraceOnlyWhenVerbose) {
     ASSERT_EQ(sink.lines().size(), 1u) << "case " << index;
     EXPECT_EQ(sink.lines()[0].level, c.level);
   }
+  Log::SetVerbose(wasVerbose);
+}
+
+// A sink that reads only faults gets only faults, and does not make trace lines wanted.
+TEST(Log, SinkFromALevelUpGetsOnlyThoseLinesAndWantsNothingBelow) {
+  const bool wasConsole = Log::ConsoleEnabled();
+  const bool wasVerbose = Log::Verbose();
+  Log::SetConsoleEnabled(false);
+  Log::SetVerbose(false);
+  std::vector<LogLevel> got;
+  const int id = Log::AddSink([&got](LogLevel level, std::string_view) { got.push_back(level); }, LogLevel::Error);
+  EXPECT_FALSE(Log::Wants(LogLevel::Debug));
+  EXPECT_FALSE(Log::Wants(LogLevel::Notice));
+  EXPECT_TRUE(Log::Wants(LogLevel::Error));
+  EXPECT_TRUE(Log::Wants(LogLevel::Exception));
+  for (LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Notice, LogLevel::Error, LogLevel::Exception})
+    Log::Write(level, "line");
+  EXPECT_EQ(got, (std::vector<LogLevel>{LogLevel::Error, LogLevel::Exception}));
+  {
+    LogCapture all;  // a sink of every level wants trace lines again
+    EXPECT_TRUE(Log::Wants(LogLevel::Debug));
+  }
+  Log::RemoveSink(id);
+  EXPECT_FALSE(Log::Wants(LogLevel::Error));
+  Log::SetConsoleEnabled(wasConsole);
   Log::SetVerbose(wasVerbose);
 }
 

@@ -27,6 +27,39 @@ std::vector<std::string> Lines(const std::filesystem::path& file) {
   return out;
 }
 
+// A line is written by hand in the usual case; it must be the library's line byte for byte
+// whatever the text holds.
+TEST(EventLog, LinesAreTheLibrarysLinesByteForByte) {
+  auto library = [](std::string_view time, std::string_view service, std::string_view name, const EventParams& params) {
+    nlohmann::ordered_json p = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : params) {
+      if (const auto* text = std::get_if<std::string>(&value)) p[key] = *text;
+      else p[key] = std::get<double>(value);
+    }
+    nlohmann::ordered_json line = {{"time", time}, {"service", service}, {"name", name}, {"params", std::move(p)}};
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  const std::string control{'a', '\x01', '\x1f', '\x7f', 'b', '\0', 'c'};
+  const EventParams cases[] = {
+      {},
+      {{"EventName", std::string("End\"Match\n")}, {"Level", std::string("3")}},
+      {{"path", std::string("C:\\dir\t\b\f\r")}, {"ctl", control}},
+      {{"name", std::string("J\xc3\xa9r\xc3\xb4me \xe2\x82\xac \xf0\x9f\x8e\xae")}},  // UTF-8 kept as it is
+      {{"bad", std::string("a\xff\xfe b")}, {"cut", std::string("\xe2\x82")}},          // not UTF-8: replaced
+      {{"over", std::string("\xc0\xaf")}, {"surrogate", std::string("\xed\xa0\x80")}},
+      {{"value", 0.25}, {"whole", 3.0}, {"big", 1e21}},
+      {{"k", std::string("first")}, {"k", std::string("second")}},  // the later value wins in place
+  };
+  std::string reused;
+  for (const EventParams& params : cases) {
+    const std::string want = library("2026-01-02 10:00:00.000", "analytics", "Ev\"ent", params);
+    EXPECT_EQ(EventLog::Line("2026-01-02 10:00:00.000", "analytics", "Ev\"ent", params), want);
+    EventLog::AppendLine(reused, "2026-01-02 10:00:00.000", "analytics", "Ev\"ent", params);
+    EXPECT_EQ(reused, want);
+  }
+  EXPECT_EQ(EventLog::Line("2026-01-02\xff", "s", "n", {}), library("2026-01-02\xff", "s", "n", {}));
+}
+
 TEST(EventLog, EachEventIsOneJsonLineWithTimeServiceNameAndParameters) {
   test::TempDir dir;
   {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
@@ -200,6 +202,29 @@ TEST_F(TweenTest, KillWithCompleteJumpsToTheEnd) {
   EXPECT_EQ(done, 1);
   Seconds(1);
   EXPECT_EQ(done, 1);
+}
+
+// Room made ahead, after a tween was freed and with one still running: every tween made
+// then gets a slot of its own and runs to its end, and the running one is untouched.
+TEST_F(TweenTest, RoomMadeAheadGivesEachTweenItsOwnSlot) {
+  Tween running = Tweens::MoveLocal(obj->transform(), {10, 0, 0}, 1).SetEase(Ease::Linear);
+  Tweens::MoveLocal(obj->transform(), {0, 5, 0}, 1).Kill();
+  TweenSystem::Of(engine).Prepare(8);
+  TweenSystem::Of(engine).Prepare(4);  // less than there is: nothing changes
+  std::vector<GameObject*> things;
+  std::vector<int> done(8, 0);
+  for (int i = 0; i < 8; ++i) {
+    things.push_back(&engine.CreateObject("other"));
+    Tweens::MoveLocal(things.back()->transform(), {float(i + 1), 0, 0}, 0.5f).OnComplete([&done, i] { ++done[size_t(i)]; });
+  }
+  EXPECT_EQ(TweenSystem::Of(engine).activeCount(), 9);
+  Seconds(0.5f);
+  EXPECT_NEAR(X(), 5, 1e-4);
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_FLOAT_EQ(things[size_t(i)]->transform().localPosition().x, float(i + 1)) << i;
+    EXPECT_EQ(done[size_t(i)], 1) << i;
+  }
+  EXPECT_TRUE(running.IsActive());
 }
 
 }  // namespace
