@@ -49,7 +49,10 @@ Color HpEffectView::ColorFor(int dt, HpNumberKind kind) {
     case HpNumberKind::PlayerBlow: return Color::FromRgb(0xFFD54F);
     case HpNumberKind::Other: break;
   }
-  return Color::FromRgb(0xE2E8F0);
+  // The bots' exchanges among themselves: grey and a little see-through, in the background.
+  Color background = Color::FromRgb(0xE2E8F0);
+  background.a = 0.8f;
+  return background;
 }
 
 void HpEffectView::LateUpdate() {
@@ -67,9 +70,8 @@ void HpEffectView::Show(int dt, HpNumberKind kind, Transform* follow) {
   std::snprintf(digits, sizeof digits, dt <= 0 ? "%d" : "+%d", dt);
   hpText->SetText(digits);
   hpText->color = ColorFor(dt, kind);
-  // The bots' exchanges among themselves stay in the background of the player's fight.
-  const float scale = dt <= 0 && kind == HpNumberKind::Other ? 0.8f : 1.0f;
-  hpText->transform().SetLocalScale({scale, scale, 1});
+  // The bots' exchanges stay at the size of the others (a smaller one would need glyphs of its
+  // own made mid-match); their colour sets them back.
 
   // The first place that no other showing number holds: one near the same spot, or one of
   // another fighter standing close (fighters in a heap each get their numbers).
@@ -106,7 +108,7 @@ void HpEffectView::Show(int dt, HpNumberKind kind, Transform* follow) {
 
   Transform& t = hpText->transform();
   t.SetLocalPosition({0, 0, 0});
-  hpText->SetAlpha(1);
+  hpText->SetAlpha(hpText->color.a);
   Tweens::Kill(gameObject());
   Ref<GameObject> self(gameObject());
   Sequence s = Tweens::CreateSequence();

@@ -386,6 +386,9 @@ SdlRenderBackend::GlyphAtlas* SdlRenderBackend::Atlas(std::string_view path, int
   atlas->ok = font && BuildAtlas(*atlas, font);
   atlas->serial = kPixelsKey | ++nextSerial_;
   if (!atlas->ok) Log::Notice("Text: no glyph atlas for " + std::string(path) + ", changing text set whole");
+  if (Log::Wants(LogLevel::Debug))
+    Log::Debug("Text: glyph atlas " + std::to_string(atlases_.size()) + " for " + std::string(path) + " at " +
+               std::to_string(pixelSize) + " px, outline " + std::to_string(outline));
   *index = static_cast<int>(atlases_.size());
   atlases_.push_back(std::move(atlas));
   return atlases_.back()->ok ? atlases_.back().get() : nullptr;
