@@ -11,38 +11,8 @@
 #include "platform/core/resources.h"
 #include "platform/render/draw_context.h"
 #include "platform/render/sdl_render_backend.h"
+#include "support/malloc_count.h"
 #include "support/temp_dir.h"
-
-// Every malloc of the process (SDL_ttf, FreeType and HarfBuzz included) when counting.
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> mallocs{0};
-}  // namespace
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TB_MALLOC_IS_THE_SANITIZERS 1
-#endif
-#endif
-#if !defined(__SANITIZE_ADDRESS__) && !defined(TB_MALLOC_IS_THE_SANITIZERS)
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* malloc(size_t n) {
-  if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t a, size_t b) {
-  if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(a, b);
-}
-extern "C" void* realloc(void* p, size_t n) {
-  if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-constexpr bool kCanCount = true;
-#else
-constexpr bool kCanCount = false;  // the sanitizer owns malloc
-#endif
 
 namespace tb {
 namespace {
@@ -134,7 +104,7 @@ TEST_F(GlyphTextTest, OutsideTheAtlasOrPastTheAtlasesFallsBackToTheWholeLine) {
 }
 
 TEST_F(GlyphTextTest, ACountingClockAllocatesNothing) {
-  if (!kCanCount) GTEST_SKIP() << "malloc is the sanitizer's";
+  if (!test::kCanCountMallocs) GTEST_SKIP() << "malloc is the sanitizer's";
   TextStyle style;
   style.size = 46;
   style.outlineWidth = 3;
@@ -143,15 +113,14 @@ TEST_F(GlyphTextTest, ACountingClockAllocatesNothing) {
   char line[16];
   Draw("0123456789:-+", style);  // the glyphs are made once
   const size_t texts = backend->cachedTexts();
-  counting = true;
+  test::StartCountingMallocs();
   for (int i = 0; i < 600; ++i) {
     std::snprintf(line, sizeof line, "%d:%02d", i / 60, i % 60);
     backend->BeginFrame(Color::Black());
     dc->DrawText(line, kBox, style);
     backend->EndFrame();
   }
-  counting = false;
-  EXPECT_EQ(mallocs.load(), 0);
+  EXPECT_EQ(test::StopCountingMallocs(), 0);
   EXPECT_EQ(backend->cachedTexts(), texts);
 }
 

@@ -21,38 +21,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_system.h"
+#include "support/malloc_count.h"
 #include "support/temp_dir.h"
-
-// Every malloc of the process (SDL_ttf, FreeType, HarfBuzz and the PNG decoder included).
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> mallocs{0};
-}  // namespace
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TB_MALLOC_IS_THE_SANITIZERS 1
-#endif
-#endif
-#if !defined(__SANITIZE_ADDRESS__) && !defined(TB_MALLOC_IS_THE_SANITIZERS)
-extern "C" void* __libc_malloc(size_t);
-extern "C" void* __libc_calloc(size_t, size_t);
-extern "C" void* __libc_realloc(void*, size_t);
-extern "C" void* malloc(size_t n) {
-  if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_malloc(n);
-}
-extern "C" void* calloc(size_t a, size_t b) {
-  if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_calloc(a, b);
-}
-extern "C" void* realloc(void* p, size_t n) {
-  if (counting.load(std::memory_order_relaxed)) mallocs.fetch_add(1, std::memory_order_relaxed);
-  return __libc_realloc(p, n);
-}
-constexpr bool kCanCount = true;
-#else
-constexpr bool kCanCount = false;  // the sanitizer owns malloc
-#endif
 
 namespace tb {
 namespace {
@@ -89,21 +59,19 @@ struct HiddenPanel {
   // Frames with the panel up, the first one included, counted.
   int ShowAndCount(int frames) {
     panel->SetActive(true);
-    mallocs = 0;
-    counting = true;
+    test::StartCountingMallocs();
     for (int i = 0; i < frames; ++i) {
       char value[8];
       std::snprintf(value, sizeof value, "%d:%02d", 9 - i / 60, 59 - i % 60);
       counter->SetText(value);
       engine.RunFrames(1);
     }
-    counting = false;
-    return mallocs.load();
+    return test::StopCountingMallocs();
   }
 };
 
 TEST(PrepareAheadTest, AHiddenPanelShowsWithoutAllocating) {
-  if (!kCanCount) GTEST_SKIP() << "malloc is the sanitizer's";
+  if (!test::kCanCountMallocs) GTEST_SKIP() << "malloc is the sanitizer's";
   HiddenPanel scene;
   // Long past the frames an unused text is kept.
   scene.engine.RunFrames(400);
@@ -111,7 +79,7 @@ TEST(PrepareAheadTest, AHiddenPanelShowsWithoutAllocating) {
 }
 
 TEST(PrepareAheadTest, WordsGivenAfterTheSceneWasPreparedArePreparedOnAsking) {
-  if (!kCanCount) GTEST_SKIP() << "malloc is the sanitizer's";
+  if (!test::kCanCountMallocs) GTEST_SKIP() << "malloc is the sanitizer's";
   HiddenPanel scene;
   scene.engine.RunFrames(2);
   scene.title->SetText("Round two!");
