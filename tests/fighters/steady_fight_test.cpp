@@ -3,27 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "fighters/fight_fixture.h"
-
-// The replaced operators pair malloc with free; the compiler cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/new_count.h"
 
 namespace tb::test {
 namespace {
@@ -56,12 +39,11 @@ TEST(SteadyFightTest, TradingBlowsWithWeaponsAllocatesNothingOnceWarm) {
     };
     strike(600);
     const int hpBefore = struck.currentHp;
-    allocations = 0;
-    counting = true;
+    test::StartCountingNews();
     strike(600);
-    counting = false;
+    const int allocations = test::StopCountingNews();
     EXPECT_LT(struck.currentHp, hpBefore) << "no blow landed: " << EnumName(c.striker);
-    EXPECT_EQ(allocations.load(), 0) << EnumName(c.striker) << " against " << EnumName(c.struck);
+    EXPECT_EQ(allocations, 0) << EnumName(c.striker) << " against " << EnumName(c.struck);
   }
 }
 

@@ -3,9 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -26,22 +24,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
 #include "platform/ui/ui_system.h"
-
-// The replaced operators pair malloc with free; the compiler cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<int> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/new_count.h"
 
 namespace tb {
 namespace {
@@ -90,16 +73,13 @@ TEST(SteadyFrameTest, BusyFramesAllocateNothing) {
 
   engine.RunFrames(120);
   // The counter itself sees allocations.
-  counting = true;
+  test::StartCountingNews();
   void* volatile probe = ::operator new(16);  // a direct call the compiler may not drop
   ::operator delete(probe);
-  counting = false;
-  ASSERT_EQ(allocations.load(), 1);
-  allocations = 0;
-  counting = true;
+  ASSERT_EQ(test::StopCountingNews(), 1);
+  test::StartCountingNews();
   engine.RunFrames(120);
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_EQ(test::StopCountingNews(), 0);
 }
 
 }  // namespace
