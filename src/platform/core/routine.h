@@ -14,6 +14,7 @@
 // what keeps that true.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -58,6 +59,11 @@ class Routine {
     Handle child;
     Handle parent;
     std::exception_ptr error;
+
+    // Frames come from a pool with room made ahead, so a routine started mid-match (a
+    // countdown, a drop timer) allocates nothing.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,42 @@ Routine Sequence(std::vector<std::string>& trace) {
   trace.push_back("frame");
   co_await WaitSeconds(0.1f);
   trace.push_back("waited");
+}
+
+// Holds `N` bytes of its own across its waits (so they live in its frame) and checks them at
+// its end.
+template <size_t N>
+Routine Keeper(int id, int frames, std::vector<int>& spoiled, int& ended) {
+  unsigned char mine[N];
+  std::memset(mine, id, N);
+  for (int i = 0; i < frames; ++i) co_await NextFrame();
+  for (unsigned char b : mine)
+    if (b != static_cast<unsigned char>(id)) {
+      spoiled.push_back(id);
+      break;
+    }
+  ++ended;
+}
+
+TEST_F(RoutineTest, FramesOfEverySizeKeepTheirOwnStateThroughReuse) {
+  // Small, middling, large and past the pooled sizes; alive together, ended in mixed order,
+  // then made again from the room the ended ones left.
+  std::vector<int> spoiled;
+  int ended = 0;
+  for (int round = 0; round < 3; ++round) {
+    for (int id = 1; id <= 40; ++id) {
+      const int frames = 1 + (id * 7 + round) % 6;
+      switch (id % 4) {
+        case 0: host->StartRoutine(Keeper<8>(id, frames, spoiled, ended)); break;
+        case 1: host->StartRoutine(Keeper<300>(id, frames, spoiled, ended)); break;
+        case 2: host->StartRoutine(Keeper<2000>(id, frames, spoiled, ended)); break;
+        default: host->StartRoutine(Keeper<6000>(id, frames, spoiled, ended)); break;
+      }
+    }
+    engine.RunFrames(8);
+    EXPECT_EQ(ended, 40 * (round + 1));
+  }
+  EXPECT_EQ(spoiled, std::vector<int>{});
 }
 
 TEST_F(RoutineTest, RunsAtOnceToFirstWaitThenResumesAfterUpdate) {
