@@ -10,6 +10,8 @@ namespace tb {
 
 class HeadlessAudioBackend final : public AudioBackend {
  public:
+  // Room for a busy match's voices, so a blow's sound allocates nothing.
+  HeadlessAudioBackend() { voices_.reserve(64); }
   const char* name() const override { return "headless"; }
   void Prepare(const AudioClip&, float) override {}
   VoiceId Play(const AudioClip& clip, float pitch, float volume, bool loop, VoiceId restart) override;

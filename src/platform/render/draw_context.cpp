@@ -64,8 +64,9 @@ bool TriangulatePolygon(const Vector2* pts, int n, std::vector<int>& indices, st
 }
 
 DrawContext::DrawContext(RenderBackend& backend) : backend_(&backend) {
-  verts_.reserve(1024);
-  indices_.reserve(3072);
+  // Room for the largest skeleton mesh with some to spare.
+  verts_.reserve(4096);
+  indices_.reserve(12288);
   points_.reserve(256);
   work_.reserve(256);
   clips_.reserve(8);

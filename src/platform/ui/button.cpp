@@ -39,10 +39,11 @@ void Button::OnPointerClick(const PointerEventData&) {
 
 void Button::OnDisable() {
   // Presses cut short by hiding the button still end, so held controls are let go.
-  std::vector<int> pending;
-  pending.swap(accepted_);
+  // Counted and cleared in place: the list keeps its room for the next press.
+  const size_t pending = accepted_.size();
+  accepted_.clear();
   Selectable::OnDisable();
-  for (size_t i = 0; i < pending.size(); ++i) onUp.Invoke();
+  for (size_t i = 0; i < pending; ++i) onUp.Invoke();
 }
 
 }  // namespace tb

@@ -97,6 +97,16 @@ void Canvas::AddNode(Transform& node, int parent) {
   nodes_[self].end = static_cast<uint32_t>(nodes_.size());
 }
 
+namespace {
+// Every node and graphic under `node`, shown or not.
+void CountTree(const Transform& node, size_t& nodes, size_t& graphics) {
+  ++nodes;
+  for (const auto& c : node.gameObject().components())
+    if (dynamic_cast<const Graphic*>(c.get())) ++graphics;
+  for (int i = 0; i < node.childCount(); ++i) CountTree(*node.GetChild(i), nodes, graphics);
+}
+}  // namespace
+
 void Canvas::Rebuild() {
   nodes_.clear();
   graphics_.clear();
@@ -104,6 +114,19 @@ void Canvas::Rebuild() {
   nested_ = parentCanvas() != nullptr;
   // A canvas that joins another later is seen by its parent's watch on the new child.
   for (const Transform* t = transform().parent(); t; t = t->parent()) t->gameObject().WatchStructure();
+  if (!nested_ && !treeCounted_) {
+    // Room for the whole tree once, as drawing's preparation makes it: a panel shown
+    // mid-match then grows no list (a headless run never prepares).
+    treeCounted_ = true;
+    size_t nodes = 0, graphics = 0;
+    for (int i = 0; i < transform().childCount(); ++i) CountTree(*transform().GetChild(i), nodes, graphics);
+    nodes_.reserve(nodes);
+    placed_.reserve(nodes);
+    inputs_.reserve(nodes);
+    graphics_.reserve(graphics);
+    graphicInputs_.reserve(graphics);
+    hits_.reserve(graphics);
+  }
   if (!nested_)
     for (int i = 0; i < transform().childCount(); ++i) {
       Transform* child = transform().GetChild(i);

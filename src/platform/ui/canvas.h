@@ -141,6 +141,7 @@ class Canvas final : public Drawable {
   uint64_t builtVersion_ = ~uint64_t{0};
   bool settled_ = false;  // the last layout changed nothing it reads
   bool nested_ = false;   // under another canvas: drawn as part of that one
+  bool treeCounted_ = false;
   int64_t layoutPasses_ = 0;
   std::vector<HitTarget> hits_;
 };

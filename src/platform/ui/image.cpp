@@ -129,6 +129,8 @@ void Image::DrawGraphic(DrawContext& dc, const Rect& rect, float alpha) {
 void Image::PrepareGraphic(DrawContext& dc, const Rect&) {
   if (sprite) dc.PrepareTexture(sprite->texture());
   if (type == ImageType::Filled) {
+    // A fill without a picture draws with the plain white one: made now, not mid-match.
+    if (!sprite) dc.PrepareTexture(Sprites::White().texture());
     poly_.reserve(kFillCorners);
     Scratch().verts.reserve(kFillCorners);
     Scratch().idx.reserve(3 * kFillCorners);
