@@ -19,9 +19,28 @@ void EventDispatcher::OnDestroy() {
 }
 
 void EventDispatcher::Register(EventID eventID, const EventHandler& callback) {
-  auto& list = _listenersDict[eventID];
-  if (!list) list = std::make_shared<HandlerList>();
-  list->push_back(callback);
+  auto it = _listenersDict.find(eventID);
+  if (it == _listenersDict.end()) {
+    if (spare_.empty()) {
+      it = _listenersDict.emplace(eventID, std::make_shared<HandlerList>()).first;
+      it->second->reserve(8);
+    } else {
+      auto node = std::move(spare_.back());
+      spare_.pop_back();
+      node.key() = eventID;
+      // A delivery still walking the old list keeps it; this event gets a list of its own.
+      if (node.mapped().use_count() > 1) node.mapped() = std::make_shared<HandlerList>();
+      it = _listenersDict.insert(std::move(node)).position;
+    }
+  }
+  it->second->push_back(callback);
+}
+
+void EventDispatcher::Retire(std::map<EventID, std::shared_ptr<HandlerList>>::iterator entry) {
+  auto node = _listenersDict.extract(entry);
+  node.mapped()->clear();
+  if (spare_.capacity() == spare_.size()) spare_.reserve(spare_.size() + 16);
+  spare_.push_back(std::move(node));
 }
 
 void EventDispatcher::Deliver(EventID eventID, Component* sender, const void* param) {
@@ -45,7 +64,7 @@ void EventDispatcher::Remove(EventID eventID, const EventHandler& callback) {
       break;
     }
   }
-  if (list.empty()) _listenersDict.erase(it);
+  if (list.empty()) Retire(it);
 }
 
 void EventDispatcher::RemoveRedundancies() {
@@ -53,7 +72,11 @@ void EventDispatcher::RemoveRedundancies() {
     for (size_t i = list->size(); i-- > 0;)
       if ((*list)[i].IsMissing()) list->erase(list->begin() + static_cast<std::ptrdiff_t>(i));
   }
-  std::erase_if(_listenersDict, [](const auto& entry) { return entry.second->empty(); });
+  for (auto it = _listenersDict.begin(); it != _listenersDict.end();) {
+    auto next = std::next(it);
+    if (it->second->empty()) Retire(it);
+    it = next;
+  }
 }
 
 void EventDispatcher::ClearAllListener() { _listenersDict.clear(); }

@@ -159,8 +159,12 @@ class EventDispatcher final : public Component {
   void Register(EventID eventID, const EventHandler& callback);
   void Deliver(EventID eventID, Component* sender, const void* param);
   void Remove(EventID eventID, const EventHandler& callback);
+  void Retire(std::map<EventID, std::shared_ptr<HandlerList>>::iterator entry);
 
   std::map<EventID, std::shared_ptr<HandlerList>> _listenersDict;
+  // Entries taken out with their last handler, kept with their room for the next event
+  // that gets one: a panel listening again each time it shows allocates nothing.
+  std::vector<std::map<EventID, std::shared_ptr<HandlerList>>::node_type> spare_;
 };
 
 // Shorthands any component uses; silent no-ops while no dispatcher exists.

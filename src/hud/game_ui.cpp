@@ -119,6 +119,12 @@ void GameUI::OnEnable() {
 void GameUI::OnDisable() { events_.RemoveAll(); }
 
 void GameUI::Start() {
+  // The skill bar wakes with the scene and hides again, so showing it at "GO!" finds its
+  // listeners, slots and stock read already (it reads the stock again when it shows).
+  if (skill_InGame_UI && !skill_InGame_UI->panelObject().activeSelf()) {
+    skill_InGame_UI->panelObject().SetActive(true);
+    skill_InGame_UI->panelObject().SetActive(false);
+  }
   if (AudioManager* audio = AudioManager::instance) {
     audio->StopAll();
     audio->PlayMusicMenu(true, true);

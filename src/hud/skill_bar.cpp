@@ -148,6 +148,9 @@ void Skill_InGame_UI::OnDestroy() {
 }
 
 void Skill_InGame_UI::OnEnable() {
+  // The stock may have changed while the bar was hidden (a reward, another screen).
+  for (Skill_ItemView* v : skill_ItemViews)
+    if (v->characterSkill != CharacterSkill::None) v->ShowStock();
   events_.Listen<EventID::PlayerActionSkill>(this, &Skill_InGame_UI::PlayerActionSkillEvent);
   SceneContext::Set<SkillButtons>(this, *this);
 }

@@ -49,6 +49,8 @@ class Skill_ItemView final : public Component {
   void CountDown();
   void Blur(bool blur);
   void Click();
+  // Reads the saved stock again and shows it.
+  void ShowStock() { IncreaseAmount(0); }
 
   bool coolingDown() const;
   // Presses refused so far, and whether the icon still shakes from the last one.

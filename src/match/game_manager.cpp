@@ -64,6 +64,9 @@ void GameManager::Start() {
   size_t kinds = ItemUtil::canFallingWeapons.size();
   if (GameData::instance) kinds = std::max(kinds, GameData::instance->weaponStats.data.size());
   dropCandidates_.reserve(kinds);
+  // The drops' lists keep gone entries until the next push: room for a match's worth.
+  items.reserve(32);
+  weaponItems.reserve(32);
   // Damage numbers, pickups and the HUD's pulses are tweened all match long: room for the
   // most of them at once, made now.
   if (TweenSystem* tweens = engine().GetSystem<TweenSystem>()) tweens->Prepare(kTweensAtOnce);

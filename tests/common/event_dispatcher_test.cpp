@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/event_dispatcher.h"
@@ -78,6 +79,40 @@ TEST_F(BusTest, HandlersRunInRegistrationOrderWithSenderAndParam) {
   bus->PostEvent<EventID::HatPicked>(&a, 7);
   EXPECT_EQ(heard, (std::vector<std::string>{"b:7", "a:7"}));
   EXPECT_EQ(seenSender, &a);
+}
+
+// An event's entry goes with its last handler and is kept aside for the next event that gets
+// one; a delivery still under way when that happens must not walk the other event's handlers.
+TEST_F(BusTest, AnEntryGoneMidDeliveryIsNotReusedUnderTheDelivery) {
+  Listener& a = Make("a");
+  Listener& b = Make("b");
+  Listener& c = Make("c");
+  bus->RegisterListener(a.H<EventID::StartGame>());
+  bus->RegisterListener(b.H<EventID::StartGame>());
+  bool once = false;
+  a.onEvent = [&] {
+    if (std::exchange(once, true)) return;
+    bus->RemoveListener(a.H<EventID::StartGame>());
+    bus->RemoveListener(b.H<EventID::StartGame>());
+    bus->RegisterListener(c.H<EventID::HatPicked>());
+    bus->RegisterListener(c.H<EventID::HatPicked>());
+  };
+  bus->PostEvent<EventID::StartGame>(nullptr);
+  EXPECT_EQ(heard, (std::vector<std::string>{"a"}));
+  EXPECT_EQ(bus->listenersDict().count(EventID::StartGame), 0u);
+  heard.clear();
+  bus->PostEvent<EventID::HatPicked>(nullptr, 2);
+  EXPECT_EQ(heard, (std::vector<std::string>{"c:2", "c:2"}));
+  // Out and in again, as a panel shown twice does: the same order and count as the first time.
+  bus->RemoveListener(c.H<EventID::HatPicked>());
+  bus->RemoveListener(c.H<EventID::HatPicked>());
+  EXPECT_TRUE(bus->listenersDict().empty());
+  bus->RegisterListener(b.H<EventID::StartGame>());
+  bus->RegisterListener(a.H<EventID::StartGame>());
+  heard.clear();
+  bus->PostEvent<EventID::StartGame>(nullptr);
+  bus->PostEvent<EventID::HatPicked>(nullptr, 3);
+  EXPECT_EQ(heard, (std::vector<std::string>{"b", "a"}));
 }
 
 TEST_F(BusTest, EqualHandlersAreSameObjectAndMethod) {

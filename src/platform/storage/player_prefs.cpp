@@ -100,6 +100,15 @@ std::string FileUri(const fs::path& file, const char* query) {
 
 class Store {
  public:
+  Store() {
+    spareHeld_.reserve(kSpareHeld);
+    for (size_t i = 0; i < kSpareHeld; ++i) {
+      std::map<std::string, Value, std::less<>> made;
+      auto node = made.extract(made.emplace(std::string(), Value()).first);
+      node.key().reserve(kSpareKeyRoom);
+      spareHeld_.push_back(std::move(node));
+    }
+  }
   ~Store() {
     for (sqlite3_stmt* s : {get_, set_, version_}) sqlite3_finalize(s);
     if (db_) sqlite3_close_v2(db_);
@@ -195,7 +204,7 @@ class Store {
   // only holds it while the game holds writes).
   bool Set(std::string_view key, Value value, bool holdOnly) {
     if (holdOnly && !readOnly_) {
-      held_.insert_or_assign(std::string(key), std::move(value));
+      Hold(key, std::move(value));
       return true;
     }
     // Nothing waiting: straight to the file, with no copy of the key (a value written in the
@@ -206,7 +215,7 @@ class Store {
       sqlite3_busy_timeout(db_, kReadWaitMs);
       if (rc == SQLITE_OK) return true;
     }
-    held_.insert_or_assign(std::string(key), std::move(value));
+    Hold(key, std::move(value));
     if (readOnly_) return false;
     // Stored even when other held values were refused.
     return WriteHeld(0, "\"" + std::string(key) + "\"") || !held_.contains(key);
@@ -234,7 +243,9 @@ class Store {
       for (auto it = held_.begin(); it != held_.end();) {
         const int one = Upsert(it->first, it->second);
         if (one == SQLITE_OK) {
-          it = held_.erase(it);
+          auto next = std::next(it);
+          Spare(held_.extract(it));
+          it = next;
           continue;
         }
         why = sqlite3_errmsg(db_);
@@ -247,7 +258,7 @@ class Store {
     if (rc == SQLITE_OK) {
       if (state_ != WriteState::Ok)
         Log::Info("PlayerPrefs: stored the " + std::to_string(held_.size()) + " held change(s)");
-      held_.clear();
+      while (!held_.empty()) Spare(held_.extract(held_.begin()));
       state_ = WriteState::Ok;
       return true;
     }
@@ -491,8 +502,35 @@ class Store {
   bool readOnly_ = false;
   WriteState state_ = WriteState::Ok;
   std::string lastFailure_;
+  // Holds `value` for `key`. A new key takes a spare entry (made with the store, given back
+  // once the held values are written), so a match's first change of a stock allocates nothing.
+  void Hold(std::string_view key, Value&& value) {
+    if (auto it = held_.find(key); it != held_.end()) {
+      it->second = std::move(value);
+      return;
+    }
+    if (spareHeld_.empty()) {
+      held_.emplace(std::string(key), std::move(value));
+      return;
+    }
+    auto node = std::move(spareHeld_.back());
+    spareHeld_.pop_back();
+    node.key().assign(key);
+    node.mapped() = std::move(value);
+    held_.insert(std::move(node));
+  }
+  void Spare(std::map<std::string, Value, std::less<>>::node_type node) {
+    if (spareHeld_.size() >= kSpareHeld) return;
+    node.mapped() = Value();
+    spareHeld_.push_back(std::move(node));
+  }
+
+  static constexpr size_t kSpareHeld = 32;
+  static constexpr size_t kSpareKeyRoom = 48;
+
   // Values not in the store file yet, newest per key; reads look here first.
   std::map<std::string, Value, std::less<>> held_;
+  std::vector<std::map<std::string, Value, std::less<>>::node_type> spareHeld_;
 };
 
 struct KeyHash {
@@ -628,7 +666,14 @@ void PlayerPrefs::OpenInMemory() {
   S().store = OpenMemoryStore();
 }
 
+namespace {
+uint64_t gGeneration = 0;
+}
+
+uint64_t PlayerPrefs::generation() { return gGeneration; }
+
 void PlayerPrefs::Close() {
+  ++gGeneration;
   auto& s = S();
   // A read-only profile said at Open that its changes stay in memory.
   if (s.store && !s.store->readOnly() && s.store->heldCount() > 0) {

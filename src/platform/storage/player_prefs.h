@@ -29,6 +29,7 @@
 // in-memory store for the run. Using the store before Open gives an in-memory store as well.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -56,6 +57,9 @@ class PlayerPrefs {
   // cannot be written are named in an error line.
   static void Close();
   static bool isOpen();
+  // Changes with every Close (and so every Open): a value cached from the store is stale
+  // once it differs.
+  static uint64_t generation();
   // The store file, or empty for an in-memory store.
   static const std::filesystem::path& path();
   // True when the profile file is read-only for this run.
