@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -130,6 +131,8 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     return 1;
   }
   Resources::SetRoot(assetRoot);
+  // The time zone is read now, not by the first local time an event asks for mid-match.
+  tzset();
   // Every playing scene needs the fighter, the largest file the game parses: parse it on a
   // worker while the window opens and the first scene is built.
   Skeletons::Prefetch({"skeletons/fighter.json", "skeletons/hat.json"});

@@ -19,16 +19,32 @@
 namespace tb {
 namespace {
 
-EventParams WithLevel(std::string_view nameKey, const std::string& eventName, int level) {
-  EventParams p{{std::string(nameKey), eventName}};
-  if (level > 0) p.emplace_back("Level", std::to_string(level));
-  return p;
-}
+// Room for the usual event's texts: keys are short words, values a name or the install id.
+constexpr size_t kKeyRoom = 32;
+constexpr size_t kValueRoom = 64;
 
 }  // namespace
 
+void AnalyticsManager::SendWithLevel(std::string_view name, std::string_view nameKey, std::string_view eventName,
+                                     int level) {
+  if (level <= 0) {
+    Send(name, {{nameKey, eventName}});
+    return;
+  }
+  char text[16];
+  std::snprintf(text, sizeof text, "%d", level);
+  Send(name, {{nameKey, eventName}, {"Level", text}});
+}
+
 void AnalyticsManager::Awake() {
   KeepFirstForRun(*this, instance);
+  for (size_t n = 0; n < sent_.size(); ++n) {
+    sent_[n].resize(n);
+    for (auto& [key, value] : sent_[n]) {
+      key.reserve(kKeyRoom);
+      std::get<std::string>(value).reserve(kValueRoom);
+    }
+  }
 }
 
 void AnalyticsManager::OnDestroy() {
@@ -37,6 +53,7 @@ void AnalyticsManager::OnDestroy() {
 
 void AnalyticsManager::Start() {
   if (instance != this) return;
+  DeviceId();  // a first run makes it now, not in the frame of its first event
   StartRoutine([](AnalyticsManager* self) -> Routine {
     self->inited = false;
     if (analytics) {
@@ -68,8 +85,22 @@ void AnalyticsManager::Start() {
 
 bool AnalyticsManager::CanSend() const { return inited && Reachability::Reachable(); }
 
-void AnalyticsManager::Send(std::string_view name, const EventParams& params) {
-  if (analytics) analytics->LogEvent(name, params);
+void AnalyticsManager::Send(std::string_view name, std::initializer_list<SentParam> params) {
+  if (!analytics) return;
+  // Each count of parameters has a list of its own, written in place: an event allocates
+  // nothing while its texts fit the room made when the manager woke.
+  EventParams& p = params.size() < sent_.size() ? sent_[params.size()] : overflow_;
+  p.resize(params.size());
+  size_t i = 0;
+  for (const auto& [key, value] : params) {
+    p[i].first.assign(key);
+    if (auto* text = std::get_if<std::string>(&p[i].second))
+      text->assign(value);
+    else
+      p[i].second = std::string(value);
+    ++i;
+  }
+  analytics->LogEvent(name, p);
 }
 
 void AnalyticsManager::Track(std::string_view name) {
@@ -98,22 +129,22 @@ void AnalyticsManager::LogRewardedAdDisplay(const std::string& eventName) {
 
 void AnalyticsManager::LogShowIntersAd(const std::string& eventName, int level) {
   if (eventName.empty() || !CanSend()) return;
-  Send("ShowIntersAd", WithLevel("EventName", eventName, level));
+  SendWithLevel("ShowIntersAd", "EventName", eventName, level);
 }
 
 void AnalyticsManager::LogCallIntersAd(const std::string& eventName, int level) {
   if (eventName.empty() || !CanSend()) return;
-  Send("af_inters_ad_eligible", WithLevel("EventName", eventName, level));
+  SendWithLevel("af_inters_ad_eligible", "EventName", eventName, level);
 }
 
 void AnalyticsManager::LogIntersAdAvailable(const std::string& eventName, int level) {
   if (eventName.empty() || !CanSend()) return;
-  Send("af_inters_api_called", WithLevel("EventName", eventName, level));
+  SendWithLevel("af_inters_api_called", "EventName", eventName, level);
 }
 
 void AnalyticsManager::LogIntersAdDisplay(const std::string& eventName, int level) {
   if (eventName.empty() || !CanSend()) return;
-  Send("af_inters_ad_displayed", WithLevel("EventName", eventName, level));
+  SendWithLevel("af_inters_ad_displayed", "EventName", eventName, level);
 }
 
 void AnalyticsManager::LogClickBanner(const std::string& place) {
@@ -183,8 +214,12 @@ bool AnalyticsManager::ParseFirstLogin(std::string_view text, DateTime& day) {
   return true;
 }
 
-std::string AnalyticsManager::DeviceId() {
-  std::string id = PlayerPrefs::GetString(kInstallIdKey, "");
+const std::string& AnalyticsManager::DeviceId() {
+  static std::string id;
+  static uint64_t readIn = ~uint64_t{0};
+  if (readIn == PlayerPrefs::generation() && !id.empty()) return id;
+  readIn = PlayerPrefs::generation();
+  id = PlayerPrefs::GetString(kInstallIdKey, "");
   if (!id.empty()) return id;
   // 128 random bits as a version-4 identifier: stable for this install, tied to nothing of the device.
   std::random_device source;

@@ -5,7 +5,10 @@
 // routine also starts the remote tuning's fetch and the retention check, within 2.5 seconds
 // of the start or not at all in that run.
 
+#include <array>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -55,16 +58,23 @@ class AnalyticsManager final : public Component {
   // Once per run, from the start routine.
   void CheckRetention();
 
-  // The random install id kept in the profile (made on first use); never a hardware id.
-  static std::string DeviceId();
+  // The random install id kept in the profile (made on first use, which the manager's start
+  // makes early); never a hardware id. Read from the profile once per open store.
+  static const std::string& DeviceId();
   // "FirstLogin" as stored now ("yyyy-MM-dd") or as the old short date ("M/d/yyyy").
   static std::string FirstLoginText(const DateTime& day);
   static bool ParseFirstLogin(std::string_view text, DateTime& day);
 
  private:
+  using SentParam = std::pair<std::string_view, std::string_view>;
   bool CanSend() const;
-  void Send(std::string_view name, const EventParams& params);
+  void Send(std::string_view name, std::initializer_list<SentParam> params);
+  // "Level" goes along only above 0.
+  void SendWithLevel(std::string_view name, std::string_view nameKey, std::string_view eventName, int level);
   void Track(std::string_view name);
+
+  std::array<EventParams, 4> sent_;  // by number of parameters, kept with their room
+  EventParams overflow_;
 };
 
 }  // namespace tb

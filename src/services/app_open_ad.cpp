@@ -23,6 +23,7 @@ AppOpenAdManager& AppOpenAdManager::Instance() {
 
 void AppOpenAdManager::Reset() {
   ad.reset();
+  loadingAd_.reset();
   isShowingAd = false;
   loading_ = false;
   loadTime = DateTime();
@@ -37,9 +38,11 @@ void AppOpenAdManager::LoadAd() {
   }
   if (loading_) return;
   loading_ = true;
-  std::shared_ptr<HouseAd> next = service->CreateAd(HouseAdFormat::AppOpen, adUnitId);
-  next->Load([this, next](const std::string& error) {
+  loadingAd_ = service->CreateAd(HouseAdFormat::AppOpen, adUnitId);
+  // The ad waits in a member, so the answer's closure stays small enough to need no memory.
+  loadingAd_->Load([this](const std::string& error) {
     loading_ = false;
+    std::shared_ptr<HouseAd> next = std::move(loadingAd_);
     if (!error.empty()) {
       Log::Debug("LoadAd failed. (reason: " + error + ")");
       return;

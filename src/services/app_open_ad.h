@@ -39,6 +39,7 @@ class AppOpenAdManager {
   void OnFailedToShow(const std::string& error);
   void OnOpened();
   bool loading_ = false;
+  std::shared_ptr<HouseAd> loadingAd_;  // the ad being loaded, until its answer
 };
 
 class AppOpenAdController final : public Component {

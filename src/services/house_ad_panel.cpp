@@ -243,7 +243,15 @@ void HouseAdPanel::PrepareAhead() {
   Canvas* canvas = gameObject().GetComponent<Canvas>();
   if (!render || !canvas || !service_ || !adRoot || !bannerRoot) return;
   preparedPass_ = render->preparations();
-  if (!render->backend().drawsPixels()) return;
+  // Woken once while hidden, so its first showing makes no objects (the focus ring).
+  if (!adRoot->activeSelf() && !woken_) {
+    woken_ = true;
+    adRoot->SetActive(true);
+    adRoot->SetActive(false);
+  }
+  // Without pixels nothing is drawn ahead, but the labels still take each text once, so
+  // they have the room when an advertisement shows mid-match.
+  const bool draws = render->backend().drawsPixels();
   // Each promotion in turn on the hidden panel and strip, then back to what they said.
   const std::string was[] = {kind->text, title->text, line->text, status->text, bannerTitle->text, bannerLine->text};
   const Sprite* wasArt[] = {art->sprite, bannerArt->sprite};
@@ -254,7 +262,8 @@ void HouseAdPanel::PrepareAhead() {
     line->SetText(c.line);
     bannerTitle->SetText(c.title);
     bannerLine->SetText(c.kind);
-    render->Prepare(*canvas);
+    bannerItem_.reserve(c.item.size());
+    if (draws) render->Prepare(*canvas);
   }
   // The status lines the countdown can write (see LateUpdate).
   const HouseAdConfig& config = service_->config;
@@ -263,11 +272,11 @@ void HouseAdPanel::PrepareAhead() {
   for (int seconds = 0; seconds <= static_cast<int>(std::ceil(longest)) && seconds < 600; ++seconds) {
     std::snprintf(buffer, sizeof buffer, "Back to the game in %ds", seconds);
     status->SetText(buffer);
-    render->Prepare(*canvas);
+    if (draws) render->Prepare(*canvas);
   }
   for (const char* words : {"Reward earned!", "Watch to the end for your reward", "Thanks for watching!"}) {
     status->SetText(words);
-    render->Prepare(*canvas);
+    if (draws) render->Prepare(*canvas);
   }
   Text* labels[] = {kind, title, line, status, bannerTitle, bannerLine};
   for (int i = 0; i < 6; ++i) labels[i]->SetText(was[i]);

@@ -66,7 +66,8 @@ class HouseAdPanel final : public Component, public HouseAdPresenter {
  private:
   HouseAdService* service_ = nullptr;
   std::string bannerItem_;
-  uint64_t preparedPass_ = ~uint64_t{0};  // RenderSystem::preparations() when last prepared
+  uint64_t preparedPass_ = ~uint64_t{0};
+  bool woken_ = false;  // RenderSystem::preparations() when last prepared
 };
 
 }  // namespace tb

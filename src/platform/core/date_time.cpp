@@ -95,10 +95,16 @@ int DateTime::DayOfWeek() const {
 DateTime DateTime::Date() const { return DateTime(FloorDiv(ticks_, kMicrosPerDay) * kMicrosPerDay); }
 
 std::string DateTime::Format(std::string_view p) const {
+  std::string out;
+  FormatInto(out, p);
+  return out;
+}
+
+void DateTime::FormatInto(std::string& out, std::string_view p) const {
   int y, mo, d;
   CivilFromDays(FloorDiv(ticks_, kMicrosPerDay), y, mo, d);
   const int h = Hour(), mi = Minute(), s = Second(), ms = Millisecond();
-  std::string out;
+  out.clear();
   char buf[16];
   size_t i = 0;
   auto run = [&](char c) {
@@ -124,7 +130,6 @@ std::string DateTime::Format(std::string_view p) const {
     out += buf;
     i += n;
   }
-  return out;
 }
 
 std::string DateTime::ToShortDateString() const { return Format("M/d/yyyy"); }

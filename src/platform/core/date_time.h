@@ -68,6 +68,8 @@ class DateTime {
   // Pattern letters: yyyy, MM, M, dd, d, HH, H, mm, ss, fff; '/' and ':' are the locale's
   // date and time separators (slash and colon here); anything else is literal.
   std::string Format(std::string_view pattern) const;
+  // The same into `out`, which keeps its room (an event's time allocates nothing).
+  void FormatInto(std::string& out, std::string_view pattern) const;
   // The device's short date ("M/d/yyyy").
   std::string ToShortDateString() const;
   // General parsing: "yyyy-MM-dd[ HH:mm[:ss]]", "yyyy/MM/dd[ HH:mm[:ss]]" and

@@ -20,10 +20,18 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 
 // The machine's clock, not the game's: a headless run's simulated clock starts at the same
 // moment every run, and the events file is about when things really happened.
-std::string EventTimeNow() { return SystemClock().Now().Format("yyyy-MM-dd HH:mm:ss.fff"); }
+std::string EventTimeNow() {
+  std::string out;
+  EventTimeNow(out);
+  return out;
+}
+
+void EventTimeNow(std::string& out) { SystemClock().Now().FormatInto(out, "yyyy-MM-dd HH:mm:ss.fff"); }
 
 LocalAnalytics::LocalAnalytics(EventLog* log, MainThreadQueue* queue)
-    : log_(log), queue_(queue ? queue : &MainThreadQueue::Instance()), alive_(std::make_shared<bool>(true)) {}
+    : log_(log), queue_(queue ? queue : &MainThreadQueue::Instance()), alive_(std::make_shared<bool>(true)) {
+  time_.reserve(kEventTimeRoom);
+}
 
 LocalAnalytics::~LocalAnalytics() { *alive_ = false; }
 
@@ -37,14 +45,17 @@ void LocalAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyS
 }
 
 void LocalAnalytics::LogEvent(std::string_view name, const EventParams& params) {
-  if (log_) log_->Append(EventTimeNow(), "analytics", name, params);
+  if (!log_) return;
+  EventTimeNow(time_);
+  log_->Append(time_, "analytics", name, params);
 }
 
 void LocalAttribution::TrackEvent(std::string_view name, const std::map<std::string, std::string>& values) {
   if (!log_) return;
   EventParams params;
   for (const auto& [key, value] : values) params.emplace_back(key, value);
-  log_->Append(EventTimeNow(), "attribution", name, params);
+  EventTimeNow(time_);
+  log_->Append(time_, "attribution", name, params);
 }
 
 }  // namespace tb

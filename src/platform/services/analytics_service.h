@@ -46,6 +46,9 @@ class Reachability {
   static inline bool reachable_ = true;
 };
 
+// Room for an event's time stamp.
+inline constexpr size_t kEventTimeRoom = 32;
+
 // Analytics into the event log ("analytics" lines). The dependency check answers Available
 // through the main-thread queue on the next frame, never during the call.
 class LocalAnalytics final : public AnalyticsService {
@@ -60,18 +63,22 @@ class LocalAnalytics final : public AnalyticsService {
   EventLog* log_;
   MainThreadQueue* queue_;
   std::shared_ptr<bool> alive_;
+  std::string time_;  // the stamp's room, kept from event to event
 };
 
 class LocalAttribution final : public AttributionService {
  public:
-  explicit LocalAttribution(EventLog* log) : log_(log) {}
+  explicit LocalAttribution(EventLog* log) : log_(log) { time_.reserve(kEventTimeRoom); }
   void TrackEvent(std::string_view name, const std::map<std::string, std::string>& values) override;
 
  private:
   EventLog* log_;
+  std::string time_;
 };
 
 // The local time an event is stamped with ("yyyy-MM-dd HH:mm:ss.fff"), from the machine's clock.
 std::string EventTimeNow();
+// The same into `out`, keeping its room.
+void EventTimeNow(std::string& out);
 
 }  // namespace tb

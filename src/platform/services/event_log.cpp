@@ -79,7 +79,11 @@ bool WriteAll(int fd, std::string_view bytes) {
 EventLog::EventLog(std::filesystem::path folder, bool optOut, uintmax_t maxBytes) : maxBytes_(maxBytes) {
   if (folder.empty() || optOut) return;
   path_ = folder / kFileName;
-  spare_.reserve(kSpareLines);
+  // Lines and batches with their room made now: the usual event then allocates nothing.
+  spare_.resize(kSpareLines);
+  for (std::string& line : spare_) line.reserve(kLineRoom);
+  queued_.reserve(kSpareLines);
+  text_.reserve(kSpareLines * (kLineRoom + 1) + 1);
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -254,6 +258,7 @@ void EventLog::ReportFailure() {
 
 void EventLog::Run() {
   std::vector<std::string> batch;
+  batch.reserve(kSpareLines);  // swapped with the queue, so both keep room
   for (;;) {
     {
       std::unique_lock lock(mutex_);

@@ -69,6 +69,7 @@ class EventLog {
   std::condition_variable wake_, drained_;
   std::vector<std::string> queued_;
   static constexpr size_t kSpareLines = 16;
+  static constexpr size_t kLineRoom = 512;
   std::vector<std::string> spare_;  // written lines, kept for their room
   std::string text_;                // the worker's batch
   uint64_t appended_ = 0, written_ = 0, dropped_ = 0;

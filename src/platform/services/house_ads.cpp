@@ -48,7 +48,58 @@ bool HouseAd::Show() { return service_ && state_ == State::Loaded && service_->S
 
 // ---- HouseAdService -------------------------------------------------------------------------
 
-HouseAdService::HouseAdService(HouseAdConfig c) : config(c) {}
+class HouseAdService::AdBlocks {
+ public:
+  AdBlocks() { free_.reserve(kKept); }
+  AdBlocks(const AdBlocks&) = delete;
+  AdBlocks& operator=(const AdBlocks&) = delete;
+  ~AdBlocks() {
+    for (void* block : free_) ::operator delete(block);
+  }
+  void* Take(size_t bytes) {
+    if (size_ == 0) {
+      // The first ad sets the size; a few more are made with it.
+      size_ = bytes;
+      for (size_t i = 0; i < kAhead; ++i) free_.push_back(::operator new(bytes));
+    }
+    if (bytes == size_ && !free_.empty()) {
+      void* block = free_.back();
+      free_.pop_back();
+      return block;
+    }
+    return ::operator new(bytes);
+  }
+  void Give(void* block, size_t bytes) {
+    if (bytes == size_ && free_.size() < kKept) {
+      free_.push_back(block);
+      return;
+    }
+    ::operator delete(block);
+  }
+
+ private:
+  static constexpr size_t kAhead = 8;
+  static constexpr size_t kKept = 16;
+  size_t size_ = 0;
+  std::vector<void*> free_;
+};
+
+template <class T>
+struct HouseAdService::AdAllocator {
+  using value_type = T;
+  explicit AdAllocator(std::shared_ptr<AdBlocks> b) : blocks(std::move(b)) {}
+  template <class U>
+  AdAllocator(const AdAllocator<U>& other) : blocks(other.blocks) {}
+  T* allocate(size_t n) { return static_cast<T*>(blocks->Take(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) { blocks->Give(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const AdAllocator<U>& other) const {
+    return blocks == other.blocks;
+  }
+  std::shared_ptr<AdBlocks> blocks;  // held by every ad, so it outlives them all
+};
+
+HouseAdService::HouseAdService(HouseAdConfig c) : config(c), adBlocks_(std::make_shared<AdBlocks>()) {}
 
 HouseAdService::~HouseAdService() {
   if (instance_ == this) instance_ = nullptr;
@@ -59,7 +110,8 @@ HouseAdService::~HouseAdService() {
 bool HouseAdService::Reachable() { return Reachability::Reachable(); }
 
 std::shared_ptr<HouseAd> HouseAdService::CreateAd(HouseAdFormat format, std::string unit) {
-  std::shared_ptr<HouseAd> ad(new HouseAd(*this, format, std::move(unit)));
+  std::shared_ptr<HouseAd> ad =
+      std::allocate_shared<HouseAd>(AdAllocator<HouseAd>(adBlocks_), HouseAdKey{}, *this, format, std::move(unit));
   std::erase_if(ads_, [](const std::weak_ptr<HouseAd>& w) { return w.expired(); });
   ads_.push_back(ad);
   return ad;
@@ -82,6 +134,15 @@ void HouseAdService::SetCreatives(std::vector<HouseCreative> creatives) {
   shared_.clear();
   shared_.reserve(creatives_.size());
   for (const HouseCreative& c : creatives_) shared_.push_back(std::make_shared<const HouseCreative>(c));
+  // The showing's copy has room for the longest of each text, so no showing allocates.
+  HouseCreative& shown = showing_.creative;
+  for (const HouseCreative& c : creatives_) {
+    shown.kind.reserve(c.kind.size());
+    shown.title.reserve(c.title.size());
+    shown.line.reserve(c.line.size());
+    shown.art.reserve(c.art.size());
+    shown.item.reserve(c.item.size());
+  }
 }
 
 const std::shared_ptr<const HouseCreative>& HouseAdService::NextCreative() {

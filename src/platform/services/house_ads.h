@@ -74,9 +74,19 @@ class HouseAdPresenter {
 class HouseAdService;
 
 // One loadable, showable ad, used once.
+class HouseAdService;
+
+// Only the service makes ads (it passes this to the constructor).
+class HouseAdKey {
+  friend class HouseAdService;
+  HouseAdKey() = default;
+};
+
 class HouseAd {
  public:
   using Notice = std::function<void()>;
+  HouseAd(HouseAdKey, HouseAdService& service, HouseAdFormat format, std::string unit)
+      : service_(&service), format_(format), unit_(std::move(unit)) {}
   HouseAdFormat format() const { return format_; }
   const std::string& unit() const { return unit_; }
 
@@ -93,8 +103,6 @@ class HouseAd {
  private:
   friend class HouseAdService;
   enum class State { Empty, Loading, Loaded, Shown };
-  HouseAd(HouseAdService& service, HouseAdFormat format, std::string unit)
-      : service_(&service), format_(format), unit_(std::move(unit)) {}
   HouseAdService* service_;
   HouseAdFormat format_;
   std::string unit_;
@@ -157,7 +165,13 @@ class HouseAdService {
   const std::shared_ptr<const HouseCreative>& NextCreative();
   std::shared_ptr<HouseAd> Find(HouseAd& ad);
 
+  // Ads' memory, kept once freed: an ad is made again after every showing.
+  class AdBlocks;
+  template <class T>
+  struct AdAllocator;
+
   static inline HouseAdService* instance_ = nullptr;
+  std::shared_ptr<AdBlocks> adBlocks_;
   std::vector<std::weak_ptr<HouseAd>> ads_;
   std::vector<Pending> pending_;
   std::vector<HouseCreative> creatives_;
