@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,7 +42,8 @@ int Stock(CharacterSkill s) { return PlayerPrefs::GetInt(StringDefine::Key(Strin
 class SkillBarTest : public ::testing::Test {
  protected:
   // The player and a bot on flat ground, the HUD with its skill bar, the match started.
-  void Start(int kameStock, int rasenganStock, bool withAds) {
+  // `duringCountdown` runs a frame into the scene, before "GO!".
+  void Start(int kameStock, int rasenganStock, bool withAds, const std::function<void()>& duringCountdown = {}) {
     fx.AddGround(-12, 12);
     PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, 1), kameStock);
     PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, 2), rasenganStock);
@@ -59,6 +61,11 @@ class SkillBarTest : public ::testing::Test {
     });
     game->characters.push_back(player);
     game->characters.push_back(bot);
+    if (duringCountdown) {
+      fx.Step();
+      ASSERT_NE(game->gameState, GameState::Playing);
+      duringCountdown();
+    }
     ASSERT_TRUE(fx.StepUntil([&] { return game->gameState == GameState::Playing; }, 300));
     fx.Step();
     bar = Skill_InGame_UI::instance();
@@ -125,6 +132,19 @@ TEST_F(SkillBarTest, AUseSpendsOneCoolsBothButtonsAndFreezesTheOthersAndTheClock
 }
 
 // The cool-down lasts five seconds, sweeping evenly away, on every use alike.
+TEST_F(SkillBarTest, StockGivenBeforeGoShowsWhenTheBarDoes) {
+  // The bar wakes with the scene; a reward during the countdown still shows at "GO!".
+  Start(1, 0, true, [] {
+    PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, 1), 4);
+    PlayerPrefs::SetInt(StringDefine::Key(StringDefine::PLAYER_SKILL, 2), 2);
+  });
+  EXPECT_EQ(kame->amount, 4);
+  EXPECT_EQ(rasengan->amount, 2);
+  EXPECT_EQ(kame->amountTxt->text, "4");
+  EXPECT_EQ(rasengan->amountTxt->text, "2");
+  EXPECT_FALSE(rasengan->adImg->gameObject().activeSelf());  // no longer the empty offer
+}
+
 TEST_F(SkillBarTest, TheCoolDownSweepsEvenlyForFiveSeconds) {
   Start(3, 3, false);
   for (int use = 0; use < 2; ++use) {
