@@ -64,7 +64,9 @@ Engine::~Engine() {
   }
   ProcessDestroys();
   routines_->Clear();
+  systemLookups_ = {};
   systems_.clear();
+  systemLookups_ = {};
   Time::s_.clock = nullptr;
   current = previous_ == this ? nullptr : previous_;
 }
@@ -83,12 +85,14 @@ void Engine::AddSystemImpl(std::unique_ptr<EngineSystem> system) {
   auto it = std::upper_bound(systems_.begin(), systems_.end(), order,
                              [](int o, const auto& s) { return o < s->order(); });
   systems_.insert(it, std::move(system));
+  systemLookups_ = {};
 }
 
 bool Engine::RemoveSystem(EngineSystem& system) {
   auto it = std::find_if(systems_.begin(), systems_.end(), [&](const auto& s) { return s.get() == &system; });
   if (it == systems_.end()) return false;
   systems_.erase(it);
+  systemLookups_ = {};
   return true;
 }
 
@@ -253,7 +257,8 @@ void Engine::DestroyComponentNow(Component& c) {
   componentsDirty_ = true;
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it != list.end()) list.erase(it);
+  c.owner_->ForgetLookups();
+  if (it != list.end()) list.erase(it);  // `c` is gone after this
 }
 
 void Engine::DestroyNow(GameObject& object) {

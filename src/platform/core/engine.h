@@ -15,11 +15,13 @@
 // One engine is current at a time (tests make their own); static helpers (Destroy,
 // Instantiate, Time, DateTime::Now) act on it. Main thread only.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -118,9 +120,16 @@ class Engine {
   }
   template <class T>
   T* GetSystem() const {
+    // Asked many times a frame (every widget's input, every draw): the answer is kept until
+    // the systems change.
+    const std::type_info* type = &typeid(T);
+    for (const SystemLookup& l : systemLookups_)
+      if (l.type == type) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (const auto& s : systems_)
-      if (auto* t = dynamic_cast<T*>(s.get())) return t;
-    return nullptr;
+      if ((found = dynamic_cast<T*>(s.get()))) break;
+    systemLookups_[nextSystemLookup_++ % systemLookups_.size()] = {type, found};
+    return found;
   }
   // Removes and deletes a system; false when it is not one of ours.
   bool RemoveSystem(EngineSystem& system);
@@ -141,7 +150,8 @@ class Engine {
   void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
     for (const auto& o : objects_) {
       if (o->destroying_ || (!includeInactive && !o->activeInHierarchy_)) continue;
-      o->GetComponents<T>(out);
+      // The object's kept lookup answers "none" for most objects without a cast.
+      if (o->GetComponent<T>()) o->GetComponents<T>(out);
     }
   }
   size_t objectCount() const { return objects_.size(); }
@@ -199,6 +209,12 @@ class Engine {
   SceneManager scenes_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
+  struct SystemLookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;
+  };
+  mutable std::array<SystemLookup, 8> systemLookups_{};
+  mutable uint8_t nextSystemLookup_ = 0;
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, children included
   std::vector<GameObject*> roots_;                      // top-level order

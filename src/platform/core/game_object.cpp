@@ -40,6 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.owner_ = this;
   components_.push_back(std::move(component));
+  ForgetLookups();
   StructureChanged();
   engine_->RegisterComponent(c);
   if (!pending_ && !destroying_ && activeInHierarchy_) engine_->Activate(c);

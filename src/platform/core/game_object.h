@@ -3,11 +3,13 @@
 // Transform and its components. Created by the Engine (CreateObject, Template::Instantiate,
 // scene builders) and owned by it; Destroy takes effect at the end of the frame.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -85,6 +87,18 @@ class GameObject final : public Object {
   void StructureChanged() const {
     if (watched_) ++structureVersion_;
   }
+  void ForgetLookups() { lookups_ = {}; }
+
+  // The last kinds asked for by GetComponent and what they found (null too): layout and
+  // hit tests ask the same few kinds of the same nodes every frame, and a search casts
+  // every component. Forgotten whenever a component comes or goes.
+  struct Lookup {
+    const std::type_info* type = nullptr;
+    void* found = nullptr;
+  };
+  static constexpr size_t kLookups = 6;
+  mutable std::array<Lookup, kLookups> lookups_{};
+  mutable uint8_t nextLookup_ = 0;
 
   Engine* engine_;
   std::string name_;
@@ -104,9 +118,14 @@ class GameObject final : public Object {
 
 template <class T>
 T* GameObject::GetComponent() const {
+  const std::type_info* type = &typeid(T);
+  for (const Lookup& l : lookups_)
+    if (l.type == type) return static_cast<T*>(l.found);
+  T* found = nullptr;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  return nullptr;
+    if ((found = dynamic_cast<T*>(c.get()))) break;
+  lookups_[nextLookup_++ % kLookups] = {type, found};
+  return found;
 }
 
 template <class T>
