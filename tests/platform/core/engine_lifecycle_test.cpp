@@ -354,3 +354,50 @@ TEST_F(EngineTest, PassesCallOverridersInCreationOrderAcrossComings) {
 
 }  // namespace
 }  // namespace tb
+
+namespace tb {
+namespace {
+
+struct Marker : Component {};
+struct OtherMarker : Component {};
+struct CountingSystem : EngineSystem {};
+
+// Lookups are kept per object and per engine; a component or system that comes or goes must
+// be seen by the next lookup, including "none" answers asked for before it came.
+TEST(EngineLookupTest, KeptLookupsFollowComponentsAndSystemsComingAndGoing) {
+  Engine engine;
+  GameObject& o = engine.CreateObject("o");
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+  EXPECT_EQ(o.GetComponent<OtherMarker>(), nullptr);
+  Marker& m = o.AddComponent<Marker>();
+  EXPECT_EQ(o.GetComponent<Marker>(), &m);
+  EXPECT_EQ(o.GetComponent<Component>(), o.components().front().get());
+  // More kinds asked for than are kept: the answers stay right as the old ones are pushed out.
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(o.GetComponent<Marker>(), &m);
+    EXPECT_EQ(o.GetComponent<OtherMarker>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Transform>(), nullptr);
+    EXPECT_EQ(o.GetComponent<CountingSystem>(), nullptr);
+    EXPECT_EQ(o.GetComponent<EngineSystem>(), nullptr);
+    EXPECT_EQ(o.GetComponent<Object>(), static_cast<Object*>(o.components().front().get()));
+  }
+  engine.Destroy(m);
+  engine.RunFrames(1);
+  EXPECT_EQ(o.GetComponent<Marker>(), nullptr);
+  std::vector<Marker*> found;
+  engine.FindObjectsOfType(found);
+  EXPECT_TRUE(found.empty());
+  Marker& again = o.AddComponent<Marker>();
+  engine.FindObjectsOfType(found);
+  EXPECT_EQ(found, std::vector<Marker*>{&again});
+
+  EXPECT_EQ(engine.GetSystem<CountingSystem>(), nullptr);
+  CountingSystem& system = engine.AddSystem<CountingSystem>();
+  EXPECT_EQ(engine.GetSystem<CountingSystem>(), &system);
+  EXPECT_TRUE(engine.RemoveSystem(system));
+  EXPECT_EQ(engine.GetSystem<CountingSystem>(), nullptr);
+}
+
+}  // namespace
+}  // namespace tb
