@@ -90,6 +90,8 @@ void Separate(std::vector<PlateSlot>& slots) {
 }  // namespace
 
 void CharUI::ShowMark(SkinColor color) {
+  markColor_ = color;
+  markShown_ = FighterLook::MarksShown();
   if (!markImg) return;
   const Sprite* mark = FighterLook::MarksShown() ? FighterLook::Mark(color) : nullptr;
   markImg->sprite = mark;
@@ -124,6 +126,8 @@ void CharUI::SpreadAll(float easing) {
 }
 
 void CharUI::LateUpdate() {
+  // The settings switch the marks on and off mid-match.
+  if (markShown_ != FighterLook::MarksShown()) ShowMark(markColor_);
   if (plateSpreadFrame != Time::FrameCount()) {
     plateSpreadFrame = Time::FrameCount();
     // Unscaled: the plates settle also while a skill freezes the match.

@@ -45,6 +45,8 @@ class CharUI final : public Component {
 
  private:
   static void SpreadAll(float easing);
+  SkinColor markColor_ = SkinColor::None;
+  bool markShown_ = true;  // the marks switch as the mark was last shown, to follow a change
   Vector3 anchor_{};  // where the fighter wants it, read once a frame
   float offset_ = 0;  // sideways, eased toward target_; the plate stands at anchor_ + offset_
   float target_ = 0;
