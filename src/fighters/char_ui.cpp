@@ -40,6 +40,13 @@ void CharUI::ShowNameFlag(std::string_view name, const Sprite* flag) {
   if (flag && flagImg) flagImg->sprite = flag;
 }
 
+Rect CharUI::WorldRect() const {
+  const Vector3 at = transform().position();
+  return {at.x - kWidth / 2, at.y, kWidth, kHeight};
+}
+
+std::span<CharUI* const> CharUI::Shown() { return LivePlates(); }
+
 void CharUI::Follow(Vector3 anchor) { transform().SetPosition({anchor.x + offset_, anchor.y, anchor.z}); }
 
 void CharUI::OnEnable() {
