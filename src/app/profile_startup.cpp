@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/fps_counter.h"
+#include "fighters/fighter_look.h"
 #include "match/game_manager.h"
 #include "platform/input/input_system.h"
 #include "platform/ui/canvas.h"
@@ -62,6 +63,7 @@ void ApplySettings(Engine& engine, const PlayerSettings& p) {
   if (auto* input = engine.GetSystem<InputSystem>()) input->map().ApplyActionsJson(p.bindings);
   Canvas::SetUserScale(p.uiScale);
   if (auto* fps = engine.GetSystem<FpsCounter>(); fps && fps->shown() != p.showFps) fps->SetShown(p.showFps);
+  FighterLook::SetMarksShown(p.showMarks);
 }
 
 }  // namespace
@@ -130,6 +132,7 @@ ProfileStartup::~ProfileStartup() {
   if (settings_) settings_->Unlisten(settingsListener_);
   if (SettingsStore::Current() == settings_.get()) SettingsStore::SetCurrent(nullptr);
   Canvas::SetUserScale(1);
+  FighterLook::SetMarksShown(true);
   if (RemoteConfigController::service() == remoteConfig_.get()) RemoteConfigController::SetService(nullptr);
   services_.reset();
   remoteConfig_.reset();

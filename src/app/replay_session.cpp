@@ -12,6 +12,7 @@
 #include "common/object_pool.h"
 #include "common/scene_context.h"
 #include "fighters/player.h"
+#include "hud/hud_layout.h"
 #include "hud/skill_bar.h"
 #include "match/game_manager.h"
 #include "platform/core/log.h"
@@ -25,8 +26,12 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_factory.h"
+#include "progression/game_data.h"
+#include "progression/hat_data.h"
 #include "progression/player_data.h"
 #include "progression/remote_config_controller.h"
+#include "progression/skin_data.h"
+#include "progression/string_define.h"
 #include "screens/end_game_screen.h"
 #include "screens/respawn_ui.h"
 #include "services/ads_manager.h"
@@ -65,6 +70,19 @@ void SetTuning(T& field, double value) {
     field = value < -1e9 ? -1000000000 : value > 1e9 ? 1000000000 : static_cast<int>(value);
   else
     field = static_cast<T>(value);
+}
+
+ReplayDevice DeviceOf(InputDevice d) {
+  switch (d) {
+    case InputDevice::Keyboard: return ReplayDevice::Keys;
+    case InputDevice::Gamepad: return ReplayDevice::Pad;
+    case InputDevice::Pointer: break;
+  }
+  return ReplayDevice::Pointer;
+}
+
+InputDevice InputOf(ReplayDevice d) {
+  return d == ReplayDevice::Keys ? InputDevice::Keyboard : d == ReplayDevice::Pad ? InputDevice::Gamepad : InputDevice::Pointer;
 }
 
 std::string Clock(double seconds) {
@@ -187,10 +205,35 @@ void ReplayRecorder::OnFrameBegin() {
   replay_.frames.push_back(frame_);
 }
 
+void ReplayRecorder::OnAnimate(float) {
+  PlayerRequests::FighterStepDone();
+  if (!recording_ || replay_.frames.empty()) return;
+  const ReplayDevice d = DeviceOf(Input::lastDevice());
+  if (d == device_) return;
+  device_ = d;
+  replay_.frames.back().device = d;
+}
+
 void ReplayRecorder::OnRequest(RequestPoint point, PlayerRequest request, float value) {
   if (!recording_ || replay_.frames.empty()) return;
   ReplayFrame& f = replay_.frames.back();
   if (f.requestCount >= kReplayMaxRequestsPerFrame) return;  // a frame's worth of presses is far less
+  if (request == PlayerRequest::Wardrobe) {
+    if (replay_.looks.size() >= kReplayMaxLooks) return;
+    // The wardrobe has saved the outfit: what differs in the profile now is the change.
+    ReplayLook look;
+    look.event = static_cast<ReplayLookKind>(static_cast<int>(value));
+    for (PlayerPrefs::Entry& e : PlayerPrefs::Entries()) {
+      auto it = profile_.find(e.key);
+      if (it != profile_.end() && it->second.isInt == e.isInt && it->second.number == e.number && it->second.text == e.text)
+        continue;
+      ReplayProfileEntry entry{e.key, e.isInt, e.number, std::move(e.text)};
+      profile_[entry.key] = entry;
+      look.values.push_back(std::move(entry));
+    }
+    value = static_cast<float>(replay_.looks.size());
+    replay_.looks.push_back(std::move(look));
+  }
   replay_.requests.push_back({point, request, value});
   ++f.requestCount;
 }
@@ -208,6 +251,9 @@ void ReplayRecorder::MatchBuilt(Engine& engine) {
   replay_.requests.reserve(2048);
   replay_.frames.push_back(frame_);
   recording_ = (!dataFolder_.empty() || (!file_.empty() && !fileWritten_));
+  device_ = ReplayDevice::Same;  // noted on the first frame
+  profile_.clear();
+  for (const ReplayProfileEntry& e : replay_.setup.profile) profile_[e.key] = e;
 }
 
 std::string ReplayRecorder::MatchReported(const std::string& outcomeLine) {
@@ -253,9 +299,13 @@ ReplayPlayback::ReplayPlayback(Replay replay, bool windowed, ReplayVerdict* verd
   for (const ReplayFrame& f : replay_.frames) total_ += static_cast<double>(f.delta) * f.timeScale;
   PlayerRequests::SetReplaying(true);
   PlayerRequests::SetReplayHook([this](RequestPoint point) { MakeRequests(point); });
+  // Until the recording says which device the player held, no controls show (an older
+  // file never says).
+  HudLayout::FollowRecording(std::nullopt);
 }
 
 ReplayPlayback::~ReplayPlayback() {
+  HudLayout::FollowLiveInput();
   if (verdict_) *verdict_ = {reported_, replay_.outcomeLine, ranOut_, missed_};
   PlayerRequests::SetReplayHook(nullptr);
   PlayerRequests::SetReplaying(false);
@@ -307,6 +357,7 @@ void ReplayPlayback::OnFrameBegin() {
   PlayerRequests::NewFrame();
   if (ManualClock* clock = Engine::Current().manualClock())
     clock->Set(DateTime::FromTicks(replay_.frames[frame_].clock));
+  if (const ReplayDevice d = replay_.frames[frame_].device; d != ReplayDevice::Same) HudLayout::FollowRecording(InputOf(d));
   MakeRequests(RequestPoint::FrameBegin);
 }
 
@@ -389,6 +440,9 @@ void ReplayPlayback::Make(const ReplayRequest& q) {
       case PlayerRequest::AdClosed:
         if (AdsManager* ads = AdsManager::instance) ads->ReplayRewardedClosed();
         break;
+      case PlayerRequest::Wardrobe:
+        if (const size_t i = static_cast<size_t>(q.value); i < replay_.looks.size()) ApplyLook(replay_.looks[i]);
+        break;
       case PlayerRequest::NextMatch:
         // In a window the replay stops on the end screen; a headless one reports the match.
         if (windowed_) {
@@ -401,8 +455,47 @@ void ReplayPlayback::Make(const ReplayRequest& q) {
   });
 }
 
+void ReplayPlayback::ApplyLook(const ReplayLook& look) {
+  bool coins = false;
+  for (const ReplayProfileEntry& e : look.values) {
+    if (e.key == PlayerData::kRankPointKey && e.isInt) {
+      PlayerData::instance().SetRankPoint(e.number);  // cached: through its owner
+    } else if (e.isInt) {
+      PlayerPrefs::SetInt(e.key, e.number);
+    } else {
+      PlayerPrefs::SetString(e.key, e.text);
+    }
+    coins = coins || e.key == StringDefine::COIN;
+  }
+  if (coins) PlayerData::instance().SetCoin(PlayerData::instance().Coin());  // the counter shows it
+  // Announced as the wardrobe announces a pick, from the outfit now saved.
+  Player* p = Player::instance();
+  EventDispatcher* bus = EventDispatcher::Instance;
+  if (!bus) return;
+  switch (look.event) {
+    case ReplayLookKind::Skin: {
+      const std::string skin = PlayerPrefs::GetString(StringDefine::CURRENT_SKIN, "");
+      bus->PostEvent<EventID::SkinPicked>(p, SkinData::GetSkinByName(skin) ? skin : std::string());
+      break;
+    }
+    case ReplayLookKind::Hat:
+      bus->PostEvent<EventID::HatPicked>(p, HatData::CurrentPickedHatId());
+      break;
+    case ReplayLookKind::Weapon:
+      if (GameData::instance)
+        if (const WeaponStat* w = GameData::instance->GetCurSwordStat()) bus->PostEvent<EventID::WeaponPicked>(p, w);
+      break;
+    case ReplayLookKind::Purchase:
+      break;
+  }
+}
+
 void ReplayPlayback::MatchBuilt(Engine& engine) {
   frame_ = 0;
+  // This frame began before the scene was built: it is the recording's first, and says the
+  // device the match started with.
+  const ReplayDevice first = replay_.frames.empty() ? ReplayDevice::Same : replay_.frames.front().device;
+  HudLayout::FollowRecording(first == ReplayDevice::Same ? std::nullopt : std::optional(InputOf(first)));
   made_ = 0;
   elapsed_ = 0;
   ApplyReplaySetup(engine, replay_.setup);

@@ -11,6 +11,8 @@
 // one in memory, refilled from the file at each start.
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "match/replay.h"
@@ -54,8 +56,9 @@ class ReplayRecorder final : public EngineSystem {
 
   void OnFrameBegin() override;
   // Past the frame's updates: a request from here on is a late one, whether or not the
-  // player's fighter took its step (it may be dead).
-  void OnAnimate(float) override { PlayerRequests::FighterStepDone(); }
+  // player's fighter took its step (it may be dead). The device the HUD showed this frame is
+  // noted when it changed.
+  void OnAnimate(float) override;
   int order() const override { return -1000; }
 
   bool recording() const { return recording_; }
@@ -71,6 +74,9 @@ class ReplayRecorder final : public EngineSystem {
   uint32_t matches_ = 0;
   ReplayFrame frame_;  // this frame's time, taken as it begins
   Replay replay_;
+  ReplayDevice device_ = ReplayDevice::Same;  // the last one noted
+  // The profile as the recording knows it: a wardrobe change keeps what differs from it.
+  std::map<std::string, ReplayProfileEntry, std::less<>> profile_;
 };
 
 // How a replay went, kept past the engine that played it.
@@ -122,6 +128,8 @@ class ReplayPlayback final : public EngineSystem {
  private:
   void MakeRequests(RequestPoint point);
   void Make(const ReplayRequest& request);
+  // Puts a wardrobe change into the profile and announces it as the wardrobe did.
+  void ApplyLook(const ReplayLook& look);
   void BuildBar(Engine& engine);
   void RefreshBar();
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <ctime>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "platform/render/sdl_render_backend.h"
 #include "platform/render/sdl_window.h"
 #include "platform/render/text_style.h"
+#include "platform/storage/data_folder.h"
 #include "platform/storage/settings.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
@@ -122,6 +125,35 @@ std::chrono::microseconds ApplyDisplaySettings(const PlayerSettings& p, const Pl
 
 }  // namespace
 
+// The window the run opens with: the saved size and mode, so no frame is drawn at another
+// one first. The settings are read quietly here: the profile reads them again a few frames
+// later and reports a damaged file then. A run on a profile of its own (a replay, matches in
+// a temporary folder) has no saved window. --size and --fullscreen win for the run.
+WindowDef StartWindow(const CommandLine& cl) {
+  WindowDef def;
+  def.width = cl.width;
+  def.height = cl.height;
+  def.fullScreen = cl.fullscreen;
+  if (!cl.replay.empty() || (cl.matches > 0 && cl.dataDir.empty())) return def;
+  const std::filesystem::path folder = DataFolder::Resolve(cl.dataDir);
+  if (folder.empty()) return def;
+  std::error_code ec;
+  const std::filesystem::path file = folder / Settings::kFileName;
+  if (!std::filesystem::is_regular_file(file, ec)) return def;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+  if (!doc.is_object()) return def;
+  const PlayerSettings saved = PlayerSettings::FromJson(doc);
+  if (!cl.sizeGiven) {
+    def.width = saved.windowWidth;
+    def.height = saved.windowHeight;
+  }
+  if (!cl.fullscreen) def.fullScreen = saved.fullScreen;
+  return def;
+}
+
 int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::string_view firstScene,
            const FrameDriver& driveFrame) {
   auto [assetRoot, assetsFrom] = AssetRoot(cl);
@@ -141,12 +173,11 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
 
   // A window first: the engine's systems draw into it and read its events.
   std::unique_ptr<SdlWindow> window;
+  bool startFullScreen = cl.fullscreen;
   if (windowed) {
     std::string error;
-    WindowDef def;
-    def.width = cl.width;
-    def.height = cl.height;
-    def.fullScreen = cl.fullscreen;
+    const WindowDef def = StartWindow(cl);
+    startFullScreen = def.fullScreen;
     window = SdlWindow::Create(def, &error);
     if (!window) {
       std::fprintf(stderr, "tilebrawl: cannot open a window (%s); try --headless or --screenshot\n", error.c_str());
@@ -179,7 +210,7 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
     };
     source = std::move(sdl);
     Screen::SetFullScreenHandler([w = window.get()](bool on) { return w->SetFullScreen(on); });
-    Screen::SetFullScreen(cl.fullscreen);
+    Screen::SetFullScreen(startFullScreen);
   }
   engine.AddSystem<InputSystem>(std::move(source));
   engine.AddSystem<UiSystem>();

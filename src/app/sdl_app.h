@@ -11,11 +11,16 @@
 namespace tb {
 
 class Engine;
+struct WindowDef;
 
 // Registers the game's scenes on the engine before the first one loads. False when the
 // command line asks for something the game does not have (the registrar has said what):
 // the run stops with status 2.
 using SceneRegistrar = std::function<bool(Engine&)>;
+
+// The size and mode the window opens with: the saved ones (settings.json in the data folder
+// the run will use), unless --size or --fullscreen say otherwise for the run.
+WindowDef StartWindow(const CommandLine& cl);
 
 // Runs the game as the command line asks and returns the process exit status: 0, 1 when
 // something the run needs is missing (the assets folder, a window, a picture it could not

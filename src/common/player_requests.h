@@ -26,8 +26,13 @@ enum class PlayerRequest : uint8_t {
   AdFailed,  // value: that advertisement could not be shown
   AdClosed,  // the rewarded advertisement on screen closed without paying
   NextMatch,
+  Wardrobe,  // value: what the wardrobe changed mid-match (ReplayLook), the outfit already saved
 };
-inline constexpr int kLastPlayerRequest = static_cast<int>(PlayerRequest::NextMatch);
+inline constexpr int kLastPlayerRequest = static_cast<int>(PlayerRequest::Wardrobe);
+
+// What a Wardrobe request announces: a pick of a colour or set, a hat or a weapon, or a
+// purchase (the purse and the unlock, nothing announced).
+enum class ReplayLookKind : uint8_t { Skin = 1, Hat, Weapon, Purchase };
 
 // Where in the frame a request was made; a replay makes it at the same place.
 enum class RequestPoint : uint8_t {

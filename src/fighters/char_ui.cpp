@@ -40,6 +40,13 @@ void CharUI::ShowNameFlag(std::string_view name, const Sprite* flag) {
   if (flag && flagImg) flagImg->sprite = flag;
 }
 
+Rect CharUI::WorldRect() const {
+  const Vector3 at = transform().position();
+  return {at.x - kWidth / 2, at.y, kWidth, kHeight};
+}
+
+std::span<CharUI* const> CharUI::Shown() { return LivePlates(); }
+
 void CharUI::Follow(Vector3 anchor) { transform().SetPosition({anchor.x + offset_, anchor.y, anchor.z}); }
 
 void CharUI::OnEnable() {
@@ -90,6 +97,8 @@ void Separate(std::vector<PlateSlot>& slots) {
 }  // namespace
 
 void CharUI::ShowMark(SkinColor color) {
+  markColor_ = color;
+  markShown_ = FighterLook::MarksShown();
   if (!markImg) return;
   const Sprite* mark = FighterLook::MarksShown() ? FighterLook::Mark(color) : nullptr;
   markImg->sprite = mark;
@@ -124,6 +133,8 @@ void CharUI::SpreadAll(float easing) {
 }
 
 void CharUI::LateUpdate() {
+  // The settings switch the marks on and off mid-match.
+  if (markShown_ != FighterLook::MarksShown()) ShowMark(markColor_);
   if (plateSpreadFrame != Time::FrameCount()) {
     plateSpreadFrame = Time::FrameCount();
     // Unscaled: the plates settle also while a skill freezes the match.

@@ -4,6 +4,7 @@
 // readable; a plate eases to its place rather than jumping, but never so slowly that two
 // plates cover each other on the way.
 
+#include <span>
 #include <string_view>
 
 #include "common/enums.h"
@@ -38,6 +39,10 @@ class CharUI final : public Component {
   // Where the fighter wants its plate this frame (the plate sits there plus its nudge).
   void Follow(Vector3 anchor);
   float nudge() const { return offset_; }
+  // Where the plate stands in the world (it hangs from its bottom middle).
+  Rect WorldRect() const;
+  // The plates shown now.
+  static std::span<CharUI* const> Shown();
 
   void OnEnable() override;
   void OnDisable() override;
@@ -45,6 +50,8 @@ class CharUI final : public Component {
 
  private:
   static void SpreadAll(float easing);
+  SkinColor markColor_ = SkinColor::None;
+  bool markShown_ = true;  // the marks switch as the mark was last shown, to follow a change
   Vector3 anchor_{};  // where the fighter wants it, read once a frame
   float offset_ = 0;  // sideways, eased toward target_; the plate stands at anchor_ + offset_
   float target_ = 0;

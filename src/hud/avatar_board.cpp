@@ -38,6 +38,11 @@ size_t IndexOf(SkinColor color) {
 
 void AvatarBoard::Awake() {
   found_.reserve(16);
+  ShowMarks();
+}
+
+void AvatarBoard::ShowMarks() {
+  marksShown_ = FighterLook::MarksShown();
   for (const Slot& s : slots) {
     if (!s.mark) continue;
     const Sprite* mark = FighterLook::MarksShown() ? FighterLook::Mark(s.color) : nullptr;
@@ -70,6 +75,7 @@ void AvatarBoard::Refresh() {
 }
 
 void AvatarBoard::LateUpdate() {
+  if (marksShown_ != FighterLook::MarksShown()) ShowMarks();
   bool wantsRescan = false;
   for (size_t i = 0; i < slots.size(); ++i) {
     Character* c = fighter_[i].Get();

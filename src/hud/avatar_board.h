@@ -44,7 +44,9 @@ class AvatarBoard final : public Component {
   std::array<Ref<Character>, 4> fighter_{};  // the fighter wearing each slot's colour
   std::vector<Character*> found_;
   int rescanIn_ = 0;  // frames until the scene is searched for fighters again
+  bool marksShown_ = true;  // the marks switch as the slots last showed it
   void Refresh();
+  void ShowMarks();
   void Present(const Slot& slot, const Seen& seen) const;
 };
 

@@ -59,6 +59,10 @@ HudMode ModeOf(InputDevice device) {
 
 float SmoothStep(float t) { return t * t * (3 - 2 * t); }
 
+// Set while a replay plays (HudLayout::FollowRecording).
+bool gFollowsRecording = false;
+std::optional<InputDevice> gRecordedDevice;
+
 // What the live map binds to an input, as a cap code: the first key (keys), the first pad
 // button or the stick (pad); part 1 is a key axis's positive end.
 uint16_t BoundCode(const InputMap& map, std::string_view input, int part, bool axis, HudMode mode) {
@@ -191,9 +195,25 @@ void HudLayout::OnDisable() { SceneContext::Clear<HudCover>(this); }
 
 void HudLayout::OnDestroy() { SceneContext::Clear<HudCover>(this); }
 
+void HudLayout::FollowRecording(std::optional<InputDevice> device) {
+  gFollowsRecording = true;
+  gRecordedDevice = device;
+}
+
+void HudLayout::FollowLiveInput() {
+  gFollowsRecording = false;
+  gRecordedDevice.reset();
+}
+
 void HudLayout::LateUpdate() {
-  const HudMode wanted = ModeOf(Input::lastDevice());
+  const bool hide = gFollowsRecording && !gRecordedDevice;
+  // Without controls the skill buttons stand in the corner, as with keys, without their caps.
+  const HudMode wanted = hide ? HudMode::Keys : ModeOf(gFollowsRecording ? *gRecordedDevice : Input::lastDevice());
   if (wanted != mode_) mode_ = wanted;
+  if (hide != hidden_) {
+    hidden_ = hide;
+    ApplyFade();
+  }
   RefreshCaps();
   const float goal = mode_ == HudMode::Touch ? 1.0f : 0.0f;
   if (touchShown_ != goal) {
@@ -322,10 +342,11 @@ float HudLayout::HintAlpha(std::string_view input) const {
 
 void HudLayout::ApplyFade() {
   const float t = touchShown_;
-  if (buttons) buttons->alpha = t;
-  if (hints) hints->alpha = 1 - t;
+  const float shown = hidden_ ? 0.0f : 1.0f;
+  if (buttons) buttons->alpha = t * shown;
+  if (hints) hints->alpha = (1 - t) * shown;
   for (CanvasGroup* g : skillCapGroups_)
-    if (g) g->alpha = 1 - t;
+    if (g) g->alpha = (1 - t) * shown;
   const float e = SmoothStep(t);
   for (size_t i = 0; i < skills.size(); ++i) {
     if (!skills[i]) continue;
@@ -357,7 +378,7 @@ void HudLayout::AddPiece(RectTransform* rect, CoverEdge edge) {
 std::span<const CoverRect> HudLayout::CoveredRects() {
   covered_.clear();
   for (const Piece& p : topPieces) AddPiece(p.rect, p.edge);
-  const bool controlsUp = !controls || controls->activeInHierarchy();
+  const bool controlsUp = !hidden_ && (!controls || controls->activeInHierarchy());
   if (mode_ == HudMode::Touch) {
     if (controlsUp)
       for (const Piece& p : touchPieces) AddPiece(p.rect, p.edge);

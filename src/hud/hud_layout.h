@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "match/camera_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/input/input.h"
 #include "platform/input/key_code.h"
 
 namespace tb {
@@ -68,7 +70,15 @@ class HudLayout final : public Component, public HudCover {
   // `hints` and a key cap on each skill button. Call once the skill buttons are set.
   void BuildHints();
 
+  // A replay shows what the recorded player had in hand, whatever the viewer presses: that
+  // device's layout, or no controls at all when the recording does not say (nullopt).
+  static void FollowRecording(std::optional<InputDevice> device);
+  // Back to the hands at the controls.
+  static void FollowLiveInput();
+
   HudMode mode() const { return mode_; }
+  // No controls show (a replay that does not know the player's device).
+  bool controlsHidden() const { return hidden_; }
   // 1 while the on-screen controls show fully, 0 once the hints have taken their place.
   float touchShown() const { return touchShown_; }
   // The text on the first cap of an input's hint ("Jump", "Attack", "Throw", "Skill1",
@@ -119,6 +129,7 @@ class HudLayout final : public Component, public HudCover {
   void AddPiece(RectTransform* rect, CoverEdge edge);
 
   HudMode mode_ = HudMode::Touch;
+  bool hidden_ = false;
   float touchShown_ = 1;
   std::array<Row, 2> rows_;
   std::array<Cap, 2> skillCaps_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "fighters/char_ui.h"
 #include "fighters/character.h"
 #include "fighters/fighter_look.h"
 #include "platform/core/engine.h"
@@ -31,19 +32,36 @@ OffscreenArrows::OffscreenArrows() {
   tracked_.reserve(16);
   live_.reserve(16);
   pointers_.reserve(16);
+  plates_.reserve(16);
+}
+
+Rect OffscreenArrows::Reach(const Pointer& p) {
+  const float ring = kBadgeRadius + 0.12f;
+  const Vector2 tip = p.at + p.direction * (kBadgeRadius * 2.0f + 0.08f);
+  const float x0 = std::min(p.at.x - ring, tip.x), x1 = std::max(p.at.x + ring, tip.x);
+  const float y0 = std::min(p.at.y - ring, tip.y), y1 = std::max(p.at.y + ring, tip.y);
+  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 centre, Vector2 half,
-                            std::vector<Pointer>& out) {
+                            std::vector<Pointer>& out, std::span<const Rect> plates) {
   out.clear();
   const Vector2 inner{std::max(0.0f, half.x - kInset), std::max(0.0f, half.y - kInset)};
   // The HUD holds the corners (controls below, the avatars, clock and banner above): a pointer
   // on a side keeps to the band between them, one above or below to the middle.
   const float sideLow = centre.y + kSideBandLow * half.y, sideHigh = centre.y + kSideBandHigh * half.y;
   const float middle = kMiddleBand * half.x;
-  for (const Character* c : fighters) {
+  auto target = [](const Character* c) {
     const Vector3 p3 = c->transform().position();
-    const Vector2 p{p3.x, p3.y + kBodyMiddle};
+    return Vector2{p3.x, p3.y + kBodyMiddle};
+  };
+  auto aim = [&](Pointer& q) {
+    const Vector2 to = target(q.fighter) - q.at;
+    const float length = std::sqrt(to.x * to.x + to.y * to.y);
+    q.direction = length > 1e-4f ? to * (1 / length) : Vector2{1, 0};
+  };
+  for (const Character* c : fighters) {
+    const Vector2 p = target(c);
     const Vector2 d = p - centre;
     // Still in view while any of its body shows.
     if (std::abs(d.x) <= half.x + 0.3f && std::abs(d.y) <= half.y + 0.3f) continue;
@@ -58,22 +76,23 @@ void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 cen
       at.x = std::clamp(at.x, centre.x - middle, centre.x + middle);
       if (at.y > centre.y) at.y = std::min(at.y, sideHigh);
     }
-    const Vector2 to = p - at;
-    const float length = std::sqrt(to.x * to.x + to.y * to.y);
-    out.push_back({c, at, length > 1e-4f ? to * (1 / length) : Vector2{1, 0}});
+    Pointer q{c, at, {}};
+    aim(q);
+    out.push_back(q);
   }
+  // A pointer moves along the edge it stands on: up and down on a side, left and right above
+  // or below.
+  auto onSide = [&](const Pointer& q) { return std::abs(q.at.x - centre.x) >= inner.x - 1e-3f; };
   // Two fighters out the same way: their badges side by side, not one over the other, with
   // room for a pointer's head between them (it leans toward its fighter).
   const float apart = kBadgeRadius * 3.0f;
-  for (int pass = 0; pass < 8; ++pass) {
+  auto spread = [&] {
     bool moved = false;
     for (size_t i = 0; i < out.size(); ++i)
       for (size_t j = i + 1; j < out.size(); ++j) {
         Vector2 gap = out[j].at - out[i].at;
         if (gap.x * gap.x + gap.y * gap.y >= apart * apart) continue;
-        // Along the edge they share: up and down on a side, left and right above or below.
-        const bool side = std::abs(out[i].at.x - centre.x) >= inner.x - 1e-3f;
-        const Vector2 axis = side ? Vector2{0, 1} : Vector2{1, 0};
+        const Vector2 axis = onSide(out[i]) ? Vector2{0, 1} : Vector2{1, 0};
         float along = gap.x * axis.x + gap.y * axis.y;
         const float push = (apart - std::abs(along)) / 2 + 1e-3f;
         const float sign = along > 0 || (along == 0 && out[i].fighter->GetInstanceID() < out[j].fighter->GetInstanceID()) ? 1.0f : -1.0f;
@@ -81,7 +100,39 @@ void OffscreenArrows::Place(const std::vector<Character*>& fighters, Vector2 cen
         out[j].at = out[j].at + axis * (push * sign);
         moved = true;
       }
-    if (!moved) break;
+    return moved;
+  };
+  // A pointer over a fighter's plate at that edge steps off it, to the nearer side that keeps
+  // to the pointer's band (else to the nearer one inside the view).
+  auto clearPlates = [&] {
+    bool moved = false;
+    for (Pointer& q : out)
+      for (const Rect& plate : plates) {
+        const Rect r = Reach(q);
+        const Rect keep{plate.x - kPlateGap, plate.y - kPlateGap, plate.w + 2 * kPlateGap, plate.h + 2 * kPlateGap};
+        if (r.xMax() <= keep.x || keep.xMax() <= r.x || r.yMax() <= keep.y || keep.yMax() <= r.y) continue;
+        const bool side = onSide(q);
+        const float now = side ? q.at.y : q.at.x;
+        const float steps[2] = {side ? keep.yMax() - r.y : keep.xMax() - r.x, side ? keep.y - r.yMax() : keep.x - r.xMax()};
+        const float bandLow = side ? sideLow : centre.x - middle, bandHigh = side ? sideHigh : centre.x + middle;
+        const float viewLow = side ? centre.y - inner.y : centre.x - inner.x;
+        const float viewHigh = side ? centre.y + inner.y : centre.x + inner.x;
+        auto rank = [&](float step) {
+          const float to = now + step;
+          const int fit = to >= bandLow && to <= bandHigh ? 0 : to >= viewLow && to <= viewHigh ? 1 : 2;
+          return std::pair{fit, std::abs(step)};
+        };
+        const float step = rank(steps[0]) <= rank(steps[1]) ? steps[0] : steps[1];
+        (side ? q.at.y : q.at.x) += step + (step > 0 ? 1e-3f : -1e-3f);
+        aim(q);
+        moved = true;
+      }
+    return moved;
+  };
+  for (int pass = 0; pass < 8; ++pass) {
+    const bool spreadMoved = spread();
+    for (Pointer& q : out) aim(q);
+    if (!clearPlates() && !spreadMoved) break;
   }
 }
 
@@ -100,7 +151,16 @@ void OffscreenArrows::LateUpdate() {
   const Camera* camera = Camera::main();
   if (!camera) return;
   const Vector3 at = camera->transform().position();
-  Place(live_, {at.x, at.y}, {camera->viewWidth() / 2, camera->viewHeight() / 2}, pointers_);
+  const Vector2 half{camera->viewWidth() / 2, camera->viewHeight() / 2};
+  // The plates that show, wholly or in part.
+  plates_.clear();
+  for (const CharUI* plate : CharUI::Shown()) {
+    if (!plate->gameObject().activeInHierarchy()) continue;
+    const Rect r = plate->WorldRect();
+    if (r.xMax() > at.x - half.x && r.x < at.x + half.x && r.yMax() > at.y - half.y && r.y < at.y + half.y)
+      plates_.push_back(r);
+  }
+  Place(live_, {at.x, at.y}, half, pointers_, plates_);
 }
 
 void OffscreenArrows::Draw(DrawContext& dc) {

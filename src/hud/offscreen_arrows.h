@@ -4,6 +4,7 @@
 // elsewhere), in that fighter's colour with its mark, pointing the way to it.
 
 #include <array>
+#include <span>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -29,9 +30,15 @@ class OffscreenArrows final : public Drawable {
     Vector2 at{};         // the badge's centre, inside the view
     Vector2 direction{};  // unit vector from the badge toward the fighter
   };
-  // The pointers for the fighters out of this view (centre, half width, half height).
+  // How far a pointer keeps from a fighter's plate.
+  static constexpr float kPlateGap = 0.12f;
+  // The pointers for the fighters out of this view (centre, half width, half height), each
+  // kept off the `plates` given (world rectangles of the plates on screen) where the edge
+  // leaves room.
   static void Place(const std::vector<Character*>& fighters, Vector2 centre, Vector2 half,
-                    std::vector<Pointer>& out);
+                    std::vector<Pointer>& out, std::span<const Rect> plates = {});
+  // What a pointer covers: its badge with the ring and its head.
+  static Rect Reach(const Pointer& pointer);
 
   OffscreenArrows();
   void LateUpdate() override;
@@ -43,6 +50,7 @@ class OffscreenArrows final : public Drawable {
   std::vector<Ref<Character>> tracked_;  // every fighter of the scene, searched now and then
   std::vector<Character*> live_;
   std::vector<Pointer> pointers_;
+  std::vector<Rect> plates_;
   int rescanIn_ = 0;
 };
 

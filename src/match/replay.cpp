@@ -151,10 +151,11 @@ bool NonZero(const uint32_t* w) { return (w[0] | w[1] | w[2] | w[3]) != 0; }
 
 bool TakesValue(PlayerRequest r) {
   return r == PlayerRequest::Skill || r == PlayerRequest::Axis || r == PlayerRequest::AdPaid ||
-         r == PlayerRequest::AdFailed;
+         r == PlayerRequest::AdFailed || r == PlayerRequest::Wardrobe;
 }
 
-bool ValueFits(PlayerRequest r, float v) {
+bool ValueFits(PlayerRequest r, float v, size_t looks) {
+  if (r == PlayerRequest::Wardrobe) return v >= 0 && v < static_cast<float>(looks) && v == std::floor(v);
   if (r == PlayerRequest::Skill) return v == 1.0f || v == 2.0f;  // Kame, Rasengan
   if (r == PlayerRequest::Axis) return std::isfinite(v) && v >= -1 && v <= 1;
   if (r == PlayerRequest::AdPaid || r == PlayerRequest::AdFailed) return v >= 0 && v <= 1000 && v == std::floor(v);
@@ -162,7 +163,36 @@ bool ValueFits(PlayerRequest r, float v) {
 }
 
 // Frame flags: what differs from the frame before.
-constexpr uint8_t kNewDelta = 1, kNewScale = 2, kNewClockStep = 4, kHasRequests = 8;
+constexpr uint8_t kNewDelta = 1, kNewScale = 2, kNewClockStep = 4, kHasRequests = 8, kNewDevice = 16;
+
+void EncodeValues(const std::vector<ReplayProfileEntry>& values, Writer& w) {
+  w.Var(values.size());
+  for (const ReplayProfileEntry& e : values) {
+    w.Text(e.key);
+    w.U8(e.isInt ? 0 : 1);
+    if (e.isInt)
+      w.I32(e.number);
+    else
+      w.Text(e.text);
+  }
+}
+
+void DecodeValues(Reader& in, std::vector<ReplayProfileEntry>& values) {
+  const uint32_t entries = in.Count(kReplayMaxProfileEntries, 3, "profile values");
+  values.reserve(entries);
+  for (uint32_t i = 0; i < entries && in.ok(); ++i) {
+    ReplayProfileEntry e;
+    e.key = in.Text("profile key");
+    const uint8_t type = in.U8();
+    e.isInt = type == 0;
+    if (in.ok() && (e.key.empty() || type > 1)) in.Fail("a profile value in it is damaged");
+    if (e.isInt)
+      e.number = in.I32();
+    else
+      e.text = in.Text("profile text");
+    values.push_back(std::move(e));
+  }
+}
 
 void EncodeBody(const Replay& r, Writer& w) {
   const ReplaySetup& s = r.setup;
@@ -183,14 +213,11 @@ void EncodeBody(const Replay& r, Writer& w) {
     w.Text(t.name);
     w.F64(t.value);
   }
-  w.Var(s.profile.size());
-  for (const ReplayProfileEntry& e : s.profile) {
-    w.Text(e.key);
-    w.U8(e.isInt ? 0 : 1);
-    if (e.isInt)
-      w.I32(e.number);
-    else
-      w.Text(e.text);
+  EncodeValues(s.profile, w);
+  w.Var(r.looks.size());
+  for (const ReplayLook& look : r.looks) {
+    w.U8(static_cast<uint8_t>(look.event));
+    EncodeValues(look.values, w);
   }
 
   w.Var(r.frames.size());
@@ -204,10 +231,12 @@ void EncodeBody(const Replay& r, Writer& w) {
     if (f.timeScale != scale) flags |= kNewScale;
     if (thisStep != step) flags |= kNewClockStep;
     if (f.requestCount > 0) flags |= kHasRequests;
+    if (f.device != ReplayDevice::Same) flags |= kNewDevice;
     w.U8(flags);
     if (flags & kNewDelta) w.F32(f.delta);
     if (flags & kNewScale) w.F32(f.timeScale);
     if (flags & kNewClockStep) w.SignedVar(thisStep);
+    if (flags & kNewDevice) w.U8(static_cast<uint8_t>(f.device));
     if (flags & kHasRequests) {
       w.Var(f.requestCount);
       for (uint32_t i = 0; i < f.requestCount; ++i) {
@@ -225,7 +254,7 @@ void EncodeBody(const Replay& r, Writer& w) {
   w.Text(r.outcomeLine);
 }
 
-bool DecodeBody(Reader& in, Replay& r) {
+bool DecodeBody(Reader& in, Replay& r, uint16_t format) {
   ReplaySetup& s = r.setup;
   s.id = in.Text("match id");
   if (in.ok() && !IsReplayId(s.id)) in.Fail("its match id is not one the game makes");
@@ -260,19 +289,22 @@ bool DecodeBody(Reader& in, Replay& r) {
     if (in.ok() && (t.name.empty() || !std::isfinite(t.value))) in.Fail("a tuning value in it is damaged");
     s.tuning.push_back(std::move(t));
   }
-  const uint32_t entries = in.Count(kReplayMaxProfileEntries, 3, "profile values");
-  s.profile.reserve(entries);
-  for (uint32_t i = 0; i < entries && in.ok(); ++i) {
-    ReplayProfileEntry e;
-    e.key = in.Text("profile key");
-    const uint8_t type = in.U8();
-    e.isInt = type == 0;
-    if (in.ok() && (e.key.empty() || type > 1)) in.Fail("a profile value in it is damaged");
-    if (e.isInt)
-      e.number = in.I32();
-    else
-      e.text = in.Text("profile text");
-    s.profile.push_back(std::move(e));
+  DecodeValues(in, s.profile);
+  // Format 1 knew neither the device nor the wardrobe.
+  r.knowsDevice = format >= 2;
+  const uint8_t frameFlags = kNewDelta | kNewScale | kNewClockStep | kHasRequests | (format >= 2 ? kNewDevice : 0);
+  const int lastRequest = format >= 2 ? kLastPlayerRequest : static_cast<int>(PlayerRequest::NextMatch);
+  if (format >= 2) {
+    const uint32_t looks = in.Count(kReplayMaxLooks, 2, "wardrobe changes");
+    r.looks.reserve(looks);
+    for (uint32_t i = 0; i < looks && in.ok(); ++i) {
+      ReplayLook look;
+      const uint8_t event = in.U8();
+      if (in.ok() && (event < 1 || event > static_cast<uint8_t>(ReplayLookKind::Purchase))) in.Fail("a wardrobe change in it is damaged");
+      look.event = static_cast<ReplayLookKind>(event);
+      DecodeValues(in, look.values);
+      r.looks.push_back(std::move(look));
+    }
   }
 
   const uint32_t frames = in.Count(kReplayMaxFrames, 1, "frames");
@@ -282,16 +314,23 @@ bool DecodeBody(Reader& in, Replay& r) {
   int64_t step = 0;
   for (uint32_t i = 0; i < frames && in.ok(); ++i) {
     const uint8_t flags = in.U8();
-    if (in.ok() && (flags & ~(kNewDelta | kNewScale | kNewClockStep | kHasRequests))) in.Fail("a frame in it is damaged");
+    if (in.ok() && (flags & ~frameFlags)) in.Fail("a frame in it is damaged");
     if (flags & kNewDelta) delta = in.F32();
     if (flags & kNewScale) scale = in.F32();
     if (flags & kNewClockStep) step = in.SignedVar();
+    ReplayDevice device = ReplayDevice::Same;
+    if (flags & kNewDevice) {
+      const uint8_t d = in.U8();
+      if (in.ok() && (d < 1 || d > static_cast<uint8_t>(ReplayDevice::Pad))) in.Fail("a frame in it is damaged");
+      device = static_cast<ReplayDevice>(d);
+    }
     if (in.ok() && !(delta >= 0 && delta <= 1 && scale >= 0 && scale <= 100)) in.Fail("a frame's time in it is out of range");
     if (i > 0 && in.ok() && __builtin_add_overflow(clock, step, &clock)) in.Fail("its clock runs out of range");
     ReplayFrame f;
     f.delta = delta;
     f.timeScale = scale;
     f.clock = clock;
+    f.device = device;
     f.firstRequest = static_cast<uint32_t>(r.requests.size());
     if (flags & kHasRequests) {
       const uint32_t n = in.Count(kReplayMaxRequestsPerFrame, 2, "requests in a frame");
@@ -299,14 +338,14 @@ bool DecodeBody(Reader& in, Replay& r) {
       for (uint32_t k = 0; k < n && in.ok(); ++k) {
         ReplayRequest q;
         const uint8_t point = in.U8(), kind = in.U8();
-        if (in.ok() && (point > kLastRequestPoint || kind < 1 || kind > kLastPlayerRequest)) {
+        if (in.ok() && (point > kLastRequestPoint || kind < 1 || kind > lastRequest)) {
           in.Fail("a request in it is not one the game makes");
           break;
         }
         q.point = static_cast<RequestPoint>(point);
         q.request = static_cast<PlayerRequest>(kind);
         if (TakesValue(q.request)) q.value = in.F32();
-        if (in.ok() && !ValueFits(q.request, q.value)) in.Fail("a request in it is out of range");
+        if (in.ok() && !ValueFits(q.request, q.value, r.looks.size())) in.Fail("a request in it is out of range");
         r.requests.push_back(q);
       }
       f.requestCount = n;
@@ -363,7 +402,7 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& why) {
           "; this build plays format " + std::to_string(kReplayFormat) + ")";
     return false;
   }
-  if (format < kReplayFormat) {
+  if (format < kReplayOldestFormat) {
     why = "the replay was made by an older build of the game (replay format " + std::to_string(format) +
           "), which this build cannot play";
     return false;
@@ -384,7 +423,7 @@ bool DecodeReplay(std::string_view bytes, Replay& out, std::string& why) {
     return false;
   }
   Reader in(body);
-  if (!DecodeBody(in, out)) {
+  if (!DecodeBody(in, out, format)) {
     why = "the replay is damaged (" + in.why() + ")";
     out = Replay{};
     return false;

@@ -21,7 +21,10 @@
 namespace tb {
 
 inline constexpr char kReplayMagic[8] = {'T', 'B', 'R', 'E', 'P', 'L', 'A', 'Y'};
-inline constexpr uint16_t kReplayFormat = 1;
+// 2: the player's device frame by frame, and the wardrobe's changes mid-match. Format 1 still
+// plays (it knows neither).
+inline constexpr uint16_t kReplayFormat = 2;
+inline constexpr uint16_t kReplayOldestFormat = 1;
 inline constexpr size_t kReplayHeaderSize = 32;
 // Bounds a file must keep to (far above any real match: a stuck match is ended at 120 s).
 inline constexpr uint32_t kReplayMaxBody = 32u << 20;
@@ -30,6 +33,7 @@ inline constexpr uint32_t kReplayMaxRequestsPerFrame = 64;
 inline constexpr uint32_t kReplayMaxProfileEntries = 4096;
 inline constexpr uint32_t kReplayMaxTuning = 256;
 inline constexpr uint32_t kReplayMaxText = 4096;
+inline constexpr uint32_t kReplayMaxLooks = 1024;
 // Replays kept in the data folder's replays/; the oldest goes when a new one would pass it.
 inline constexpr size_t kReplaysKept = 20;
 inline constexpr std::string_view kReplayFolder = "replays";
@@ -41,11 +45,15 @@ struct ReplayRequest {
   float value = 0;
 };
 
+// The device the player's hands were on (what the HUD showed): 0 none recorded this frame.
+enum class ReplayDevice : uint8_t { Same = 0, Pointer, Keys, Pad };
+
 struct ReplayFrame {
   float delta = 0;      // the frame's unscaled time, seconds
   float timeScale = 1;  // the time scale the frame ran at
   int64_t clock = 0;    // the wall clock at the frame's start, DateTime ticks
   uint32_t firstRequest = 0, requestCount = 0;  // into Replay::requests
+  ReplayDevice device = ReplayDevice::Same;     // from this frame on, when not Same
 };
 
 struct ReplayProfileEntry {
@@ -80,8 +88,19 @@ struct ReplaySetup {
   std::vector<ReplayProfileEntry> profile;
 };
 
+// What the wardrobe changed mid-match: which pick it announced and the profile's values that
+// differ from before (the outfit, the purse after a purchase, the rank points).
+struct ReplayLook {
+  ReplayLookKind event = ReplayLookKind::Skin;
+  std::vector<ReplayProfileEntry> values;
+};
+
 struct Replay {
   ReplaySetup setup;
+  // False for a file of a format before the device was recorded: what the player held is
+  // not known.
+  bool knowsDevice = true;
+  std::vector<ReplayLook> looks;  // a Wardrobe request names one by its index
   std::vector<ReplayFrame> frames;
   std::vector<ReplayRequest> requests;
   // The `match:` line the recorded run printed for it (empty: it was not reported).

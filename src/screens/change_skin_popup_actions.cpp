@@ -6,6 +6,7 @@
 
 #include "common/event_dispatcher.h"
 #include "common/object_pool.h"
+#include "common/player_requests.h"
 #include "match/camera_controller.h"
 #include "match/game_manager.h"
 #include "platform/core/engine.h"
@@ -40,6 +41,10 @@ const char* TabName(TabType tab) {
   return "";
 }
 
+// A change of the outfit (or the purse) mid-match, heard by the recorder once it is saved
+// and before it is announced: a replay puts it back at the same moment.
+void Recorded(ReplayLookKind kind) { PlayerRequests::Live(PlayerRequest::Wardrobe, static_cast<float>(kind)); }
+
 }  // namespace wardrobe_actions
 
 // ---- actions ---------------------------------------------------------------------------------
@@ -56,6 +61,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       currentColorItemView->mColorData->SetSelected(true);
       for (ColorItemView* v : colorItemViews) v->Setup(*v->mColorData);
       ClickCurrent();
+      wardrobe_actions::Recorded(ReplayLookKind::Skin);
       EventDispatcherExtension::PostEvent<EventID::SkinPicked>(*this, std::string());
       break;
     }
@@ -67,6 +73,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       h.SetPicked(true);
       for (HatItemView* v : hatItemViews) v->Setup(*v->hatData);
       ClickCurrent();
+      wardrobe_actions::Recorded(ReplayLookKind::Hat);
       EventDispatcherExtension::PostEvent<EventID::HatPicked>(*this, h.id);
       break;
     }
@@ -78,6 +85,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       s.SetPicked(true);
       for (SkinItemView* v : skinItemViews) v->Setup(*v->skinData);
       ClickCurrent();
+      wardrobe_actions::Recorded(ReplayLookKind::Skin);
       EventDispatcherExtension::PostEvent<EventID::SkinPicked>(*this, s.name);
       break;
     }
@@ -90,6 +98,7 @@ void ChangeSkinPopupView::SelectBtnClicked() {
       w->SetPicked(true);
       for (WeaponItemView* v : swordItemViews) v->Setup(*v->swordStat);
       ClickCurrent();
+      wardrobe_actions::Recorded(ReplayLookKind::Weapon);
       EventDispatcherExtension::PostEvent<EventID::WeaponPicked>(*this, w);
       break;
     }
@@ -103,6 +112,7 @@ void ChangeSkinPopupView::PriceBtnClicked() {
       if (currentHatItemView && CoinView::AddCoin(-currentHatItemView->hatData->price)) {
         currentHatItemView->hatData->SetUnlocked(true);
         currentHatItemView->Setup(*currentHatItemView->hatData);
+        wardrobe_actions::Recorded(ReplayLookKind::Purchase);
         ClickCurrent();
       }
       break;
@@ -110,6 +120,7 @@ void ChangeSkinPopupView::PriceBtnClicked() {
       if (currentSkinItemView && CoinView::AddCoin(-currentSkinItemView->skinData->price)) {
         currentSkinItemView->skinData->SetUnlocked(true);
         currentSkinItemView->Setup(*currentSkinItemView->skinData);
+        wardrobe_actions::Recorded(ReplayLookKind::Purchase);
         ClickCurrent();
       }
       break;
@@ -117,6 +128,7 @@ void ChangeSkinPopupView::PriceBtnClicked() {
       if (currentSwordItemView && CoinView::AddCoin(-currentSwordItemView->swordStat->price)) {
         currentSwordItemView->swordStat->SetUnlocked(true);
         currentSwordItemView->Setup(*currentSwordItemView->swordStat);
+        wardrobe_actions::Recorded(ReplayLookKind::Purchase);
         ClickCurrent();
       }
       break;

@@ -125,6 +125,7 @@ void SettingsScreen::Start() {
   toggle(fullScreen, &PlayerSettings::fullScreen);
   toggle(showFps, &PlayerSettings::showFps);
   toggle(reducedFlashing, &PlayerSettings::reducedFlashing);
+  toggle(marks, &PlayerSettings::showMarks);
   toggle(clock, &PlayerSettings::clockInSeconds);
   if (windowSize)
     windowSize->onClick.AddListener([change] {
@@ -223,6 +224,7 @@ void SettingsScreen::Refresh() {
   onOff(fullScreen, p.fullScreen);
   onOff(showFps, p.showFps);
   onOff(reducedFlashing, p.reducedFlashing);
+  onOff(marks, p.showMarks);
   if (clock) ButtonLabel(*clock).SetText(p.clockInSeconds ? "Seconds" : "Ticks");
   if (windowSize)
     ButtonLabel(*windowSize).SetText(std::to_string(p.windowWidth) + " x " + std::to_string(p.windowHeight));
@@ -395,12 +397,12 @@ namespace {
 constexpr Vector2 kPanelSize{1000, 560};
 
 void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
-  // Two columns of five rows: sound and display on the left, the match's look on the right.
-  const float top = 128, step = 58;
+  // Two columns: sound and display on the left (five rows), the match's look on the right (six).
+  const float top = 150, step = 56;
   const float colX[2] = {-250, 250};
   auto rowY = [&](int i) { return top - step * static_cast<float>(i); };
   for (int c = 0; c < 2; ++c)
-    for (int i = 0; i < 5; ++i) RowStrip(page, {colX[c], rowY(i)}, {470, 50});
+    for (int i = 0; i < (c == 0 ? 5 : 6); ++i) RowStrip(page, {colX[c], rowY(i)}, {470, 50});
   auto label = [&](int c, int i, std::string_view text) {
     RowLabel(page, std::string(text), {colX[c] - 95, rowY(i)}, 250, text);
   };
@@ -427,10 +429,12 @@ void BuildGeneralPage(Transform& page, SettingsScreen& screen) {
   screen.showFps = &ValueButton(page, "FpsBtn", {controlX[1], rowY(2)}, buttonSize);
   label(1, 3, "Reduced flashing");
   screen.reducedFlashing = &ValueButton(page, "FlashingBtn", {controlX[1], rowY(3)}, buttonSize);
-  label(1, 4, "Match clock");
-  screen.clock = &ValueButton(page, "ClockBtn", {controlX[1], rowY(4)}, buttonSize);
+  label(1, 4, "Fighter marks");
+  screen.marks = &ValueButton(page, "MarksBtn", {controlX[1], rowY(4)}, buttonSize);
+  label(1, 5, "Match clock");
+  screen.clock = &ValueButton(page, "ClockBtn", {controlX[1], rowY(5)}, buttonSize);
 
-  Text& note = kit::Label(page, "Note", Ui::kCenter, {0, -172}, {900, 34},
+  Text& note = kit::Label(page, "Note", Ui::kCenter, {0, -182}, {900, 34},
                           "Saved at once. The sound switch of the menu mutes everything.", 22, kit::kSoft);
   note.raycastTarget = false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The settings screen, over the menu or the pause panel: two pages, "General" (music and
 // effects volume, full screen, window size, frame rate, screen shake, interface size, the
-// FPS counter, reduced flashing, the match clock) and "Controls" (three keys and a gamepad
+// FPS counter, reduced flashing, the fighters' marks, the match clock) and "Controls" (three keys and a gamepad
 // button for each action of the fight, "Reset to defaults"). Every change is saved at once
 // and applies at once. A binding is changed in a small dialog ("Press a key for Attack"):
 // Escape cancels, Backspace clears a key slot, and when the key or button belonged to another
@@ -55,6 +55,7 @@ class SettingsScreen final : public Component {
   Button* frameRate = nullptr;
   Button* showFps = nullptr;
   Button* reducedFlashing = nullptr;
+  Button* marks = nullptr;
   Button* clock = nullptr;
 
   // One row of the controls page: an action, its three key slots and its pad button.

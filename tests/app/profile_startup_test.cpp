@@ -1,3 +1,4 @@
+#include "fighters/fighter_look.h"
 #include "app/profile_startup.h"
 
 #include "app/fps_counter.h"
@@ -144,7 +145,7 @@ TEST(ProfileStartupTest, ASecondRunOnAFolderInUsePlaysInMemoryAndLeavesTheProfil
 }
 
 // The player's settings come back with the profile and reach the engine: the bindings, the
-// interface scale, the FPS counter; a second copy on the folder reads them but writes nothing.
+// interface scale, the FPS counter, the marks switch; a second copy on the folder reads them but writes nothing.
 TEST(ProfileStartupTest, ThePlayersSettingsComeBackAtTheNextStart) {
   test::TempDir dir;
   RemoteConfigController::ResetInstance();
@@ -160,9 +161,13 @@ TEST(ProfileStartupTest, ThePlayersSettingsComeBackAtTheNextStart) {
       p.uiScale = 1.1f;
       p.showFps = true;
     });
+    // Applied as it changes, not at the next start only.
+    startup.settings().Change([](PlayerSettings& p) { p.showMarks = false; });
+    EXPECT_FALSE(FighterLook::MarksShown());
   }
   EXPECT_EQ(SettingsStore::Current(), nullptr);
   EXPECT_FLOAT_EQ(Canvas::userScale(), 1);
+  EXPECT_TRUE(FighterLook::MarksShown());
   {
     Engine engine;
     InputSystem& input = engine.AddSystem<InputSystem>();
@@ -171,6 +176,7 @@ TEST(ProfileStartupTest, ThePlayersSettingsComeBackAtTheNextStart) {
     EXPECT_FLOAT_EQ(Canvas::userScale(), 1.1f);
     ASSERT_NE(engine.GetSystem<FpsCounter>(), nullptr);
     EXPECT_TRUE(engine.GetSystem<FpsCounter>()->shown());
+    EXPECT_FALSE(FighterLook::MarksShown());
 
     // A second copy while this one holds the folder: it reads the settings, writes nothing.
     Engine second;

@@ -16,6 +16,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/sdl_window.h"
 #include "platform/render/sprite.h"
 #include "support/temp_dir.h"
 
@@ -192,6 +193,44 @@ TEST(SdlAppTest, ANormalStartOnDamagedDataStopsAfterTheLoadingScreen) {
   EXPECT_FALSE(registered);
   ForgetLoadedData();
   Resources::SetRoot(test::AssetDir());
+}
+
+// The window opens at the saved size and mode, not at the default first and then jumps.
+TEST(SdlAppTest, TheWindowOpensAtTheSavedSizeAndMode) {
+  test::TempDir dir;
+  const std::string folder = dir.path().string();
+  auto save = [&](std::string_view text) { std::ofstream(dir.path() / "settings.json") << text; };
+  struct Case {
+    const char* settings;  // nullptr: no file
+    std::vector<std::string> args;
+    int width, height;
+    bool fullScreen;
+  } cases[] = {
+      {nullptr, {}, 1280, 720, false},
+      {R"({"windowWidth": 1600, "windowHeight": 900})", {}, 1600, 900, false},
+      {R"({"windowWidth": 1600, "windowHeight": 900, "fullScreen": true})", {}, 1600, 900, true},
+      // The command line wins for its run.
+      {R"({"windowWidth": 1600, "windowHeight": 900})", {"--size", "960x540"}, 960, 540, false},
+      {R"({"fullScreen": false})", {"--fullscreen"}, 1280, 720, true},
+      // Out of range reads as the nearest bound, as the settings store reads it.
+      {R"({"windowWidth": 100, "windowHeight": 100000})", {}, 640, 8192, false},
+      // A damaged file gives the defaults (the profile reports it when it opens).
+      {R"({"windowWidth": 1600, "windowHeight": )", {}, 1280, 720, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.path() / "settings.json");
+    if (c.settings) save(c.settings);
+    std::vector<std::string> args = {"--data-dir", folder};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const WindowDef def = StartWindow(Parse(args));
+    EXPECT_EQ(def.width, c.width) << (c.settings ? c.settings : "no file");
+    EXPECT_EQ(def.height, c.height) << (c.settings ? c.settings : "no file");
+    EXPECT_EQ(def.fullScreen, c.fullScreen) << (c.settings ? c.settings : "no file");
+  }
+  // A replay plays on a profile of its own: the saved window is not its.
+  save(R"({"windowWidth": 1600, "windowHeight": 900})");
+  const WindowDef replay = StartWindow(Parse({"--data-dir", folder, "--replay", (dir.path() / "r.tbreplay").string()}));
+  EXPECT_EQ(replay.width, 1280);
 }
 
 }  // namespace

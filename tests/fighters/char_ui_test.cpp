@@ -87,11 +87,17 @@ TEST(Plates, ThePlayerIsDrawnInFrontAndEveryColourHasItsMark) {
   // A set counts as its colour family.
   b.InitInfo("Ninja", "Bot", false, nullptr);
   EXPECT_EQ(b.playerUI->markImg->sprite, FighterLook::Mark(b.FighterColor()));
-  // Switched off, no mark shows.
+  // Switched off mid-match, the plates follow at the next frame; switched on, they come back.
   FighterLook::SetMarksShown(false);
+  f.Step();
+  EXPECT_FALSE(b.playerUI->markImg->gameObject().activeSelf());
+  EXPECT_FALSE(p.playerUI->markImg->gameObject().activeSelf());
   b.InitInfo("Blue", "Bot", false, nullptr);
   EXPECT_FALSE(b.playerUI->markImg->gameObject().activeSelf());
   FighterLook::SetMarksShown(true);
+  f.Step();
+  EXPECT_TRUE(b.playerUI->markImg->gameObject().activeSelf());
+  EXPECT_EQ(b.playerUI->markImg->sprite, FighterLook::Mark(SkinColor::Blue));
 }
 
 }  // namespace

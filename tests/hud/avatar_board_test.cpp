@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "fighters/char_ui.h"
 #include "fighters/fight_fixture.h"
 #include "fighters/fighter_look.h"
 #include "hud/avatar_board.h"
@@ -136,6 +137,66 @@ TEST(OffscreenArrows, FightersOutTheSameWayGetPointersSideBySide) {
       const Vector2 d = out[i].at - out[j].at;
       EXPECT_GE(std::sqrt(d.x * d.x + d.y * d.y), OffscreenArrows::kBadgeRadius * 2) << i << " and " << j;
     }
+}
+
+// A pointer at the edge steps off the plate of a fighter that stands at that edge in view,
+// along the edge it is on, and stays in view.
+TEST(OffscreenArrows, PointersKeepClearOfThePlatesOnScreen) {
+  test::FightFixture f;
+  f.AddGround(-60, 60);
+  const Vector2 centre{0, 3}, half{8, 4.5f};
+  auto overlaps = [](const Rect& a, const Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+  };
+  struct Case {
+    const char* what;
+    Vector2 inView;                // the fighter whose plate is at the edge
+    std::vector<Vector2> outside;  // the fighters out of view
+  } cases[] = {
+      {"one off to the right, a plate at the right edge", {6.5f, 0.05f}, {{20, 0.05f}}},
+      {"two off to the right", {6.5f, 0.05f}, {{20, 0.05f}, {21, 0.3f}}},
+      {"one off to the left", {-6.8f, 0.05f}, {{-25, 0.05f}}},
+      {"one above, a plate under the top edge", {0.4f, 3.0f}, {{0.5f, 20}}},
+  };
+  for (const Case& c : cases) {
+    Character& shown = f.AddBot(c.inView);
+    shown.transform().SetPosition({c.inView.x, c.inView.y, 0});
+    std::vector<Character*> out;
+    for (Vector2 at : c.outside) {
+      Character& b = f.AddBot(at);
+      b.transform().SetPosition({at.x, at.y, 0});
+      out.push_back(&b);
+    }
+    f.Step();
+    ASSERT_NE(shown.playerUI, nullptr);
+    const Rect plate = shown.playerUI->WorldRect();
+    std::vector<OffscreenArrows::Pointer> unaware, pointers;
+    OffscreenArrows::Place(out, centre, half, unaware);
+    const Rect plates[] = {plate};
+    OffscreenArrows::Place(out, centre, half, pointers, plates);
+    ASSERT_EQ(pointers.size(), c.outside.size()) << c.what;
+    // The case is one where a pointer lands on the plate when the plates are not given.
+    bool covered = false;
+    for (const auto& p : unaware) covered = covered || overlaps(OffscreenArrows::Reach(p), plate);
+    EXPECT_TRUE(covered) << c.what;
+    for (size_t i = 0; i < pointers.size(); ++i) {
+      const auto& p = pointers[i];
+      EXPECT_FALSE(overlaps(OffscreenArrows::Reach(p), plate)) << c.what << ", pointer " << i;
+      EXPECT_LE(std::abs(p.at.x - centre.x) + OffscreenArrows::kBadgeRadius, half.x) << c.what;
+      EXPECT_LE(std::abs(p.at.y - centre.y) + OffscreenArrows::kBadgeRadius, half.y) << c.what;
+      // Still pointing at its fighter from where it now stands.
+      const Vector3 to3 = p.fighter->transform().position();
+      const Vector2 to = Vector2{to3.x, to3.y + 1} - p.at;
+      EXPECT_GT(p.direction.x * to.x + p.direction.y * to.y, 0.999f * std::sqrt(to.x * to.x + to.y * to.y)) << c.what;
+      for (size_t j = i + 1; j < pointers.size(); ++j) {
+        const Vector2 d = pointers[j].at - p.at;
+        EXPECT_GE(std::sqrt(d.x * d.x + d.y * d.y), OffscreenArrows::kBadgeRadius * 2) << c.what;
+      }
+    }
+    for (Character* b : out) f.engine.Destroy(b->gameObject());
+    f.engine.Destroy(shown.gameObject());
+    f.Step();
+  }
 }
 
 }  // namespace

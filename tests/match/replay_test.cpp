@@ -45,6 +45,12 @@ Replay SmallReplay() {
                 {RequestPoint::Keys, PlayerRequest::Skill, 2},
                 {RequestPoint::Motion, PlayerRequest::Axis, -1},
                 {RequestPoint::Late, PlayerRequest::AdPaid, 0}};
+  // The keys at the start, the pad from the third frame; a colour picked in the wardrobe then.
+  r.frames[0].device = ReplayDevice::Keys;
+  r.frames[2].device = ReplayDevice::Pad;
+  r.looks = {{ReplayLookKind::Skin, {{"CurrentSkin", false, 0, "Blue"}, {"Coin", true, 40, {}}}}};
+  r.frames[2].requestCount = 4;
+  r.requests.push_back({RequestPoint::FrameBegin, PlayerRequest::Wardrobe, 0});
   r.outcomeLine = "match: arena=4 seconds=20.4 winner=Red";
   return r;
 }
@@ -102,8 +108,16 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackWhole) {
     EXPECT_EQ(back.frames[i].timeScale, r.frames[i].timeScale) << i;
     EXPECT_EQ(back.frames[i].clock, r.frames[i].clock) << i;
     EXPECT_EQ(back.frames[i].requestCount, r.frames[i].requestCount) << i;
+    EXPECT_EQ(back.frames[i].device, r.frames[i].device) << i;
   }
-  ASSERT_EQ(back.requests.size(), 4u);
+  EXPECT_TRUE(back.knowsDevice);
+  ASSERT_EQ(back.looks.size(), 1u);
+  EXPECT_EQ(back.looks[0].event, ReplayLookKind::Skin);
+  ASSERT_EQ(back.looks[0].values.size(), 2u);
+  EXPECT_EQ(back.looks[0].values[0].text, "Blue");
+  EXPECT_EQ(back.looks[0].values[1].number, 40);
+  ASSERT_EQ(back.requests.size(), 5u);
+  EXPECT_EQ(back.requests[4].request, PlayerRequest::Wardrobe);
   EXPECT_EQ(back.requests[1].request, PlayerRequest::Skill);
   EXPECT_EQ(back.requests[1].point, RequestPoint::Keys);
   EXPECT_EQ(back.requests[2].value, -1);
@@ -111,6 +125,7 @@ TEST(ReplayFile, WhatIsWrittenIsReadBackWhole) {
   // Frames that repeat the one before cost a byte or two: a 45 s match stays small.
   Replay still = r;
   still.requests.clear();
+  still.looks.clear();
   still.frames.assign(2700, {1.0f / 60, 1, 0, 0, 0});
   for (size_t i = 0; i < still.frames.size(); ++i) still.frames[i].clock = int64_t(i) * 16666;
   EXPECT_LT(EncodeReplay(still).size(), 4000u);
@@ -173,12 +188,53 @@ TEST(ReplayFile, ValuesOutOfRangeAreRefusedUnderAGoodChecksum) {
       {"step phase past a step", [](Replay& r) { r.setup.fixedAccumulator = 5; }},
       {"an id that is a path", [](Replay& r) { r.setup.id = "../prefs"; }},
       {"a tuning value not a number", [](Replay& r) { r.setup.tuning[0].value = std::nan(""); }},
+      {"no such device", [](Replay& r) { r.frames[1].device = static_cast<ReplayDevice>(4); }},
+      {"no such wardrobe change", [](Replay& r) { r.requests[4].value = 1; }},
+      {"a wardrobe change of no kind", [](Replay& r) { r.looks[0].event = static_cast<ReplayLookKind>(9); }},
   };
   for (const auto& c : cases) {
     Replay r = SmallReplay();
     c.edit(r);
     EXPECT_NE(Refusal(EncodeReplay(r)).find("damaged"), std::string::npos) << c.name;
   }
+}
+
+// A file of the format before the device and the wardrobe were recorded still plays: it reads
+// as one that does not know the device. What that format could not hold is refused in it.
+TEST(ReplayFile, TheFormatBeforeStillReadsWithoutADevice) {
+  // The older body is this one without the count of wardrobe changes (right after the
+  // profile) and without device flags: a replay without frames shows where that count is.
+  Replay r = SmallReplay();
+  r.looks.clear();
+  r.requests.pop_back();
+  r.frames[2].requestCount = 3;
+  Replay none = r;
+  none.frames.clear();
+  none.requests.clear();
+  none.outcomeLine.clear();
+  // Its body ends: no changes (1 byte), no frames (1), the first clock (8), no result line (1).
+  const size_t looksAt = EncodeReplay(none).size() - 11;
+  auto older = [&](const Replay& from) {
+    std::string b = EncodeReplay(from);
+    EXPECT_EQ(b[looksAt], 0) << "the count of wardrobe changes";
+    b.erase(looksAt, 1);
+    b[8] = 1;
+    b[9] = 0;
+    Reseal(b);
+    return b;
+  };
+  Replay plain = r;
+  for (ReplayFrame& f : plain.frames) f.device = ReplayDevice::Same;
+  Replay back;
+  std::string why;
+  ASSERT_TRUE(DecodeReplay(older(plain), back, why)) << why;
+  EXPECT_FALSE(back.knowsDevice);
+  EXPECT_TRUE(back.looks.empty());
+  ASSERT_EQ(back.frames.size(), 3u);
+  EXPECT_EQ(back.requests.size(), 4u);
+  EXPECT_EQ(back.outcomeLine, r.outcomeLine);
+  // A device flag in a frame of that format is damage.
+  EXPECT_NE(Refusal(older(r)).find("damaged"), std::string::npos);
 }
 
 // A count that claims more than the file can hold is refused before anything is allocated.

@@ -162,6 +162,11 @@ TEST_F(SettingsScreenTest, TheMouseAndTheArrowsChangeTheGeneralSettingsAtOnce) {
     EXPECT_TRUE(store->player().*c.field) << c.label;
     EXPECT_EQ(Label(c.button), c.label);
   }
+  // The marks are on until switched off.
+  EXPECT_EQ(Label(screen->marks), "On");
+  Click(*screen->marks);
+  EXPECT_FALSE(store->player().showMarks);
+  EXPECT_EQ(Label(screen->marks), "Off");
   Click(*screen->frameRate);
   EXPECT_EQ(store->player().frameCap, 30);
   EXPECT_EQ(Label(screen->frameRate), "30 fps");

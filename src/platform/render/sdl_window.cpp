@@ -23,6 +23,12 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDef& def, std::string* 
   // leaving the window's own size for when the player switches back.
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, width = def.width, height = def.height;
   SDL_Rect bounds;
+  // As SetWindowedSize: no larger than the desktop leaves room for.
+  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+    width = std::min(width, bounds.w);
+    height = std::min(height, bounds.h);
+  }
+  const int windowedWidth = width, windowedHeight = height;
   if (def.fullScreen && SDL_GetDisplayBounds(0, &bounds) == 0) {
     x = bounds.x;
     y = bounds.y;
@@ -30,7 +36,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Create(const WindowDef& def, std::string* 
     height = bounds.h;
     flags |= SDL_WINDOW_BORDERLESS;
   }
-  w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, def.width, def.height};
+  w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowedWidth, windowedHeight};
   w->window_ = SDL_CreateWindow(def.title.c_str(), x, y, width, height, flags);
   if (!w->window_) {
     if (error) *error = SDL_GetError();

@@ -205,6 +205,7 @@ PlayerSettings PlayerSettings::FromJson(const json& doc) {
   s.uiScale = NumberIn(doc, "uiScale", s.uiScale, kMinUiScale, kMaxUiScale);
   s.showFps = BoolIn(doc, "showFps", s.showFps);
   s.reducedFlashing = BoolIn(doc, "reducedFlashing", s.reducedFlashing);
+  s.showMarks = BoolIn(doc, "showMarks", s.showMarks);
   if (auto it = doc.find("clock"); it != doc.end() && it->is_string()) s.clockInSeconds = *it == "seconds";
   if (auto it = doc.find("bindings"); it != doc.end() && it->is_object()) s.bindings = *it;
   return s;
@@ -225,6 +226,7 @@ void PlayerSettings::WriteTo(json& doc) const {
   doc["uiScale"] = Level(uiScale);
   doc["showFps"] = showFps;
   doc["reducedFlashing"] = reducedFlashing;
+  doc["showMarks"] = showMarks;
   doc["clock"] = clockInSeconds ? "seconds" : "ticks";
   doc["bindings"] = bindings.is_object() ? bindings : json::object();
 }

@@ -55,6 +55,7 @@ struct PlayerSettings {
   float uiScale = 1;       // kMinUiScale .. kMaxUiScale
   bool showFps = false;
   bool reducedFlashing = false;
+  bool showMarks = true;  // the colours' marks (circle, star, ...) on plates, avatars and pointers
   bool clockInSeconds = false;  // the match clock as seconds instead of ticks
   // The key and gamepad bindings the player changed (InputMap reads and writes them).
   nlohmann::json bindings = nlohmann::json::object();
