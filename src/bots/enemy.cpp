@@ -396,7 +396,11 @@ void Enemy::DecideAttack() {
     return;
   }
   timeAttackCnt += Time::DeltaTime();
-  if (timeAttackCnt >= attackRate) {
+  // The breath between blows is there so the player can answer; once the player is out the
+  // bots left fight it out without it, or the clock ends most such matches.
+  const Character* player = PlayerOfMatch();
+  const float rate = player && player->IsLive() ? attackRate : 0.0f;
+  if (timeAttackCnt >= rate) {
     intent_.attack = true;
     timeAttackCnt = 0;
   }
@@ -554,6 +558,9 @@ Character* Enemy::NearestBotToFight() const {
       best = static_cast<Character*>(f);  // every fighter of the match is a Character
     }
   }
+  // The last bot standing has nobody left but the player: it goes for it rather than wait
+  // out the clock.
+  if (!best && attackPlayer && player && player->IsLive()) best = player;
   return best;
 }
 

@@ -110,8 +110,8 @@ class Enemy : public Character {
   // Ground under the spot just past its front foot.
   bool GroundAheadOfFeet() const;
   Item* NearestRestingItem(bool health) const;
-  // The other bot nearest to it, when it fights bots (never the player: a bot that does
-  // not seek the player does not walk to it).
+  // The other bot nearest to it, when it fights bots (the player only once no other bot is
+  // left: a bot that does not seek the player does not walk to it while it has others).
   Character* NearestBotToFight() const;
   // Where a jump from `at` at velocity `vel`, steered at the air speed towards `direction`,
   // comes down, stepped as the physics moves it (with the second jump it may still take):

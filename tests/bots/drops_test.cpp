@@ -159,8 +159,12 @@ TEST(DropsTest, ApplesAndCoinsRainEveryThreeSecondsUntilTenLieAbout) {
   ASSERT_EQ(m.game->items.size(), 1u);
   const ItemType kind = m.game->items.at(0)->itemType;
   EXPECT_TRUE(kind == ItemType::Apple || kind == ItemType::Coin || kind == ItemType::GoldendApple);
-  // Out of everyone's reach, they pile up to ten, then the rain waits.
-  for (MatchFighter* c : m.game->characters) c->transform().SetPosition({-35, 0.05f, 0});
+  // Out of everyone's reach, they pile up to ten, then the rain waits. The bots stand
+  // still there, so no knockout ends the match before that.
+  for (MatchFighter* c : m.game->characters) {
+    c->transform().SetPosition({-35, 0.05f, 0});
+    if (Enemy* e = c->GetComponent<Enemy>()) e->offAI = true;
+  }
   m.f.StepSeconds(40);
   EXPECT_EQ(m.game->items.size(), 10u);
   // One taken: the next turn drops again.

@@ -15,6 +15,7 @@
 #include "fighters/fighter_template.h"
 #include "match/item.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/physics/box_collider_2d.h"
 #include "platform/physics/layers.h"
 #include "progression/game_data.h"
@@ -517,13 +518,17 @@ TEST(EnemyRules, TurnsBackInTheAirOnlyFromAFlightThatFallsShort) {
 }
 
 // A bot walks to the fighter it hunts, whichever way it faced; one that does not hunt the
-// player walks to the nearest other bot, never to the nearer player.
+// player walks to the nearest other bot, never to the nearer player, until no other bot is
+// left: then it comes for the player rather than wait out the clock.
 TEST(EnemyRules, WalksToItsTargetAndLeavesThePlayerToThoseWhoHuntIt) {
   struct Case {
     const char* name;
     bool findPlayer;
+    bool otherDown;   // the other bot is already knocked out
     float expectedX;  // where it ends up: by the fighter it went to
-  } cases[] = {{"hunting the player behind it", true, -8}, {"fighting bots, the player nearer", false, 9}};
+  } cases[] = {{"hunting the player behind it", true, false, -8},
+               {"fighting bots, the player nearer", false, false, 9},
+               {"fighting bots, the last one standing", false, true, -8}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FightFixture f;
@@ -538,14 +543,67 @@ TEST(EnemyRules, WalksToItsTargetAndLeavesThePlayerToThoseWhoHuntIt) {
     }
     FightFixture::SetHealth(p, 1000);
     other.offAI = true;
+    if (c.otherDown) {
+      other.AddHp(true, -other.currentHp, false);
+      f.Step(2);
+      ASSERT_FALSE(other.IsLive());
+    }
     e.FocusPlayer(c.findPlayer, !c.findPlayer);
     e.idleTimeMax = 0.1f;
     f.StepSeconds(2);
     EXPECT_NEAR(e.transform().position().x, c.expectedX, 3.2f);
-    Character* struck = c.findPlayer ? static_cast<Character*>(&p) : &other;
-    Character* spared = c.findPlayer ? static_cast<Character*>(&other) : &p;
-    EXPECT_LT(struck->currentHp, 1000);
-    EXPECT_EQ(spared->currentHp, 1000);
+    const bool toPlayer = c.findPlayer || c.otherDown;
+    EXPECT_EQ(p.currentHp < 1000, toPlayer);
+    if (!c.otherDown) {
+      EXPECT_EQ(other.currentHp < 1000, !toPlayer);
+    }
+  }
+}
+
+// The breath between blows lets the player answer the bot that holds it. Once the player is
+// out, bots strike each other again as soon as a blow has finished, so the last of them are
+// decided before the clock runs out.
+TEST(EnemyRules, BotsLeftWithoutThePlayerStrikeWithoutABreath) {
+  for (bool playerOut : {false, true}) {
+    SCOPED_TRACE(playerOut ? "the player is out" : "the player stands");
+    FightFixture f;
+    f.AddGround(-30, 30);
+    Player& p = f.AddPlayer({-20, 0.05f}, true);
+    Enemy& e = AddEnemy({0, 0.05f}, true);
+    Enemy& other = AddEnemy({2, 0.05f}, false);
+    f.StartMatch();
+    for (Enemy* b : {&e, &other}) {
+      Quiet(*b);
+      FightFixture::SetHealth(*b, 1000);
+    }
+    other.offAI = true;
+    ASSERT_GT(e.attackRate, 0.3f);  // the match bots' breath
+    if (playerOut) {
+      p.AddHp(true, -p.currentHp, true);
+      f.Step(2);
+      ASSERT_FALSE(p.IsLive());
+    }
+    e.FocusPlayer(false, true);
+    // The steps between a finished blow and the next one.
+    int shortestGap = 1 << 20, blows = 0, gap = -1;
+    for (int i = 0; i < 300; ++i) {
+      const bool striking = e.characterState == CharacterState::Attack;
+      f.Step(1);
+      if (e.characterState == CharacterState::Attack && !striking) {
+        ++blows;
+        if (gap >= 0) shortestGap = std::min(shortestGap, gap);
+        gap = -1;
+      } else if (e.characterState != CharacterState::Attack && e.doneAttack) {
+        gap = gap < 0 ? 1 : gap + 1;
+      }
+    }
+    ASSERT_GE(blows, 3);
+    EXPECT_LT(other.currentHp, 1000);
+    if (playerOut) {
+      EXPECT_LE(shortestGap, 1);
+    } else {
+      EXPECT_GE(shortestGap, int(e.attackRate / Time::FixedDeltaTime()) - 1);
+    }
   }
 }
 
