@@ -36,6 +36,9 @@ namespace {
 
 // Over the match's screens and the chest, under the advertisements.
 constexpr int kPauseSorting = 100;
+// The round button sits in the HUD's row: over the HUD (20), under the popups that open over
+// it (the wardrobe and the spin at 25), which must cover it.
+constexpr int kPauseButtonSorting = 21;
 
 }  // namespace
 
@@ -248,7 +251,8 @@ PausePanel& BuildPausePanel(Engine& engine, PausePanelOptions options) {
 
     // For the mouse and touches: two bars on a dark round face, at the end of the row of round
     // buttons under the avatars (beside the clock a narrow window's ad strip covered it).
-    Button& pause = ActionButton(root, "PauseBtn", Ui::kTopLeft, {202, -106}, {58, 58}, Color{0.06f, 0.08f, 0.16f, 0.78f});
+    Canvas& buttonCanvas = Ui::CreateCanvas(engine, "PauseButton", kPauseButtonSorting);
+    Button& pause = ActionButton(buttonCanvas.transform(), "PauseBtn", Ui::kTopLeft, {202, -106}, {58, 58}, Color{0.06f, 0.08f, 0.16f, 0.78f});
     for (float x : {-8.0f, 8.0f}) {
       Image& bar = Ui::CreateImage(pause.transform(), "Bar", Ui::kCenter, {x, 0}, {9, 26}, Color::White());
       bar.cornerRadius = 3;

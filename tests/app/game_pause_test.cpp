@@ -27,7 +27,9 @@
 #include "platform/ui/button.h"
 #include "progression/player_data.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 #include "platform/ui/ui_factory.h"
 #include "screens/pause_panel.h"
 #include "screens/settings_screen.h"
@@ -261,6 +263,21 @@ TEST_F(GamePauseTest, EscThatClosesTheWardrobeDoesNotPauseToo) {
   EXPECT_FALSE(pause->paused());
   Tap(KeyCode::Escape);  // now the match's
   EXPECT_TRUE(pause->paused());
+}
+
+TEST_F(GamePauseTest, ThePauseButtonIsUnderTheWardrobeAndTheSpin) {
+  // It sits in the HUD's row of round buttons; the popups those buttons open cover it.
+  GameUI* ui = GameUI::instance();
+  ASSERT_TRUE(ui && ui->changeSkinBtn && pause->pauseBtn);
+  UiSystem& widgets = *engine->GetSystem<UiSystem>();
+  const Vector2 at = pause->pauseBtn->GetComponent<RectTransform>()->ScreenCenter();
+  EXPECT_EQ(widgets.HandlerAt(at), pause->pauseBtn);
+  ui->changeSkinBtn->Press();
+  Frames(30);
+  ASSERT_TRUE(ui->changeSkinPopup->panelObject().activeInHierarchy());
+  EXPECT_NE(widgets.HandlerAt(at), pause->pauseBtn);
+  Tap(KeyCode::Escape);
+  EXPECT_EQ(widgets.HandlerAt(at), pause->pauseBtn);
 }
 
 TEST_P(GamePauseWithSettingsTest, EscOverTheSettingsClosesOnlyThem) {
