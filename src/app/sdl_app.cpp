@@ -165,9 +165,9 @@ int RunApp(const CommandLine& cl, const SceneRegistrar& registerScenes, std::str
   Resources::SetRoot(assetRoot);
   // The time zone is read now, not by the first local time an event asks for mid-match.
   tzset();
-  // Every playing scene needs the fighter, the largest file the game parses: parse it on a
-  // worker while the window opens and the first scene is built.
-  Skeletons::Prefetch({"skeletons/fighter.json", "skeletons/hat.json"});
+  // Every playing scene needs the fighter, the largest file the game parses, and a match's
+  // screens the chest: parse them on workers while the window opens and the first scene is built.
+  Skeletons::Prefetch({"skeletons/fighter.json", "skeletons/hat.json", "skeletons/chest.json"});
   const bool offscreen = !cl.screenshot.empty();
   const bool windowed = !cl.headless && !offscreen;
 

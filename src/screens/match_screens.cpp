@@ -6,6 +6,7 @@
 #include "hud/game_ui.h"
 #include "sound/audio_manager.h"
 #include "platform/anim/skeleton_graphic.h"
+#include "platform/anim/skeleton_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/frame_pacing.h"
 #include "platform/core/game_object.h"
@@ -356,6 +357,9 @@ ChestCanvas& BuildChest(Engine& engine, GameUI& hud, EndGameScreen& end) {
 
 MatchScreens BuildMatchScreens(Engine& engine, GameUI& ui) {
   MatchScreens made;
+  // The end screen and the chest show the chest: read with the scene, not in the frame the
+  // match is decided.
+  Skeletons::Load("skeletons/chest.json");
   engine.Construct([&] {
     Canvas& canvas = Ui::CreateCanvas(engine, "MatchScreens", kScreensSorting);
     Transform& root = canvas.transform();

@@ -15,7 +15,8 @@ namespace tb {
 
 class RoutineScheduler {
  public:
-  RoutineScheduler() = default;
+  // Room for the routines of a busy scene, so starting one mid-match grows no list.
+  RoutineScheduler() { entries_.reserve(128); }
   ~RoutineScheduler();
   RoutineScheduler(const RoutineScheduler&) = delete;
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
