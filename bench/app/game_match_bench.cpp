@@ -56,7 +56,9 @@ struct GameMatchRun {
 
 void BM_GameMatch(benchmark::State& state) {
   Resources::SetRoot(TILEBRAWL_ASSET_DIR);
-  LogCapture quiet;
+  // Quiet, but without keeping the lines: a capture's own strings would count as the game's.
+  const bool console = Log::ConsoleEnabled();
+  Log::SetConsoleEnabled(false);
   using Clock = std::chrono::steady_clock;
   Clock::duration fighting{};
   long long allocations = 0, countedFrames = 0, frames = 0;
@@ -100,6 +102,7 @@ void BM_GameMatch(benchmark::State& state) {
   state.counters["allocations_per_frame"] =
       countedFrames > 0 ? static_cast<double>(allocations) / static_cast<double>(countedFrames) : 0;
   state.counters["undecided"] = undecided;
+  Log::SetConsoleEnabled(console);
 }
 BENCHMARK(BM_GameMatch)->Unit(benchmark::kMillisecond);
 
