@@ -61,7 +61,7 @@ struct HiddenPanel {
     panel->SetActive(true);
     test::StartCountingMallocs();
     for (int i = 0; i < frames; ++i) {
-      char value[8];
+      char value[24];
       std::snprintf(value, sizeof value, "%d:%02d", 9 - i / 60, 59 - i % 60);
       counter->SetText(value);
       engine.RunFrames(1);
