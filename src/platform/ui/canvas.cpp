@@ -107,6 +107,15 @@ void CountTree(const Transform& node, size_t& nodes, size_t& graphics) {
 }
 }  // namespace
 
+void Canvas::ReserveFor(size_t nodes, size_t graphics) {
+  nodes_.reserve(nodes);
+  placed_.reserve(nodes);
+  inputs_.reserve(nodes);
+  graphics_.reserve(graphics);
+  graphicInputs_.reserve(graphics);
+  hits_.reserve(graphics);
+}
+
 void Canvas::Rebuild() {
   nodes_.clear();
   graphics_.clear();
@@ -120,12 +129,7 @@ void Canvas::Rebuild() {
     treeCounted_ = true;
     size_t nodes = 0, graphics = 0;
     for (int i = 0; i < transform().childCount(); ++i) CountTree(*transform().GetChild(i), nodes, graphics);
-    nodes_.reserve(nodes);
-    placed_.reserve(nodes);
-    inputs_.reserve(nodes);
-    graphics_.reserve(graphics);
-    graphicInputs_.reserve(graphics);
-    hits_.reserve(graphics);
+    ReserveFor(nodes, graphics);
   }
   if (!nested_)
     for (int i = 0; i < transform().childCount(); ++i) {
@@ -326,12 +330,7 @@ void Canvas::Prepare(DrawContext& dc) {
   for (int i = 0; i < transform().childCount(); ++i)
     if (Transform* child = transform().GetChild(i)) PrepareNode(dc, *child, toPixels, {1, 1}, nodes, graphics);
   // Room for the whole tree, so a panel that shows later grows no list.
-  nodes_.reserve(nodes);
-  placed_.reserve(nodes);
-  inputs_.reserve(nodes);
-  graphics_.reserve(graphics);
-  graphicInputs_.reserve(graphics);
-  hits_.reserve(graphics);
+  ReserveFor(nodes, graphics);
   // The root's own graphics (a canvas can carry one).
   for (const auto& c : gameObject().components())
     if (auto* g = dynamic_cast<Graphic*>(c.get())) {

@@ -121,6 +121,8 @@ class Canvas final : public Drawable {
     bool operator==(const CanvasInputs&) const = default;
   };
   void Rebuild();
+  // Room in every per-node and per-graphic list for a tree of this size.
+  void ReserveFor(size_t nodes, size_t graphics);
   void AddNode(Transform& node, int parent);
   // Prepares a subtree; counts its nodes and graphics, shown or not.
   void PrepareNode(DrawContext& context, Transform& node, const Matrix2D& toPixels, Vector2 scale, size_t& nodes,
