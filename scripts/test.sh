@@ -41,8 +41,10 @@ if command -v clang++ >/dev/null 2>&1; then
     command -v ld.lld >/dev/null 2>&1 && linker=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld)
     # The game's code at -O1 (the tests run three times slower at -O0), the test sources at
     # -O0 (they are more than half of what this build compiles, and need no speed).
+    # Its test programs run whole, one process each: a sanitized process is slow to start,
+    # and the normal build above already runs every test case in a process of its own.
     CC=clang CXX=clang++ ./scripts/build.sh build-asan -DTILEBRAWL_UNITY=OFF -DTILEBRAWL_SANITIZE=ON \
-      -DTILEBRAWL_LIBFUZZER=ON -DTILEBRAWL_BENCH=OFF -DTILEBRAWL_WERROR=ON \
+      -DTILEBRAWL_LIBFUZZER=ON -DTILEBRAWL_BENCH=OFF -DTILEBRAWL_WERROR=ON -DTILEBRAWL_TEST_WHOLE_PROGRAMS=ON \
       -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTILEBRAWL_TEST_FLAGS=-O0 "${linker[@]}"
     stage sanitizer-build
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
@@ -70,7 +72,7 @@ else
       rm -rf build-asan
     fi
     ./scripts/build.sh build-asan -DTILEBRAWL_SANITIZE=ON -DTILEBRAWL_BENCH=OFF -DTILEBRAWL_WERROR=ON \
-      -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+      -DTILEBRAWL_TEST_WHOLE_PROGRAMS=ON -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
     stage sanitizer-build
     ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
     stage sanitizer-tests

@@ -200,9 +200,11 @@ TEST_F(HouseAdPanelTest, WhileAnAdIsUpTheScreenUnderItHearsNoKey) {
     nav.Focus(&b);
   });
   engine.RunFrames(1);
+  // The player is on the keyboard (whatever a test before did), so the ad comes up with the
+  // focus shown on its close button.
+  Key(KeyCode::LeftShift);
   std::string heard;
   auto ad = Show(HouseAdFormat::Interstitial, heard);
-  Key(KeyCode::Return);  // shows the focus, on the ad's close button
   Key(KeyCode::Return);
   EXPECT_EQ(heard, "closed ");
   EXPECT_EQ(pressed, 0);
